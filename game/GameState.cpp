@@ -1,0 +1,99 @@
+#include "GameState.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace quarrow {
+
+GameState& Game() {
+  static GameState state;
+  return state;
+}
+
+void NewGame(GameState& s) {
+  s.AleCount = 0;
+  s.Lives = 3;
+  s.KeyGemTaken = 0;
+  s.AleTimer = 0;
+  s.Score = 0;
+  s.AmethystCount = 0;
+  s.DiamondCount = 0;
+  s.EmeraldCount = 0;
+  s.RubyCount = 0;
+  s.PlayerX = kStartX;
+  s.PlayerY = kStartY;
+  s.PlayerDir = 2;
+  s.PlayerStep = 17;
+}
+
+void ResetForLevel(GameState& s) {
+  s.PlayerX = kStartX;
+  s.PlayerY = kStartY;
+  s.PlayerDir = 2;
+  s.KeyGemTaken = 0;
+  s.AleTimer = 0;
+  s.PlayerStep = 17;
+  s.AmethystCount = 0;
+  s.DiamondCount = 0;
+  s.EmeraldCount = 0;
+  s.RubyCount = 0;
+}
+
+static int16_t CellOf(int16_t v) {
+  // std::nearbyint rounds an exact half to the even neighbour in the default
+  // rounding mode, which is what the cell rule wants.
+  const double q = static_cast<double>(v) / 32.0;
+  return static_cast<int16_t>(std::nearbyint(q) + 1);
+}
+
+int16_t CellCol(int16_t x) { return CellOf(x); }
+int16_t CellRow(int16_t y) { return CellOf(y); }
+
+namespace {
+// xoshiro128** : small, fast and of good quality; seeded through splitmix64.
+struct Rng {
+  uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x6A09E667u};
+  static uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+  uint32_t Next() {
+    const uint32_t result = Rotl(s[1] * 5, 7) * 9;
+    const uint32_t t = s[1] << 9;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 11);
+    return result;
+  }
+  void Seed(uint64_t seed) {
+    for (auto& word : s) {
+      seed += 0x9E3779B97F4A7C15ull;
+      uint64_t z = seed;
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+      word = static_cast<uint32_t>(z ^ (z >> 31));
+    }
+  }
+};
+
+Rng& Generator() {
+  static Rng rng = [] {
+    Rng r;
+    r.Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    return r;
+  }();
+  return rng;
+}
+}  // namespace
+
+void SeedRandom(uint64_t seed) { Generator().Seed(seed); }
+
+uint8_t RandomRange(int16_t low, int16_t count) {
+  // r uniform in [0, 1) with single precision: 24 random bits.
+  const float r = static_cast<float>(Generator().Next() >> 8) * (1.0f / 16777216.0f);
+  const double value = std::floor(static_cast<double>(count) * r + low);
+  return static_cast<uint8_t>(static_cast<int>(value));
+}
+
+}  // namespace quarrow

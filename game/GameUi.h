@@ -1,0 +1,40 @@
+// What the rules of play need from the window around them. The game window
+// implements it over the real forms, display and audio; tests use a fake that
+// records what the rules asked for.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace quarrow {
+
+enum class GameKey { F1, Space, Up, Down, Left, Right };
+
+class GameUi {
+ public:
+  virtual ~GameUi() = default;
+
+  virtual void Hear(int16_t slot) = 0;                       // the audio manager's Hear
+  virtual void SetInfo(int index, const std::string& text) = 0;  // caption of lblInfo(index)
+  virtual void SetClockRed(bool red) = 0;                    // colour of lblInfo(2)
+  virtual void SetTimerEnabled(int timer, bool enabled) = 0;  // HiResTimer1..HiResTimer4
+  virtual bool KeyHeld(GameKey key) = 0;                     // held at this moment
+
+  virtual void ShowHelp() = 0;      // modal; returns when help closes
+  virtual void ShowInitials() = 0;  // modal; the game window is gone when it returns
+  virtual void ShowLoading() = 0;   // the "Loading..." window, modeless
+  virtual void UnloadLoading() = 0;
+  virtual void DoEvents() = 0;  // let pending window messages run once
+  virtual void ClearArena() = 0;
+  virtual void DrawArena() = 0;
+
+  // Level loading: the folder of the level files, the level's sound set, and
+  // its pictures (cave style and every sprite). LoadPictures returns false
+  // after it has told the player which picture is missing.
+  virtual std::string LevelFolder() = 0;
+  virtual void LoadSounds(const std::string& musicFile) = 0;
+  virtual bool LoadPictures() = 0;
+  // A level could not be built: tell the player and close the game window.
+  virtual void LevelFailed(const std::string& message) = 0;
+};
+
+}  // namespace quarrow

@@ -1,0 +1,45 @@
+// The level file reader: text in, level data out, or a message that says what
+// is wrong and where. Knows nothing of the game state.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "GameState.h"
+
+namespace quarrow {
+
+struct ActorEntry {
+  int16_t X = 0;
+  int16_t Y = 0;
+  int16_t Dir = 0;
+  bool operator==(const ActorEntry&) const = default;
+};
+
+struct LevelData {
+  std::string LevelName;
+  int16_t LevelNumber = 0;
+  std::string MusicFile;
+  int16_t CaveStyle = 0;
+  int32_t LevelTime = 0;  // as written in the file, before the difficulty adjustment
+  int32_t TimeLeft = 0;
+  std::vector<ActorEntry> Trolls;
+  std::vector<ActorEntry> Rogues;
+  std::vector<ActorEntry> Extras;  // the third list: read, never used by the game
+  Layer<int16_t> Walls;
+  Layer<uint8_t> Gems;
+  Layer<uint8_t> Ale;
+};
+
+// Parses the whole text of a level file. On failure returns false and sets
+// error to a one-line description naming the item and the line.
+bool ParseLevel(std::string_view text, LevelData& out, std::string& error);
+
+// Reads and parses a file; the error names the file.
+bool ReadLevelFile(const std::string& path, LevelData& out, std::string& error);
+
+// "m" followed by the level number: LevelFileName(7) is "m7".
+std::string LevelFileName(int index);
+
+}  // namespace quarrow

@@ -1,0 +1,184 @@
+#include "image.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace assetgen {
+
+const Rgb kPalette[32] = {
+    {0, 0, 0},       {34, 32, 52},    {69, 40, 60},    {102, 57, 49},
+    {143, 86, 59},   {223, 113, 38},  {217, 160, 102}, {238, 195, 154},
+    {251, 242, 54},  {153, 229, 80},  {106, 190, 48},  {55, 148, 110},
+    {75, 105, 47},   {82, 75, 36},    {50, 60, 57},    {63, 63, 116},
+    {48, 96, 130},   {91, 110, 225},  {99, 155, 255},  {95, 205, 228},
+    {203, 219, 252}, {255, 255, 255}, {155, 173, 183}, {132, 126, 135},
+    {105, 106, 106}, {89, 86, 82},    {118, 66, 138},  {172, 50, 50},
+    {217, 87, 99},   {215, 123, 186}, {143, 151, 74},  {138, 111, 48},
+};
+
+Rgb Pal(int index) {
+  Rgb c = kPalette[index & 31];
+  // The palette's own black and white are the game's transparent colours;
+  // art that wants them gets the nearest neighbour instead.
+  if (c == kKeyBlack) return kNearBlack;
+  if (c == kKeyWhite) return kNearWhite;
+  return c;
+}
+
+Image::Image(int w, int h, Rgb fill) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, fill) {}
+
+void Image::Set(int x, int y, Rgb c) {
+  if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+  px_[static_cast<size_t>(y) * w_ + x] = c;
+}
+
+void Image::Fill(Rgb c) { std::fill(px_.begin(), px_.end(), c); }
+
+void Image::FillRect(int x, int y, int w, int h, Rgb c) {
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) Set(i, j, c);
+}
+
+void Image::Paste(const Image& src, int x, int y, const Rgb* key) {
+  for (int j = 0; j < src.h_; ++j)
+    for (int i = 0; i < src.w_; ++i) {
+      Rgb c = src.Get(i, j);
+      if (key && c == *key) continue;
+      Set(x + i, y + j, c);
+    }
+}
+
+Image Image::Scaled(int factor) const {
+  Image out(w_ * factor, h_ * factor);
+  for (int y = 0; y < out.h_; ++y)
+    for (int x = 0; x < out.w_; ++x) out.px_[static_cast<size_t>(y) * out.w_ + x] = Get(x / factor, y / factor);
+  return out;
+}
+
+namespace {
+void Put16(std::vector<uint8_t>& v, uint32_t x) {
+  v.push_back(x & 0xFF);
+  v.push_back((x >> 8) & 0xFF);
+}
+void Put32(std::vector<uint8_t>& v, uint32_t x) {
+  Put16(v, x & 0xFFFF);
+  Put16(v, x >> 16);
+}
+void Put32BE(std::vector<uint8_t>& v, uint32_t x) {
+  v.push_back((x >> 24) & 0xFF);
+  v.push_back((x >> 16) & 0xFF);
+  v.push_back((x >> 8) & 0xFF);
+  v.push_back(x & 0xFF);
+}
+void PngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+  Put32BE(out, static_cast<uint32_t>(data.size()));
+  size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
+  Put32BE(out, static_cast<uint32_t>(crc));
+}
+}  // namespace
+
+std::vector<uint8_t> EncodeBmp(const Image& img) {
+  const uint32_t rowBytes = (img.Width() * 3 + 3) & ~3u;
+  const uint32_t dataSize = rowBytes * img.Height();
+  std::vector<uint8_t> v;
+  v.reserve(54 + dataSize);
+  v.push_back('B');
+  v.push_back('M');
+  Put32(v, 54 + dataSize);
+  Put32(v, 0);
+  Put32(v, 54);
+  Put32(v, 40);
+  Put32(v, img.Width());
+  Put32(v, img.Height());
+  Put16(v, 1);
+  Put16(v, 24);
+  Put32(v, 0);
+  Put32(v, dataSize);
+  Put32(v, 2835);
+  Put32(v, 2835);
+  Put32(v, 0);
+  Put32(v, 0);
+  for (int y = img.Height() - 1; y >= 0; --y) {
+    uint32_t n = 0;
+    for (int x = 0; x < img.Width(); ++x, n += 3) {
+      Rgb c = img.Get(x, y);
+      v.push_back(c.b);
+      v.push_back(c.g);
+      v.push_back(c.r);
+    }
+    for (; n < rowBytes; ++n) v.push_back(0);
+  }
+  return v;
+}
+
+std::vector<uint8_t> EncodePng(const Image& img) {
+  std::vector<uint8_t> raw;
+  raw.reserve(static_cast<size_t>(img.Height()) * (img.Width() * 3 + 1));
+  for (int y = 0; y < img.Height(); ++y) {
+    raw.push_back(0);
+    for (int x = 0; x < img.Width(); ++x) {
+      Rgb c = img.Get(x, y);
+      raw.push_back(c.r);
+      raw.push_back(c.g);
+      raw.push_back(c.b);
+    }
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<uint8_t> packed(packedSize);
+  compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9);
+  packed.resize(packedSize);
+
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> ihdr;
+  Put32BE(ihdr, img.Width());
+  Put32BE(ihdr, img.Height());
+  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+  PngChunk(out, "IHDR", ihdr);
+  PngChunk(out, "IDAT", packed);
+  PngChunk(out, "IEND", {});
+  return out;
+}
+
+AssetWriter::AssetWriter(std::string root) : root_(std::move(root)) {}
+
+void AssetWriter::File(const std::string& name, const std::vector<uint8_t>& bytes) {
+  namespace fs = std::filesystem;
+  fs::path path = fs::path(root_) / name;
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  FILE* f = std::fopen(path.string().c_str(), "wb");
+  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+    std::fprintf(stderr, "assetgen: cannot write %s\n", path.string().c_str());
+    ++failures_;
+  }
+  if (f) std::fclose(f);
+}
+
+void AssetWriter::Picture(const std::string& name, const Image& img, bool onSheet) {
+  File(name, EncodeBmp(img));
+  if (onSheet && img.Width() <= 64 && img.Height() <= 64) sheet_.push_back({name, img});
+}
+
+void AssetWriter::WriteContactSheet(const std::string& name, int scale) {
+  // Every small picture enlarged, sixteen to a row, on a neutral grey with a
+  // one-pixel gap, so that a person can review the art at a glance.
+  const int cell = 32 * scale + 4;
+  const int perRow = 16;
+  const int rows = static_cast<int>((sheet_.size() + perRow - 1) / perRow);
+  Image sheet(perRow * cell, std::max(1, rows) * cell, Rgb{90, 90, 100});
+  for (size_t i = 0; i < sheet_.size(); ++i) {
+    const Image big = sheet_[i].img.Scaled(scale);
+    const int x = static_cast<int>(i % perRow) * cell + 2;
+    const int y = static_cast<int>(i / perRow) * cell + 2;
+    sheet.Paste(big, x, y);
+  }
+  File(name, EncodePng(sheet));
+}
+
+}  // namespace assetgen

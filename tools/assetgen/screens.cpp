@@ -1,0 +1,5 @@
+#include "parts.h"
+
+namespace assetgen {
+void MakeScreens(AssetWriter&) {}
+}  // namespace assetgen

@@ -1,0 +1,5 @@
+#include "parts.h"
+
+namespace assetgen {
+void MakeSounds(AssetWriter&) {}
+}  // namespace assetgen
