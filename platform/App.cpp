@@ -1,0 +1,293 @@
+#include "App.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Controls.h"
+
+namespace plat {
+
+namespace {
+// Keeps track of how deep in loops and handlers we are, so that unloaded
+// forms are destroyed only when none of their code can still be running.
+struct DepthGuard {
+  explicit DepthGuard(int& d) : d_(d) { ++d_; }
+  ~DepthGuard() { --d_; }
+  int& d_;
+};
+}  // namespace
+
+App& App::Get() {
+  static App app;
+  return app;
+}
+
+App::App() {
+  systemClock_ = std::make_unique<SystemClock>();
+  sdlEvents_ = std::make_unique<SdlEventSource>(*systemClock_);
+  clock_ = systemClock_.get();
+  events_ = sdlEvents_.get();
+}
+
+void App::Use(Clock* clock, EventSource* events) {
+  clock_ = clock ? clock : systemClock_.get();
+  events_ = events ? events : sdlEvents_.get();
+}
+
+Form* App::Find(const std::string& name) const {
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+    if ((*it)->Loaded() && (*it)->Name() == name) return it->get();
+  return nullptr;
+}
+
+Form* App::ByWindow(uint32_t id) const {
+  for (auto& f : forms_)
+    if (f->Loaded() && f->WindowId() == id) return f.get();
+  return nullptr;
+}
+
+void App::Start(std::unique_ptr<Form> f) {
+  Form* form = f.get();
+  forms_.push_back(std::move(f));
+  DepthGuard guard(depth_);
+  form->Load();
+}
+
+void App::Retire(Form* f) {
+  auto it = std::find_if(forms_.begin(), forms_.end(), [f](const auto& p) { return p.get() == f; });
+  if (it == forms_.end()) return;
+  graveyard_.push_back(std::move(*it));
+  forms_.erase(it);
+  if (active_ == f) active_ = forms_.empty() ? nullptr : forms_.back().get();
+}
+
+void App::Bury() {
+  if (depth_ == 0) graveyard_.clear();
+}
+
+void App::Register(Timer* t) {
+  t->order_ = timerOrder_++;
+  timers_.push_back(t);
+  if (t->enabled_) t->dueUs_ = clock_->NowUs() + t->intervalMs_ * 1000LL;
+}
+
+void App::Unregister(Timer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
+
+void App::TimerEnabled(Timer* t) { t->dueUs_ = clock_->NowUs() + t->intervalMs_ * 1000LL; }
+
+bool App::FireOneTimer() {
+  const int64_t now = clock_->NowUs();
+  Timer* best = nullptr;
+  for (Timer* t : timers_) {
+    if (!t->enabled_ || t->running_ || t->dueUs_ > now) continue;
+    if (t->owner_ && !t->owner_->Loaded()) continue;
+    if (!best || t->dueUs_ < best->dueUs_ || (t->dueUs_ == best->dueUs_ && t->order_ < best->order_)) best = t;
+  }
+  if (!best) return false;
+  Timer* t = best;
+  const int64_t interval = std::max(1, t->intervalMs_) * 1000LL;
+  t->dueUs_ += interval;
+  // Far behind (a stall, a long load): pick up the rhythm from now instead
+  // of firing a burst of stale ticks.
+  if (t->dueUs_ + 2 * interval < now) t->dueUs_ = now + interval;
+  t->running_ = true;
+  ++t->ticks_;
+  {
+    DepthGuard guard(depth_);
+    t->tick_();
+  }
+  if (std::find(timers_.begin(), timers_.end(), t) != timers_.end()) t->running_ = false;
+  return true;
+}
+
+Form* App::TargetOf(const Event& e) {
+  Form* modal = nullptr;
+  for (auto it = modal_.rbegin(); it != modal_.rend(); ++it)
+    if ((*it)->Loaded()) {
+      modal = *it;
+      break;
+    }
+  Form* byWindow = e.window ? ByWindow(e.window) : nullptr;
+  if (modal) return (!byWindow || byWindow == modal) ? modal : nullptr;
+  if (byWindow) return byWindow;
+  if (active_ && active_->Loaded()) return active_;
+  return forms_.empty() ? nullptr : forms_.back().get();
+}
+
+void App::Dispatch(const Event& e) {
+  DepthGuard guard(depth_);
+  using T = Event::Type;
+  switch (e.type) {
+    case T::Quit: End(); return;
+    case T::KeyDown:
+      if (!e.repeat) held_.insert(e.key);
+      if (Form* f = TargetOf(e)) f->DispatchKey(e.key);
+      return;
+    case T::KeyUp: held_.erase(e.key); return;
+    case T::Text:
+      if (Form* f = TargetOf(e)) f->DispatchText(e.text);
+      return;
+    case T::MouseDown:
+      if (Form* f = TargetOf(e)) f->DispatchMouseDown(e.x, e.y);
+      return;
+    case T::MouseWheel:
+      if (Form* f = TargetOf(e)) f->DispatchWheel(e.x, e.y, e.wheel);
+      return;
+    case T::WindowClose:
+      if (Form* f = TargetOf(e); f && f->WindowId() == e.window) f->OnCloseRequest();
+      return;
+    case T::WindowFocus:
+      if (Form* f = ByWindow(e.window)) f->Activate();
+      return;
+    case T::WindowExposed:
+      if (Form* f = ByWindow(e.window)) f->Invalidate();
+      return;
+    case T::ClickControl: {
+      Form* f = Find(e.form);
+      Control* c = f ? f->Find(e.control, e.index) : nullptr;
+      if (!c) {
+        std::fprintf(stderr, "script: no control %s(%d) on a loaded form %s\n", e.control.c_str(), e.index, e.form.c_str());
+        return;
+      }
+      Event at;
+      at.window = f->WindowId();
+      if (TargetOf(at) != f) return;  // another window is modal: the click goes nowhere
+      const Rect r = c->FormBounds();
+      f->DispatchMouseDown(r.x + r.w / 2, r.y + r.h / 2);
+      return;
+    }
+    case T::CloseForm: {
+      Form* f = Find(e.form);
+      Event at;
+      if (f) at.window = f->WindowId();
+      if (f && TargetOf(at) == f) f->OnCloseRequest();
+      return;
+    }
+    default: return;
+  }
+}
+
+void App::PaintAll() {
+  if (!paintWindows) return;
+  for (size_t i = 0; i < forms_.size(); ++i) {
+    Form* f = forms_[i].get();
+    if (f->Loaded() && f->Visible() && f->Dirty()) f->Render();
+  }
+}
+
+bool App::Turn(int64_t deadlineUs) {
+  DepthGuard guard(depth_);
+  bool busy = false;
+  Event e;
+  while (!ended_ && events_->Poll(e)) {
+    Dispatch(e);
+    busy = true;
+  }
+  if (ended_) return true;
+  if (FireOneTimer()) busy = true;
+  if (ended_) return true;
+  PaintAll();
+  if (busy) return true;
+
+  int64_t next = deadlineUs;
+  for (Timer* t : timers_)
+    if (t->enabled_ && !t->running_ && (!t->owner_ || t->owner_->Loaded())) next = std::min(next, t->dueUs_);
+  if (next == kNever && events_->Exhausted()) {
+    std::fprintf(stderr, "message loop stalled: no timer runs and no event is left\n");
+    stalled_ = true;
+    return false;
+  }
+  if (next > clock_->NowUs()) events_->Wait(next);
+  return false;
+}
+
+void App::Run() {
+  while (!ended_ && !stalled_ && !forms_.empty()) {
+    Bury();
+    Turn(kNever);
+  }
+  Bury();
+}
+
+bool App::RunUntil(const std::function<bool()>& done, int64_t maxMs) {
+  const int64_t end = clock_->NowUs() + maxMs * 1000;
+  while (!done() && !ended_ && !stalled_) {
+    Bury();
+    // Events and ticks due exactly at the end still run.
+    const bool atEnd = clock_->NowUs() >= end;
+    if (!Turn(end) && atEnd) break;
+  }
+  Bury();
+  return done();
+}
+
+void App::RunFor(int64_t ms) {
+  RunUntil([] { return false; }, ms);
+}
+
+void App::DoEvents() {
+  DepthGuard guard(depth_);
+  Event e;
+  while (!ended_ && events_->Poll(e)) Dispatch(e);
+  PaintAll();
+}
+
+void App::End() {
+  ended_ = true;
+  for (auto& f : forms_) f->Close();
+  while (!forms_.empty()) {
+    graveyard_.push_back(std::move(forms_.back()));
+    forms_.pop_back();
+  }
+  modal_.clear();
+  active_ = nullptr;
+}
+
+void App::Reset() {
+  End();
+  Bury();
+  ended_ = false;
+  stalled_ = false;
+  held_.clear();
+}
+
+void App::SetWaitCursor(bool on) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  static SDL_Cursor* wait = nullptr;
+  static SDL_Cursor* arrow = nullptr;
+  if (!wait) wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+  if (!arrow) arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  SDL_Cursor* c = on ? wait : arrow;
+  if (c) SDL_SetCursor(c);
+}
+
+Timer::Timer(Form* owner, int intervalMs, bool enabled, std::function<void()> tick)
+    : owner_(owner), intervalMs_(intervalMs), enabled_(enabled), tick_(std::move(tick)) {
+  App::Get().Register(this);
+}
+
+Timer::~Timer() { App::Get().Unregister(this); }
+
+void Timer::SetEnabled(bool on) {
+  if (on == enabled_) return;  // enabling a running timer keeps its rhythm
+  enabled_ = on;
+  if (on) App::Get().TimerEnabled(this);
+}
+
+void Timer::SetInterval(int ms) {
+  intervalMs_ = ms;
+  if (enabled_) App::Get().TimerEnabled(this);
+}
+
+}  // namespace plat
+
+namespace plat {
+void App::RunModal(Form& f) {
+  DepthGuard guard(depth_);
+  modal_.push_back(&f);
+  while (f.Loaded() && !ended_ && !stalled_) Turn(kNever);
+  modal_.erase(std::remove(modal_.begin(), modal_.end(), &f), modal_.end());
+}
+}  // namespace plat

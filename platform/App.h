@@ -1,0 +1,114 @@
+// The one message loop of the program: dispatches events to forms, fires due
+// timers one at a time, paints forms, runs nested loops for modal forms.
+// Clock and event source come from outside: the performance counter and SDL's
+// queue in the game, a manual clock and a script in tests.
+#pragma once
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Basics.h"
+#include "Clock.h"
+#include "Events.h"
+#include "Form.h"
+#include "Timer.h"
+
+namespace plat {
+
+class App {
+ public:
+  static App& Get();
+
+  // Replaces the clock and the event source (tests). Null restores the defaults.
+  void Use(Clock* clock, EventSource* events);
+  Clock& GetClock() { return *clock_; }
+  int64_t NowMs() { return clock_->NowUs() / 1000; }
+
+  // Creates and loads a form, unless one of that name is loaded already.
+  template <class T, class... A>
+  T& Load(A&&... args) {
+    auto f = std::make_unique<T>(std::forward<A>(args)...);
+    if (Form* existing = Find(f->Name())) {
+      if (auto* same = dynamic_cast<T*>(existing)) return *same;
+    }
+    T& ref = *f;
+    Start(std::move(f));
+    return ref;
+  }
+  Form* Find(const std::string& name) const;
+  template <class T>
+  T* Find(const std::string& name) const {
+    return dynamic_cast<T*>(Find(name));
+  }
+
+  // Runs until End() is called or no form is loaded any more.
+  void Run();
+  // The nested loop of a modal form: returns when the form is unloaded.
+  void RunModal(Form& f);
+  // Runs the loop until done() is true, the given time has passed or the
+  // program ended; returns done(). For tests.
+  bool RunUntil(const std::function<bool()>& done, int64_t maxMs);
+  void RunFor(int64_t ms);
+  // Lets pending events run once, without waiting and without timer ticks.
+  void DoEvents();
+  // Ends the program: every loop returns, every form closes without events.
+  void End();
+  bool Ended() const { return ended_; }
+  // Forgets that the program ended, and every form (tests start afresh).
+  void Reset();
+
+  bool KeyHeld(Key k) const { return held_.count(k) > 0; }
+
+  // A message box with one OK button, shown modally. Tests set the hook to
+  // see the message instead.
+  void MessageBox(const std::string& text, const std::string& title);
+  std::function<void(const std::string& text, const std::string& title)> messageBoxHook;
+
+  // Painting of windows can be left out in long headless runs; forms then
+  // paint only when a test asks them to.
+  bool paintWindows = true;
+
+  void SetWaitCursor(bool on);
+
+  // Set when a scripted run could never go on (no timer, no event left).
+  bool Stalled() const { return stalled_; }
+
+ private:
+  friend class Form;
+  friend class Timer;
+  App();
+  void Start(std::unique_ptr<Form> f);
+  void Retire(Form* f);
+  void Register(Timer* t);
+  void Unregister(Timer* t);
+  void TimerEnabled(Timer* t);
+  void Activated(Form* f) { active_ = f; }
+
+  // One turn of the loop; waits for the next event or due timer when it may.
+  bool Turn(int64_t deadlineUs);  // true when it dispatched or ticked
+  bool FireOneTimer();
+  void Dispatch(const Event& e);
+  Form* TargetOf(const Event& e);
+  Form* ByWindow(uint32_t id) const;
+  void PaintAll();
+  void Bury();
+
+  Clock* clock_;
+  EventSource* events_;
+  std::unique_ptr<SystemClock> systemClock_;
+  std::unique_ptr<SdlEventSource> sdlEvents_;
+  std::vector<std::unique_ptr<Form>> forms_;
+  std::vector<std::unique_ptr<Form>> graveyard_;
+  std::vector<Form*> modal_;
+  std::vector<Timer*> timers_;
+  uint64_t timerOrder_ = 0;
+  std::set<Key> held_;
+  Form* active_ = nullptr;
+  int depth_ = 0;  // nested loops and handlers on the stack
+  bool ended_ = false;
+  bool stalled_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,54 @@
+// Small value types shared by the whole platform layer.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+struct Color {
+  uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Color&) const = default;
+};
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool Contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+  bool operator==(const Rect&) const = default;
+};
+
+// Screens are laid out in twips, 15 to a pixel.
+constexpr int Twips(int t) { return (t + 7) / 15; }
+constexpr Rect TwipsRect(int left, int top, int width, int height) {
+  return {Twips(left), Twips(top), Twips(width), Twips(height)};
+}
+
+enum class Key {
+  None,
+  Up,
+  Down,
+  Left,
+  Right,
+  Space,
+  F1,
+  Enter,
+  Escape,
+  Backspace,
+  Delete,
+  Tab,
+  Home,
+  End,
+  Other,
+};
+
+// SDL set-up. The game calls Init; tests and benchmarks first call
+// UseHeadlessDrivers so that they need no screen and no sound card.
+void UseHeadlessDrivers();
+bool Init(std::string* error);
+void Quit();
+
+// The folder that holds the executable, without a trailing separator.
+// Tests point it at a folder of their own.
+std::string BasePath();
+void SetBasePath(std::string path);
+
+}  // namespace plat

@@ -1,0 +1,401 @@
+#include "Controls.h"
+
+#include <algorithm>
+
+#include "Form.h"
+
+namespace plat {
+
+namespace {
+// Copies src to (dx, dy) on canvas, clipped to clip.
+void BlitClipped(Surface& canvas, const Surface& src, int dx, int dy, const Rect& clip) {
+  if (src.Empty()) return;
+  int sx = 0, sy = 0, w = src.Width(), h = src.Height();
+  if (dx < clip.x) {
+    sx = clip.x - dx;
+    w -= sx;
+    dx = clip.x;
+  }
+  if (dy < clip.y) {
+    sy = clip.y - dy;
+    h -= sy;
+    dy = clip.y;
+  }
+  w = std::min(w, clip.x + clip.w - dx);
+  h = std::min(h, clip.y + clip.h - dy);
+  if (w <= 0 || h <= 0) return;
+  canvas.Blit(src, Rect{sx, sy, w, h}, dx, dy, true);
+}
+
+int AlignedX(const Rect& at, int width, Align a) {
+  switch (a) {
+    case Align::Center: return at.x + (at.w - width) / 2;
+    case Align::Right: return at.x + at.w - width;
+    default: return at.x;
+  }
+}
+
+void Border(Surface& canvas, const Rect& r, Color topLeft, Color bottomRight) {
+  canvas.FillRect(Rect{r.x, r.y, r.w, 1}, topLeft);
+  canvas.FillRect(Rect{r.x, r.y, 1, r.h}, topLeft);
+  canvas.FillRect(Rect{r.x, r.y + r.h - 1, r.w, 1}, bottomRight);
+  canvas.FillRect(Rect{r.x + r.w - 1, r.y, 1, r.h}, bottomRight);
+}
+}  // namespace
+
+Control::Control(std::string name, int index, Rect bounds) : name_(std::move(name)), index_(index), bounds_(bounds) {}
+
+void Control::SetBounds(const Rect& r) {
+  bounds_ = r;
+  Invalidate();
+}
+
+Rect Control::FormBounds() const {
+  Rect r = bounds_;
+  if (parent_) {
+    const Rect p = parent_->FormBounds();
+    r.x += p.x;
+    r.y += p.y;
+  }
+  return r;
+}
+
+void Control::SetVisible(bool on) {
+  visible_ = on;
+  Invalidate();
+}
+
+bool Control::Visible() const { return visible_ && (!parent_ || parent_->Visible()); }
+
+void Control::MouseDown(int, int) {
+  if (onClick) onClick(index_);
+}
+
+void Control::Invalidate() {
+  if (form_) form_->Invalidate();
+}
+
+// Label
+
+Label::Label(std::string name, int index, Rect bounds, std::string caption)
+    : Control(std::move(name), index, bounds), caption_(std::move(caption)) {}
+
+void Label::SetCaption(const std::string& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  stale_ = true;
+  Invalidate();
+}
+
+void Label::SetFont(const FontSpec& f) {
+  font_ = f;
+  stale_ = true;
+  Invalidate();
+}
+
+void Label::SetForeColor(Color c) {
+  if (c == fore_) return;
+  fore_ = c;
+  stale_ = true;
+  Invalidate();
+}
+
+void Label::SetBackColor(std::optional<Color> c) {
+  back_ = c;
+  Invalidate();
+}
+
+void Label::SetAlign(Align a) {
+  align_ = a;
+  stale_ = true;
+  Invalidate();
+}
+
+void Label::Paint(Surface& canvas, const Rect& at) {
+  if (back_) canvas.FillRect(at, *back_);
+  if (stale_) {
+    const int wrap = TextWidth(caption_, font_) > at.w ? at.w : 0;
+    cache_ = RenderText(caption_, font_, fore_, wrap, align_);
+    stale_ = false;
+  }
+  if (!cache_.Empty()) BlitClipped(canvas, cache_, AlignedX(at, cache_.Width(), align_), at.y, at);
+}
+
+// Image
+
+Image::Image(std::string name, int index, Rect bounds, Surface picture)
+    : Control(std::move(name), index, bounds), picture_(std::move(picture)) {}
+
+void Image::SetPicture(Surface picture) {
+  picture_ = std::move(picture);
+  Invalidate();
+}
+
+void Image::Paint(Surface& canvas, const Rect& at) {
+  if (!picture_.Empty()) canvas.BlitStretched(picture_, at);
+}
+
+// PictureBox
+
+PictureBox::PictureBox(std::string name, int index, Rect bounds, Color back)
+    : Control(std::move(name), index, bounds), back_(back), picture_(bounds.w, bounds.h, back) {}
+
+void PictureBox::SetBackground(const Surface& picture) {
+  background_ = Surface(Bounds().w, Bounds().h, back_);
+  background_.BlitStretched(picture, Rect{0, 0, Bounds().w, Bounds().h});
+  Cls();
+}
+
+void PictureBox::Cls() {
+  picture_.Fill(back_);
+  if (!background_.Empty()) picture_.Blit(background_, 0, 0, false);
+  Invalidate();
+}
+
+void PictureBox::SetFocus() {
+  if (Form* f = OwnerForm()) f->SetFocus(this);
+}
+
+void PictureBox::Paint(Surface& canvas, const Rect& at) { canvas.Blit(picture_, at.x, at.y, false); }
+
+// ImageList
+
+void ImageList::Add(Surface picture) {
+  picture.SetColorKey(transparent_);
+  images_.push_back(std::move(picture));
+}
+
+bool ImageList::Draw(int index, Surface& target, int x, int y) const {
+  if (index < 1 || static_cast<size_t>(index) > images_.size()) return false;
+  return target.Blit(images_[index - 1], x, y, true);
+}
+
+// Frame
+
+Frame::Frame(std::string name, int index, Rect bounds, std::string caption)
+    : Control(std::move(name), index, bounds), caption_(std::move(caption)) {}
+
+void Frame::SetColors(Color fore, Color back) {
+  fore_ = fore;
+  back_ = back;
+  Invalidate();
+}
+
+void Frame::Paint(Surface& canvas, const Rect& at) {
+  canvas.FillRect(at, back_);
+  const int lh = LineHeight(font_);
+  const Rect box{at.x, at.y + lh / 2, at.w, at.h - lh / 2};
+  Border(canvas, box, Color{128, 128, 128}, Color{255, 255, 255});
+  Border(canvas, Rect{box.x + 1, box.y + 1, box.w - 2, box.h - 2}, Color{255, 255, 255}, Color{128, 128, 128});
+  Surface text = RenderText(caption_, font_, fore_, 0, Align::Left);
+  if (!text.Empty()) {
+    canvas.FillRect(Rect{at.x + 6, at.y, text.Width() + 4, text.Height()}, back_);
+    BlitClipped(canvas, text, at.x + 8, at.y, at);
+  }
+}
+
+// OptionButton
+
+OptionButton::OptionButton(std::string name, int index, Rect bounds, std::string caption)
+    : Control(std::move(name), index, bounds), caption_(std::move(caption)) {}
+
+void OptionButton::SetColors(Color fore, Color back) {
+  fore_ = fore;
+  back_ = back;
+  Invalidate();
+}
+
+void OptionButton::Choose() {
+  if (Form* f = OwnerForm()) {
+    for (int i = 0;; ++i) {
+      auto* sibling = dynamic_cast<OptionButton*>(f->Find(Name(), i));
+      if (!sibling) {
+        if (i > 16) break;
+        continue;
+      }
+      if (sibling->Parent() == Parent()) sibling->value_ = false;
+    }
+  }
+  value_ = true;
+  Invalidate();
+  if (onClick) onClick(Index());
+}
+
+void OptionButton::MouseDown(int, int) { Choose(); }
+
+void OptionButton::Paint(Surface& canvas, const Rect& at) {
+  canvas.FillRect(at, back_);
+  const int d = 13;
+  const int cx = at.x + 1, cy = at.y + (at.h - d) / 2;
+  // A round radio mark drawn from rows of a small circle.
+  static const char* kRing[13] = {"    #####    ", "  ##.....##  ", " #.........# ", " #.........# ",
+                                  "#...........#", "#...........#", "#...........#", "#...........#",
+                                  "#...........#", " #.........# ", " #.........# ", "  ##.....##  ",
+                                  "    #####    "};
+  for (int y = 0; y < d; ++y)
+    for (int x = 0; x < d; ++x) {
+      const char ch = kRing[y][x];
+      if (ch == '#') canvas.FillRect(Rect{cx + x, cy + y, 1, 1}, Color{128, 128, 128});
+      if (ch == '.') canvas.FillRect(Rect{cx + x, cy + y, 1, 1}, Color{255, 255, 255});
+    }
+  if (value_) canvas.FillRect(Rect{cx + 4, cy + 4, 5, 5}, Color{0, 0, 0});
+  Surface text = RenderText(caption_, font_, fore_, 0, Align::Left);
+  if (!text.Empty()) BlitClipped(canvas, text, at.x + d + 6, at.y + (at.h - text.Height()) / 2, at);
+}
+
+// TextBox
+
+TextBox::TextBox(std::string name, int index, Rect bounds, std::string text)
+    : Control(std::move(name), index, bounds), text_(std::move(text)) {}
+
+namespace {
+size_t CodePoints(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+}  // namespace
+
+void TextBox::SetText(const std::string& t) {
+  text_ = t;
+  Invalidate();
+}
+
+void TextBox::SetFont(const FontSpec& f) {
+  font_ = f;
+  Invalidate();
+}
+
+void TextBox::MouseDown(int, int) {
+  selectAll_ = false;
+  Invalidate();
+}
+
+bool TextBox::Key(plat::Key k) {
+  if (onKeyDown) onKeyDown(k);
+  if (!OwnerForm() || !OwnerForm()->Loaded()) return true;  // the key closed the form
+  if (k == plat::Key::Backspace || k == plat::Key::Delete) {
+    if (selectAll_) {
+      text_.clear();
+    } else if (!text_.empty()) {
+      size_t end = text_.size() - 1;
+      while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
+      text_.erase(end);
+    }
+    selectAll_ = false;
+    Invalidate();
+    return true;
+  }
+  if (k == plat::Key::Left || k == plat::Key::Right || k == plat::Key::Home || k == plat::Key::End) {
+    selectAll_ = false;
+    Invalidate();
+    return true;
+  }
+  return k == plat::Key::Enter;
+}
+
+void TextBox::Text(const std::string& typed) {
+  if (selectAll_) {
+    text_.clear();
+    selectAll_ = false;
+  }
+  size_t i = 0;
+  while (i < typed.size()) {
+    size_t len = 1;
+    const unsigned char c = static_cast<unsigned char>(typed[i]);
+    if (c >= 0xF0) len = 4;
+    else if (c >= 0xE0) len = 3;
+    else if (c >= 0xC0) len = 2;
+    if (maxLength_ && CodePoints(text_) >= maxLength_) break;
+    text_ += typed.substr(i, len);
+    i += len;
+  }
+  Invalidate();
+}
+
+void TextBox::Paint(Surface& canvas, const Rect& at) {
+  canvas.FillRect(at, Color{255, 255, 255});
+  Border(canvas, at, Color{128, 128, 128}, Color{255, 255, 255});
+  Border(canvas, Rect{at.x + 1, at.y + 1, at.w - 2, at.h - 2}, Color{64, 64, 64}, Color{212, 208, 200});
+  const bool focused = OwnerForm() && OwnerForm()->Focus() == this;
+  Surface text = RenderText(text_, font_, selectAll_ && focused ? Color{255, 255, 255} : Color{0, 0, 0}, 0, Align::Left);
+  const int tx = at.x + 4;
+  const int ty = at.y + (at.h - LineHeight(font_)) / 2;
+  if (selectAll_ && focused && !text.Empty()) canvas.FillRect(Rect{tx, ty, text.Width(), text.Height()}, Color{0, 0, 128});
+  BlitClipped(canvas, text, tx, ty, Rect{at.x + 2, at.y + 2, at.w - 4, at.h - 4});
+  if (focused && !selectAll_) canvas.FillRect(Rect{tx + text.Width() + 1, ty + 2, 1, LineHeight(font_) - 4}, Color{0, 0, 0});
+}
+
+// Grid
+
+Grid::Grid(std::string name, int index, Rect bounds) : Control(std::move(name), index, bounds) {}
+
+int Grid::RowHeight() const { return LineHeight(font_) + 4; }
+
+int Grid::VisibleRows() const { return std::max(1, (Bounds().h - 4) / std::max(1, RowHeight())); }
+
+void Grid::AddRow(const std::string& text) {
+  rows_.push_back(text);
+  cache_.emplace_back();
+  Invalidate();
+}
+
+void Grid::Clear() {
+  rows_.clear();
+  cache_.clear();
+  top_ = 0;
+  Invalidate();
+}
+
+void Grid::ScrollTo(int top) {
+  const int maxTop = std::max(0, static_cast<int>(rows_.size()) - VisibleRows());
+  top_ = std::clamp(top, 0, maxTop);
+  Invalidate();
+}
+
+void Grid::Wheel(int amount) { ScrollTo(top_ - amount * 3); }
+
+void Grid::MouseDown(int x, int y) {
+  const bool scrolls = static_cast<int>(rows_.size()) > VisibleRows();
+  if (!scrolls || x < Bounds().w - 18) return;
+  const int h = Bounds().h;
+  if (y < 18) ScrollTo(top_ - 1);
+  else if (y >= h - 18) ScrollTo(top_ + 1);
+  else if (y < h / 2) ScrollTo(top_ - VisibleRows());
+  else ScrollTo(top_ + VisibleRows());
+}
+
+void Grid::Paint(Surface& canvas, const Rect& at) {
+  canvas.FillRect(at, Color{128, 128, 128});
+  const Rect inner{at.x + 2, at.y + 2, at.w - 4, at.h - 4};
+  canvas.FillRect(inner, Color{255, 255, 255});
+  Border(canvas, at, Color{128, 128, 128}, Color{255, 255, 255});
+  const bool scrolls = static_cast<int>(rows_.size()) > VisibleRows();
+  const int textW = inner.w - (scrolls ? 17 : 0);
+  const int rh = RowHeight();
+  for (int i = 0; i < VisibleRows() + 1; ++i) {
+    const size_t row = static_cast<size_t>(top_ + i);
+    if (row >= rows_.size()) break;
+    const Rect cell{inner.x, inner.y + i * rh, textW, rh};
+    if (cache_[row].Empty()) cache_[row] = RenderText(rows_[row], font_, Color{0, 0, 0}, 0, Align::Left);
+    const Surface& t = cache_[row];
+    BlitClipped(canvas, t, cell.x + (cell.w - t.Width()) / 2, cell.y + (rh - t.Height()) / 2,
+                Rect{inner.x, inner.y, textW, inner.h});
+    canvas.FillRect(Rect{cell.x, std::min(cell.y + rh - 1, inner.y + inner.h - 1), textW, 1}, Color{192, 192, 192});
+  }
+  if (scrolls) {
+    const Rect bar{inner.x + inner.w - 17, inner.y, 17, inner.h};
+    canvas.FillRect(bar, Color{224, 224, 224});
+    canvas.FillRect(Rect{bar.x, bar.y, bar.w, 17}, Color{192, 192, 192});
+    canvas.FillRect(Rect{bar.x, bar.y + bar.h - 17, bar.w, 17}, Color{192, 192, 192});
+    const int track = bar.h - 34;
+    const int total = static_cast<int>(rows_.size());
+    const int thumbH = std::max(10, track * VisibleRows() / std::max(1, total));
+    const int maxTop = std::max(1, total - VisibleRows());
+    const int thumbY = bar.y + 17 + (track - thumbH) * top_ / maxTop;
+    canvas.FillRect(Rect{bar.x + 1, thumbY, bar.w - 2, thumbH}, Color{160, 160, 160});
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,206 @@
+// The controls forms are made of. Positions are pixels within the parent
+// (the form, or a container control such as a picture box or a frame).
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Basics.h"
+#include "Surface.h"
+#include "Text.h"
+
+namespace plat {
+
+class Form;
+
+class Control {
+ public:
+  Control(std::string name, int index, Rect bounds);
+  virtual ~Control() = default;
+
+  const std::string& Name() const { return name_; }
+  int Index() const { return index_; }
+  const Rect& Bounds() const { return bounds_; }
+  void SetBounds(const Rect& r);
+  Rect FormBounds() const;  // position within the form's client area
+  void SetVisible(bool on);
+  bool Visible() const;
+  void SetParent(Control* parent) { parent_ = parent; }
+  Control* Parent() const { return parent_; }
+  Form* OwnerForm() const { return form_; }
+
+  // Click handler; receives the control's index (control arrays share one).
+  std::function<void(int)> onClick;
+
+  virtual void Paint(Surface& canvas, const Rect& at) = 0;
+  virtual bool TakesClicks() const { return static_cast<bool>(onClick); }
+  virtual bool TakesFocus() const { return false; }
+  virtual void MouseDown(int x, int y);  // x, y within the control
+  virtual void Wheel(int) {}
+  virtual bool Key(plat::Key) { return false; }  // true when the key was taken
+  virtual void Text(const std::string&) {}
+
+ protected:
+  void Invalidate();
+
+ private:
+  friend class Form;
+  std::string name_;
+  int index_;
+  Rect bounds_;
+  bool visible_ = true;
+  Control* parent_ = nullptr;
+  Form* form_ = nullptr;
+};
+
+// A line or block of text, wrapped at its width, clipped to its rectangle.
+class Label : public Control {
+ public:
+  Label(std::string name, int index, Rect bounds, std::string caption = {});
+  void SetCaption(const std::string& caption);
+  const std::string& Caption() const { return caption_; }
+  void SetFont(const FontSpec& f);
+  void SetForeColor(Color c);
+  Color ForeColor() const { return fore_; }
+  void SetBackColor(std::optional<Color> c);  // nullopt: transparent
+  void SetAlign(Align a);
+  void Paint(Surface& canvas, const Rect& at) override;
+
+ private:
+  std::string caption_;
+  FontSpec font_;
+  Color fore_{0, 0, 0};
+  std::optional<Color> back_;
+  Align align_ = Align::Left;
+  Surface cache_;
+  bool stale_ = true;
+};
+
+// A picture, stretched to its rectangle; clickable when given a handler.
+class Image : public Control {
+ public:
+  Image(std::string name, int index, Rect bounds, Surface picture = {});
+  void SetPicture(Surface picture);
+  const Surface& Picture() const { return picture_; }
+  void Paint(Surface& canvas, const Rect& at) override;
+
+ private:
+  Surface picture_;
+};
+
+// A box with a picture of its own that code draws into; also a container.
+class PictureBox : public Control {
+ public:
+  PictureBox(std::string name, int index, Rect bounds, Color back = {});
+  Surface& Picture() { return picture_; }  // call Changed() after drawing into it
+  void Changed() { Invalidate(); }
+  void SetBackground(const Surface& picture);  // copied in, stretched
+  void Cls();  // back to the background colour and picture
+  void SetFocus();
+  void Paint(Surface& canvas, const Rect& at) override;
+  bool TakesFocus() const override { return true; }
+
+ private:
+  Color back_;
+  Surface background_;
+  Surface picture_;
+};
+
+// Pictures drawn with a transparent colour, numbered from 1.
+class ImageList {
+ public:
+  void SetTransparent(Color c) { transparent_ = c; }
+  void Add(Surface picture);
+  size_t Count() const { return images_.size(); }
+  bool Draw(int index, Surface& target, int x, int y) const;
+
+ private:
+  Color transparent_{0, 0, 0};
+  std::vector<Surface> images_;
+};
+
+// A captioned group box; a container for option buttons.
+class Frame : public Control {
+ public:
+  Frame(std::string name, int index, Rect bounds, std::string caption);
+  void SetColors(Color fore, Color back);
+  void SetFont(const FontSpec& f) { font_ = f; }
+  void Paint(Surface& canvas, const Rect& at) override;
+
+ private:
+  std::string caption_;
+  Color fore_{0, 0, 0}, back_{192, 192, 192};
+  FontSpec font_;
+};
+
+// One of a group of option buttons sharing a parent; one is chosen at a time.
+class OptionButton : public Control {
+ public:
+  OptionButton(std::string name, int index, Rect bounds, std::string caption);
+  void SetColors(Color fore, Color back);
+  void SetFont(const FontSpec& f) { font_ = f; }
+  // Chooses this button, clears its siblings and raises the click.
+  void Choose();
+  bool Value() const { return value_; }
+  void Paint(Surface& canvas, const Rect& at) override;
+  bool TakesClicks() const override { return true; }
+  void MouseDown(int x, int y) override;
+
+ private:
+  std::string caption_;
+  Color fore_{0, 0, 0}, back_{192, 192, 192};
+  FontSpec font_;
+  bool value_ = false;
+};
+
+// A single-line text box with a maximum length.
+class TextBox : public Control {
+ public:
+  TextBox(std::string name, int index, Rect bounds, std::string text = {});
+  void SetText(const std::string& t);
+  const std::string& Text() const { return text_; }
+  void SetMaxLength(size_t n) { maxLength_ = n; }
+  void SetFont(const FontSpec& f);
+  // Called for keys such as Enter before the box edits anything.
+  std::function<void(plat::Key)> onKeyDown;
+  void Paint(Surface& canvas, const Rect& at) override;
+  bool TakesClicks() const override { return true; }
+  bool TakesFocus() const override { return true; }
+  void MouseDown(int x, int y) override;
+  bool Key(plat::Key k) override;
+  void Text(const std::string& typed) override;
+
+ private:
+  std::string text_;
+  size_t maxLength_ = 0;  // 0: no limit
+  FontSpec font_;
+  bool selectAll_ = true;  // a box that gets the focus starts with its text selected
+};
+
+// A one-column list of centred text rows with a scroll bar when they do not fit.
+class Grid : public Control {
+ public:
+  Grid(std::string name, int index, Rect bounds);
+  void SetFont(const FontSpec& f) { font_ = f; }
+  void AddRow(const std::string& text);
+  void Clear();
+  size_t RowCount() const { return rows_.size(); }
+  const std::string& Row(size_t i) const { return rows_[i]; }
+  int TopRow() const { return top_; }
+  int VisibleRows() const;
+  void ScrollTo(int top);
+  void Paint(Surface& canvas, const Rect& at) override;
+  bool TakesClicks() const override { return true; }
+  void MouseDown(int x, int y) override;
+  void Wheel(int amount) override;
+
+ private:
+  int RowHeight() const;
+  FontSpec font_;
+  std::vector<std::string> rows_;
+  std::vector<Surface> cache_;
+  int top_ = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,163 @@
+#include "Events.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+Key Translate(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_F1: return Key::F1;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    default: return Key::Other;
+  }
+}
+
+bool Convert(const SDL_Event& s, Event& e) {
+  e = Event{};
+  switch (s.type) {
+    case SDL_QUIT: e.type = Event::Type::Quit; return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      e.type = s.type == SDL_KEYDOWN ? Event::Type::KeyDown : Event::Type::KeyUp;
+      e.window = s.key.windowID;
+      e.key = Translate(s.key.keysym.sym);
+      e.repeat = s.key.repeat != 0;
+      e.alt = (s.key.keysym.mod & KMOD_ALT) != 0;
+      return true;
+    case SDL_TEXTINPUT:
+      e.type = Event::Type::Text;
+      e.window = s.text.windowID;
+      e.text = s.text.text;
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (s.button.button != SDL_BUTTON_LEFT) return false;
+      e.type = s.type == SDL_MOUSEBUTTONDOWN ? Event::Type::MouseDown : Event::Type::MouseUp;
+      e.window = s.button.windowID;
+      e.x = s.button.x;
+      e.y = s.button.y;
+      return true;
+    case SDL_MOUSEWHEEL: {
+      e.type = Event::Type::MouseWheel;
+      e.window = s.wheel.windowID;
+      e.wheel = s.wheel.y;
+      SDL_GetMouseState(&e.x, &e.y);
+      return true;
+    }
+    case SDL_WINDOWEVENT:
+      e.window = s.window.windowID;
+      switch (s.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: e.type = Event::Type::WindowClose; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = Event::Type::WindowFocus; return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: e.type = Event::Type::WindowExposed; return true;
+        default: return false;
+      }
+    default: return false;
+  }
+}
+}  // namespace
+
+bool SdlEventSource::Poll(Event& e) {
+  SDL_Event s;
+  while (SDL_PollEvent(&s)) {
+    if (Convert(s, e)) return true;
+  }
+  return false;
+}
+
+void SdlEventSource::Wait(int64_t deadlineUs) {
+  // Sleep in the event queue until about a millisecond before the deadline,
+  // then wait out the rest: SDL_Delay alone runs late and drifts.
+  for (;;) {
+    const int64_t left = deadlineUs - clock_.NowUs();
+    if (left <= 0) return;
+    if (left > 1500) {
+      const int ms = static_cast<int>(std::min<int64_t>((left - 1000) / 1000, 100));
+      if (SDL_WaitEventTimeout(nullptr, std::max(1, ms))) return;  // an event is pending
+    } else {
+      SDL_PumpEvents();
+      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+      SDL_Delay(0);
+    }
+  }
+}
+
+void Script::At(int64_t ms, Event e) {
+  Timed t{ms * 1000, seq_++, std::move(e)};
+  auto pos = std::upper_bound(events_.begin(), events_.end(), t,
+                              [](const Timed& a, const Timed& b) { return a.us < b.us || (a.us == b.us && a.seq < b.seq); });
+  events_.insert(pos, std::move(t));
+}
+
+void Script::KeyDown(int64_t ms, Key k) {
+  Event e;
+  e.type = Event::Type::KeyDown;
+  e.key = k;
+  At(ms, e);
+}
+
+void Script::KeyUp(int64_t ms, Key k) {
+  Event e;
+  e.type = Event::Type::KeyUp;
+  e.key = k;
+  At(ms, e);
+}
+
+void Script::Hold(Key k, int64_t fromMs, int64_t toMs) {
+  KeyDown(fromMs, k);
+  KeyUp(toMs, k);
+}
+
+void Script::Type(int64_t ms, const std::string& text) {
+  Event e;
+  e.type = Event::Type::Text;
+  e.text = text;
+  At(ms, e);
+}
+
+void Script::Click(int64_t ms, const std::string& form, const std::string& control, int index) {
+  Event e;
+  e.type = Event::Type::ClickControl;
+  e.form = form;
+  e.control = control;
+  e.index = index;
+  At(ms, e);
+}
+
+void Script::Close(int64_t ms, const std::string& form) {
+  Event e;
+  e.type = Event::Type::CloseForm;
+  e.form = form;
+  At(ms, e);
+}
+
+bool Script::Poll(Event& e) {
+  if (events_.empty() || events_.front().us > clock_.NowUs()) return false;
+  e = std::move(events_.front().e);
+  events_.erase(events_.begin());
+  return true;
+}
+
+void Script::Wait(int64_t deadlineUs) {
+  int64_t next = events_.empty() ? deadlineUs : std::min(deadlineUs, events_.front().us);
+  if (next != kNever) clock_.Set(next);
+}
+
+}  // namespace plat

@@ -1,0 +1,100 @@
+// Input for the message loop. In the game the events come from SDL's queue;
+// in tests from a script of timed events (click this control, hold this key).
+// The loop dispatches both the same way.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Basics.h"
+#include "Clock.h"
+
+namespace plat {
+
+struct Event {
+  enum class Type {
+    None,
+    Quit,
+    KeyDown,
+    KeyUp,
+    Text,
+    MouseDown,
+    MouseUp,
+    MouseWheel,
+    WindowClose,
+    WindowFocus,
+    WindowExposed,
+    // Script-only: resolved by the loop against the forms loaded at that moment.
+    ClickControl,
+    CloseForm,
+  };
+  Type type = Type::None;
+  uint32_t window = 0;  // SDL window id; 0 = the form that has the focus
+  Key key = Key::None;
+  bool repeat = false;
+  bool alt = false;
+  std::string text;
+  int x = 0, y = 0;  // mouse position in the window's client area
+  int wheel = 0;
+  // ClickControl / CloseForm targets.
+  std::string form;
+  std::string control;
+  int index = -1;
+};
+
+inline constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+
+class EventSource {
+ public:
+  virtual ~EventSource() = default;
+  // The next event that is due at the clock's present time, if any.
+  virtual bool Poll(Event& e) = 0;
+  // Wait until deadlineUs or until an event may be pending, whichever is first.
+  virtual void Wait(int64_t deadlineUs) = 0;
+  // Whether this source can ever deliver another event (a script can run out).
+  virtual bool Exhausted() const { return false; }
+};
+
+// SDL's event queue, waiting on the performance counter.
+class SdlEventSource : public EventSource {
+ public:
+  explicit SdlEventSource(Clock& clock) : clock_(clock) {}
+  bool Poll(Event& e) override;
+  void Wait(int64_t deadlineUs) override;
+
+ private:
+  Clock& clock_;
+};
+
+// A script of timed events over a manual clock: tests say what happens when.
+class Script : public EventSource {
+ public:
+  explicit Script(ManualClock& clock) : clock_(clock) {}
+
+  void At(int64_t ms, Event e);
+  void KeyDown(int64_t ms, Key k);
+  void KeyUp(int64_t ms, Key k);
+  void Hold(Key k, int64_t fromMs, int64_t toMs);
+  void Type(int64_t ms, const std::string& text);
+  void Click(int64_t ms, const std::string& form, const std::string& control, int index = -1);
+  void Close(int64_t ms, const std::string& form);
+
+  bool Poll(Event& e) override;
+  void Wait(int64_t deadlineUs) override;
+  bool Exhausted() const override { return events_.empty(); }
+  size_t Pending() const { return events_.size(); }
+
+ private:
+  struct Timed {
+    int64_t us;
+    uint64_t seq;
+    Event e;
+  };
+  ManualClock& clock_;
+  std::vector<Timed> events_;  // kept sorted by (us, seq)
+  uint64_t seq_ = 0;
+};
+
+}  // namespace plat

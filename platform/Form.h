@@ -1,0 +1,109 @@
+// Forms: real SDL windows, centred, of fixed size, with or without a title
+// bar, each painting its own controls. A form is created when it is loaded
+// and destroyed after it is unloaded; code that holds on to a form asks
+// Loaded() or looks it up again through the App.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Basics.h"
+#include "Surface.h"
+
+struct SDL_Window;
+
+namespace plat {
+
+class Control;
+
+class Form {
+ public:
+  Form(std::string name, int clientW, int clientH);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const std::string& Name() const { return name_; }
+  int ClientWidth() const { return w_; }
+  int ClientHeight() const { return h_; }
+
+  // Look of the window; set in the constructor or the load event.
+  void SetCaption(const std::string& caption);
+  const std::string& Caption() const { return caption_; }
+  void SetTitleBar(bool on) { titleBar_ = on; }
+  void SetTopmost(bool on);
+  void SetBackColor(Color c);
+  void SetPicture(Surface picture);  // stretched over the whole client area
+  void SetIcon(const Surface& icon);
+  void SetHourglass(bool on);
+  void MoveBy(int dx, int dy);  // moves the window on the screen
+  void WindowPosition(int* x, int* y) const;
+
+  void Show();       // modeless
+  void ShowModal();  // returns when the form has been unloaded
+  void Unload();     // runs the unload event; never refused
+  bool Loaded() const { return loaded_; }
+  bool Visible() const { return visible_; }
+
+  template <class T, class... A>
+  T& Add(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *c;
+    Adopt(std::move(c));
+    return ref;
+  }
+  // The control of that name (and index, for control arrays), or null.
+  Control* Find(const std::string& name, int index = -1) const;
+  void SetFocus(Control* c);
+  Control* Focus() const { return focus_; }
+
+  void Invalidate() { dirty_ = true; }
+  bool Dirty() const { return dirty_; }
+  // Paints every control into the canvas and shows it in the window.
+  void Render();
+  // The last painted picture of the client area (tests look at it).
+  const Surface& Canvas() const { return canvas_; }
+  uint32_t WindowId() const { return windowId_; }
+
+ protected:
+  virtual void OnLoad() {}
+  virtual void OnUnload() {}
+  virtual void OnActivate() {}
+  // The window's close box or the platform's close shortcut.
+  virtual void OnCloseRequest() { Unload(); }
+  // A key that no focused control took.
+  virtual void OnKeyDown(Key) {}
+
+ private:
+  friend class App;
+  void Adopt(std::unique_ptr<Control> c);
+  void Load();  // creates the window (hidden) and runs the load event
+  void Activate();
+  void DispatchMouseDown(int x, int y);
+  void DispatchWheel(int x, int y, int amount);
+  void DispatchKey(Key k);
+  void DispatchText(const std::string& text);
+  void Present();
+  void Close();  // destroys the window without running the unload event
+
+  std::string name_;
+  int w_, h_;
+  std::string caption_;
+  bool titleBar_ = true;
+  bool topmost_ = false;
+  Color back_{192, 192, 192};
+  Surface picture_;
+  Surface icon_;
+  bool hourglass_ = false;
+  std::vector<std::unique_ptr<Control>> controls_;
+  Control* focus_ = nullptr;
+  Surface canvas_;
+  SDL_Window* window_ = nullptr;
+  uint32_t windowId_ = 0;
+  bool loaded_ = false;
+  bool visible_ = false;
+  bool dirty_ = true;
+  bool unloading_ = false;
+};
+
+}  // namespace plat

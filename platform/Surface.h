@@ -1,0 +1,54 @@
+// An off-screen picture with an optional transparent colour, and rectangle
+// copies with and without it. Owns its SDL surface.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "Basics.h"
+
+struct SDL_Surface;
+
+namespace plat {
+
+class Surface {
+ public:
+  Surface() = default;
+  Surface(int w, int h, Color fill = {});
+  // Loads a BMP and scales it to w by h (nearest neighbour) when its size
+  // differs. On failure returns an empty surface and sets *error.
+  static Surface LoadBmp(const std::string& path, int w, int h, std::string* error);
+  // Loads a BMP at its own size.
+  static Surface LoadBmp(const std::string& path, std::string* error);
+
+  bool Empty() const { return !s_; }
+  int Width() const;
+  int Height() const;
+
+  void SetColorKey(Color key);
+  void ClearColorKey();
+  bool HasColorKey() const { return keyed_; }
+
+  void Fill(Color c);
+  void FillRect(const Rect& r, Color c);
+  // Copies src's rectangle to (dx, dy); keyed leaves out the source's
+  // transparent colour. Returns false when the copy failed.
+  bool Blit(const Surface& src, const Rect& srcRect, int dx, int dy, bool keyed);
+  bool Blit(const Surface& src, int dx, int dy, bool keyed = true);
+  // Stretches the whole of src onto dst (nearest neighbour), keyed if src has a key.
+  bool BlitStretched(const Surface& src, const Rect& dst);
+
+  Color Pixel(int x, int y) const;
+  Surface Copy() const;
+
+  SDL_Surface* Raw() const { return s_.get(); }
+  static Surface Adopt(SDL_Surface* s);  // takes ownership
+
+ private:
+  struct Free {
+    void operator()(SDL_Surface* s) const;
+  };
+  std::unique_ptr<SDL_Surface, Free> s_;
+  bool keyed_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,26 @@
+// Text for labels and screens, in Liberation Sans (the metrics of Arial).
+#pragma once
+#include <string>
+
+#include "Basics.h"
+#include "Surface.h"
+
+namespace plat {
+
+struct FontSpec {
+  double points = 8.25;  // at 96 dots per inch, like the screens' layout
+  bool bold = false;
+  bool italic = false;
+  bool operator==(const FontSpec&) const = default;
+};
+
+enum class Align { Left, Center, Right };
+
+// Renders text with a transparent background, wrapped at wrapWidth pixels
+// (0: one line). Returns an empty surface when there is nothing to draw or
+// no font could be opened.
+Surface RenderText(const std::string& text, const FontSpec& font, Color color, int wrapWidth, Align align);
+int TextWidth(const std::string& text, const FontSpec& font);
+int LineHeight(const FontSpec& font);
+
+}  // namespace plat

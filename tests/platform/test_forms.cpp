@@ -1,0 +1,140 @@
+// Forms, controls and modal loops driven by scripted events.
+#include <gtest/gtest.h>
+
+#include "App.h"
+#include "Controls.h"
+#include "support/Headless.h"
+
+using namespace plat;
+
+namespace {
+
+class FormTest : public testing_support::HeadlessTest {};
+
+struct Screen : Form {
+  Screen() : Form("frmScreen", 200, 100) {
+    auto& button = Add<Image>("imgButton", 3, Rect{10, 10, 50, 20}, Surface(50, 20, Color{200, 0, 0}));
+    button.onClick = [this](int i) { clicked = i; };
+    auto& box = Add<TextBox>("Text1", -1, Rect{10, 40, 60, 24}, "AAA");
+    box.SetMaxLength(3);
+    box.onKeyDown = [this](Key k) {
+      if (k == Key::Enter) entered = true;
+    };
+    SetFocus(&box);
+  }
+  int clicked = -1;
+  bool entered = false;
+  bool unloaded = false;
+
+ protected:
+  void OnUnload() override { unloaded = true; }
+};
+
+TEST_F(FormTest, ScriptedClickReachesTheControlWithItsIndex) {
+  auto& f = app().Load<Screen>();
+  f.Show();
+  script.Click(10, "frmScreen", "imgButton", 3);
+  app().RunFor(20);
+  EXPECT_EQ(f.clicked, 3);
+}
+
+TEST_F(FormTest, TextBoxReplacesItsSelectedTextAndKeepsItsMaximumLength) {
+  auto& f = app().Load<Screen>();
+  f.Show();
+  script.Type(10, "x");
+  script.Type(20, "yzw");
+  script.KeyDown(30, Key::Enter);
+  app().RunFor(40);
+  auto* box = dynamic_cast<TextBox*>(f.Find("Text1"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Text(), "xyz");
+  EXPECT_TRUE(f.entered);
+}
+
+TEST_F(FormTest, ModalLoopReturnsWhenTheFormUnloads) {
+  auto& f = app().Load<Screen>();
+  script.Close(500, "frmScreen");
+  f.ShowModal();
+  EXPECT_EQ(app().NowMs(), 500);
+  EXPECT_TRUE(f.unloaded);  // still safe to read: destroyed only back at the top of the loop
+  EXPECT_EQ(app().Find("frmScreen"), nullptr);
+}
+
+TEST_F(FormTest, ClicksOnAWindowBelowAModalFormGoNowhere) {
+  auto& below = app().Load<Screen>();
+  below.Show();
+  struct Top : Form {
+    Top() : Form("frmTop", 50, 50) {}
+  };
+  auto& top = app().Load<Top>();
+  script.Click(10, "frmScreen", "imgButton", 3);
+  script.Close(20, "frmTop");
+  top.ShowModal();
+  EXPECT_EQ(below.clicked, -1);
+}
+
+TEST_F(FormTest, HeldKeysFollowTheScript) {
+  auto& f = app().Load<Screen>();
+  f.Show();
+  script.Hold(Key::Left, 10, 50);
+  app().RunFor(30);
+  EXPECT_TRUE(app().KeyHeld(Key::Left));
+  app().RunFor(30);
+  EXPECT_FALSE(app().KeyHeld(Key::Left));
+}
+
+TEST_F(FormTest, MessageBoxGoesToTheHookInTests) {
+  app().MessageBox("Could not read data/m3.lvl", "Quarrow");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "Quarrow");
+}
+
+TEST_F(FormTest, ARealMessageBoxClosesOnEnter) {
+  app().messageBoxHook = nullptr;
+  script.KeyDown(100, Key::Enter);
+  app().MessageBox("Something is wrong.", "Quarrow");
+  EXPECT_EQ(app().NowMs(), 100);
+  EXPECT_EQ(app().Find("MsgBox"), nullptr);
+}
+
+TEST_F(FormTest, LabelsPaintTheirTextInsideTheirRectangle) {
+  struct Panel : Form {
+    Panel() : Form("frmPanel", 100, 40) {
+      SetBackColor(Color{0, 0, 0});
+      auto& l = Add<Label>("lblInfo", 1, Rect{0, 0, 100, 40}, "8888");
+      l.SetFont(FontSpec{18, true, false});
+      l.SetForeColor(Color{255, 255, 0});
+      l.SetAlign(Align::Center);
+    }
+  };
+  auto& f = app().Load<Panel>();
+  f.Show();
+  f.Render();
+  int yellow = 0, leftEdge = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 100; ++x) {
+      Color c = f.Canvas().Pixel(x, y);
+      if (c.r > 200 && c.g > 200 && c.b < 60) {
+        ++yellow;
+        if (x < 20) ++leftEdge;
+      }
+    }
+  EXPECT_GT(yellow, 30);
+  EXPECT_EQ(leftEdge, 0);  // centred, not left-aligned
+}
+
+TEST_F(FormTest, GridScrollsWhenItsRowsDoNotFit) {
+  struct Table : Form {
+    Table() : Form("frmTable", 200, 100) { Add<Grid>("Grid", -1, Rect{0, 0, 200, 100}); }
+  };
+  auto& f = app().Load<Table>();
+  auto* grid = dynamic_cast<Grid*>(f.Find("Grid"));
+  for (int i = 0; i < 30; ++i) grid->AddRow("row " + std::to_string(i));
+  ASSERT_LT(grid->VisibleRows(), 30);
+  grid->Wheel(-1);
+  EXPECT_EQ(grid->TopRow(), 3);
+  grid->ScrollTo(1000);
+  EXPECT_EQ(grid->TopRow(), 30 - grid->VisibleRows());
+}
+
+}  // namespace
