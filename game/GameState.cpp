@@ -39,6 +39,10 @@ void ResetForLevel(GameState& s) {
   s.RubyCount = 0;
 }
 
+int16_t WallAt(const GameState& s, int c, int r) {
+  return Layer<int16_t>::Inside(c, r) ? s.WallMap(c, r) : int16_t{1};
+}
+
 static int16_t CellOf(int16_t v) {
   // std::nearbyint rounds an exact half to the even neighbour in the default
   // rounding mode, which is what the cell rule wants.

@@ -25,6 +25,7 @@ class Layer {
   const T& operator()(int c, int r) const { return cells_[Index(c, r)]; }
   static bool Inside(int c, int r) { return c >= 1 && c <= kCols && r >= 1 && r <= kRows; }
   void Clear() { cells_.fill(T{}); }
+  bool operator==(const Layer&) const = default;
 
  private:
   static size_t Index(int c, int r) { return static_cast<size_t>((r - 1) * kCols + (c - 1)); }
@@ -34,6 +35,7 @@ class Layer {
 struct GemCell {
   uint8_t Kind = 0;   // 0 none, 1 ruby, 2 emerald, 3 amethyst, 4 diamond
   int16_t Frame = 0;  // animation frame 1..8
+  bool operator==(const GemCell&) const = default;
 };
 
 // A troll or a rogue.
@@ -100,6 +102,8 @@ struct GameState {
 
   // Input ticks since the last clock unit, 0..20. Kept across lives, levels and games.
   int16_t ClockTicks = 0;
+
+  bool operator==(const GameState&) const = default;
 };
 
 // The one game of the program.
@@ -108,6 +112,10 @@ GameState& Game();
 // Resets for a new game and for the next level.
 void NewGame(GameState& s);
 void ResetForLevel(GameState& s);  // the gem labels are written by the caller's window
+
+// The wall value of cell (c, r); outside the 18 by 18 grid the way counts as
+// closed, so the answer there is 1 (solid).
+int16_t WallAt(const GameState& s, int c, int r);
 
 // Pixel coordinate to cell number: the cell whose start the coordinate is
 // nearest to, an exact half going to the even quotient (16 -> 1, 48 -> 3).

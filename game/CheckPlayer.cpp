@@ -1,0 +1,199 @@
+// What happens because of where Tamrek stands: monsters, gems, the key gem,
+// the portal and the level change, extra lives and ale.
+#include <string>
+
+#include "LevelFile.h"
+#include "Rules.h"
+
+namespace quarrow {
+
+namespace {
+
+constexpr int kContactReach = 16;  // strict, on both axes
+constexpr int32_t kGemPoints = 5;
+constexpr int32_t kLifeStep = 5000;
+constexpr int kLastLevel = 50;
+
+bool Touches(const Actor& a, const GameState& s) {
+  return a.Y < s.PlayerY + kContactReach && a.Y > s.PlayerY - kContactReach &&
+         a.X < s.PlayerX + kContactReach && a.X > s.PlayerX - kContactReach;
+}
+
+void TrollContact(GameState& s, GameUi& ui) {
+  size_t t = 0;
+  while (t < s.Trolls.size()) {
+    if (Touches(s.Trolls[t], s)) {
+      if (s.AleTimer > 0) {
+        RemoveMonster(s, static_cast<int16_t>(t + 1), 1);
+        ui.Hear(12);
+        t = 0;  // scan the shortened list again from the start
+        continue;
+      }
+      if (s.PlayerDying == kFalse) ui.Hear(7);
+      s.PlayerDying = kTrue;
+      ui.SetTimerEnabled(4, true);
+    }
+    ++t;
+  }
+}
+
+void RogueContact(GameState& s, GameUi& ui) {
+  size_t r = 0;
+  while (r < s.Rogues.size()) {
+    if (Touches(s.Rogues[r], s)) {
+      if (s.AleTimer > 0) {
+        RemoveMonster(s, static_cast<int16_t>(r + 1), 2);
+        ui.Hear(11);
+        r = 0;
+        continue;
+      }
+      // A robbery takes the carried gems, not the points nor the count of
+      // gems taken, so the key gem still appears when the rest are picked up.
+      if (s.RubyCount != 0 || s.EmeraldCount != 0 || s.AmethystCount != 0 || s.DiamondCount != 0) {
+        ui.Hear(10);
+      }
+      s.RubyCount = 0;
+      s.EmeraldCount = 0;
+      s.AmethystCount = 0;
+      s.DiamondCount = 0;
+      WriteGemLabels(s, ui);
+    }
+    ++r;
+  }
+}
+
+void AddPoints(GameState& s, int32_t points) {
+  s.Score += points;
+  s.LifeProgress += points;
+}
+
+void GemPickup(GameState& s, GameUi& ui) {
+  const int c = CellCol(s.PlayerX);
+  const int r = CellRow(s.PlayerY);
+  if (!Layer<GemCell>::Inside(c, r) || s.PlayerDying != kFalse) return;
+  GemCell& cell = s.GemMap(c, r);
+  switch (cell.Kind) {
+    case kRuby:
+      ui.Hear(3);
+      s.GemsTaken += 1;
+      s.RubyCount += 1;
+      ui.SetInfo(8, std::to_string(s.RubyCount));
+      break;
+    case kEmerald:
+      ui.Hear(3);
+      s.GemsTaken += 1;
+      s.EmeraldCount += 1;
+      ui.SetInfo(7, std::to_string(s.EmeraldCount));
+      break;
+    case kAmethyst:
+      ui.Hear(3);
+      s.GemsTaken += 1;
+      s.AmethystCount += 1;
+      ui.SetInfo(5, std::to_string(s.AmethystCount));
+      break;
+    case kDiamond:
+      ui.Hear(3);
+      s.GemsTaken += 1;
+      s.DiamondCount += 1;
+      ui.SetInfo(6, std::to_string(s.DiamondCount));
+      break;
+    default:
+      return;  // no gem, or a value that is no gem kind: nothing to take
+  }
+  cell.Kind = kNoGem;
+  AddPoints(s, kGemPoints);
+  ui.SetInfo(1, std::to_string(s.Score));
+}
+
+bool InCellOf(const GameState& s, int16_t x, int16_t y) {
+  return CellRow(y) == CellRow(s.PlayerY) && CellCol(x) == CellCol(s.PlayerX);
+}
+
+enum class PortalOutcome { None, NextLevel, Ended };
+
+PortalOutcome EnterPortal(GameState& s, GameUi& ui) {
+  if (s.PortalShown != kTrue || !InCellOf(s, s.PortalX, s.PortalY) || s.PlayerDying != kFalse) {
+    return PortalOutcome::None;
+  }
+  // The carried gems are paid here and cleared by the reset for the next level.
+  AddPoints(s, kGemPoints * (s.DiamondCount + s.RubyCount + s.EmeraldCount + s.AmethystCount));
+  ui.Hear(3);
+
+  if (s.LevelIndex == kLastLevel) {
+    s.GameWon = kTrue;
+    ui.SetTimerEnabled(3, false);
+    ui.SetTimerEnabled(2, false);
+    ui.SetTimerEnabled(1, false);
+    ui.ClearArena();
+    ui.ShowInitials();  // closes the game window before it returns
+    return PortalOutcome::Ended;
+  }
+
+  // No tick may run into a half-loaded level, so every timer is off before
+  // the loading window gets its chance to paint.
+  ui.SetTimerEnabled(4, false);
+  ui.SetTimerEnabled(3, false);
+  ui.SetTimerEnabled(2, false);
+  ui.SetTimerEnabled(1, false);
+  ui.ShowLoading();
+  ui.DoEvents();
+  ui.ClearArena();
+  ResetForLevel(s, ui);
+  s.LevelIndex += 1;
+  if (!LoadLevel(s, ui, LevelFileName(s.LevelIndex))) {
+    // The player has been told and the game window is closing.
+    ui.UnloadLoading();
+    return PortalOutcome::Ended;
+  }
+  ui.SetTimerEnabled(3, true);
+  ui.SetTimerEnabled(2, true);
+  ui.SetTimerEnabled(1, true);
+  ui.Hear(9);
+  ui.UnloadLoading();
+  return PortalOutcome::NextLevel;
+}
+
+}  // namespace
+
+void CheckPlayer(GameState& s, GameUi& ui) {
+  TrollContact(s, ui);
+  RogueContact(s, ui);
+  GemPickup(s, ui);
+
+  if (s.GemsTaken == s.GemsInLevel && s.KeyGemTaken == kFalse) s.KeyGemShown = kTrue;
+
+  if (s.KeyGemShown == kTrue && s.PlayerDying == kFalse && InCellOf(s, s.KeyGemX, s.KeyGemY)) {
+    ui.Hear(3);
+    s.KeyGemTaken = kTrue;
+    s.KeyGemShown = kFalse;
+    s.PortalShown = kTrue;
+  }
+
+  if (EnterPortal(s, ui) == PortalOutcome::Ended) return;
+
+  // One life per call; a surplus is paid on the next one.
+  if (s.LifeProgress >= kLifeStep) {
+    s.Lives += 1;
+    ui.SetInfo(4, std::to_string(s.Lives));
+    s.LifeProgress -= kLifeStep;
+    ui.Hear(16);
+  }
+
+  const int c = CellCol(s.PlayerX);
+  const int r = CellRow(s.PlayerY);
+  if (Layer<uint8_t>::Inside(c, r) && s.AleMap(c, r) != 0) {
+    ui.Hear(4);
+    s.AleCount += 1;
+    s.AleMap(c, r) = 0;
+    ui.SetInfo(9, std::to_string(s.AleCount));
+  }
+}
+
+void RemoveMonster(GameState& s, int16_t index, uint8_t list) {
+  std::vector<Actor>* actors = list == 1 ? &s.Trolls : list == 2 ? &s.Rogues : nullptr;
+  if (actors == nullptr || index < 1 || static_cast<size_t>(index) > actors->size()) return;
+  // Survivors keep their order and their own start places.
+  actors->erase(actors->begin() + (index - 1));
+}
+
+}  // namespace quarrow
