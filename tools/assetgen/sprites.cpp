@@ -1,5 +1,29 @@
 #include "parts.h"
+#include "sprite_sets.h"
 
 namespace assetgen {
-void MakeSprites(AssetWriter&) {}
+
+// The contact sheet shows sixteen pictures to a row, so the sets are written
+// in an order that puts each walking direction and each animation on a row of
+// its own; the standing frames, the icons and the key gem share one.
+void MakeSprites(AssetWriter& out) {
+  auto write = [&](const PictureList& list) {
+    for (const auto& p : list) out.Picture("gfx/" + p.name, p.img);
+  };
+  PictureList walk = DwarfWalkSprites();
+  PictureList standing;
+  for (auto& p : walk)
+    if (p.name.find("_17.") == std::string::npos) out.Picture("gfx/" + p.name, p.img);
+    else standing.push_back(p);
+  write(DwarfDieSprites());
+  write(standing);
+  write(GemIcons());
+  write(KeyGemSprites());
+  write(TrollSprites());
+  write(RogueSprites());
+  write(GemSprites());
+  write(PortalSprites());
+  write(AleSprite());
+}
+
 }  // namespace assetgen

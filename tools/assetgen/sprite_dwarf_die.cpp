@@ -1,0 +1,4 @@
+#include "sprite_sets.h"
+namespace assetgen {
+PictureList DwarfDieSprites() { return {}; }
+}

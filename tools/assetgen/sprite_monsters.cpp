@@ -1,0 +1,5 @@
+#include "sprite_sets.h"
+namespace assetgen {
+PictureList TrollSprites() { return {}; }
+PictureList RogueSprites() { return {}; }
+}
