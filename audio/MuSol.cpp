@@ -1,0 +1,133 @@
+#include "MuSol.h"
+
+#include <cmath>
+
+#include "App.h"
+#include "Basics.h"
+#include "MuSolVar.h"
+#include "Sound.h"
+
+namespace quarrow {
+
+namespace {
+// Loading a MIDI file makes the synthesiser read its whole soundfont, which
+// takes tens of milliseconds. Every level names its music again, often the
+// same file: the last piece loaded is kept, and reused when the file's bytes
+// are the same, so that the file is still read on every load.
+plat::Music& CachedMusic() {
+  static plat::Music music;
+  return music;
+}
+}  // namespace
+
+struct MuSolClass::Device {
+  std::vector<plat::Effect> effects;  // slot s at effects[s]; slot 0 stays empty
+  bool hasMusic = false;
+};
+
+MuSolClass::MuSolClass() = default;
+MuSolClass::~MuSolClass() = default;
+
+MuSolClass& MuSol() {
+  static MuSolClass manager;
+  return manager;
+}
+
+void MuSolClass::AudioCount(int32_t count) {
+  slotCount_ = count;
+  trackFiles_.assign(static_cast<size_t>(std::max<int32_t>(0, count + 1)), std::string());
+}
+
+void MuSolClass::AddTrack(int32_t track, const std::string& file) {
+  if (track < 0 || track > slotCount_ || static_cast<size_t>(track) >= trackFiles_.size()) return;
+  trackFiles_[static_cast<size_t>(track)] = file;
+}
+
+void MuSolClass::InitAudio() {
+  CleanupAudio();
+  auto device = std::make_unique<Device>();
+  bool ok = slotCount_ >= 0 && plat::SoundDevice::Open(nullptr);
+  const std::string folder = plat::BasePath() + "/SOMU/";
+  for (int32_t s = 0; ok && s <= slotCount_; ++s) {
+    const std::string& file = trackFiles_[static_cast<size_t>(s)];
+    if (file.empty()) {
+      ok = false;
+      break;
+    }
+    if (s == 0) {
+      std::vector<uint8_t> bytes;
+      ok = plat::Music::ReadFile(folder + file, bytes, nullptr);
+      if (ok && (CachedMusic().Empty() || CachedMusic().Bytes() != bytes)) {
+        plat::Music::Stop();
+        CachedMusic() = plat::Music::FromBytes(std::move(bytes), file, nullptr);
+      }
+      ok = ok && !CachedMusic().Empty();
+      device->hasMusic = ok;
+      device->effects.emplace_back();
+    } else {
+      device->effects.push_back(plat::Effect::Load(folder + file, nullptr));
+      ok = !device->effects.back().Empty();
+    }
+  }
+  if (!ok) {
+    plat::App::Get().MessageBox("Could not initialize DirectMusic.", "DirectMusic Initialization Failure");
+    return;  // the manager stays empty: nothing sounds until the next set loads
+  }
+  device_ = std::move(device);
+  ready_ = true;
+}
+
+void MuSolClass::CleanupAudio() {
+  device_.reset();
+  ready_ = false;
+}
+
+void MuSolClass::Hear(int16_t slot) {
+  if (!ready_ || !device_ || slot < 0 || slot > slotCount_) return;
+  if (slot == 0) {
+    if (!device_->hasMusic || MuSolVar::MusicOn == 0) return;
+    CachedMusic().PlayLooped();  // starts again from the beginning if it was playing
+  } else {
+    if (MuSolVar::SoundOn == 0) return;
+    const plat::Effect& e = device_->effects[static_cast<size_t>(slot)];
+    if (e.Empty()) return;
+    e.Play();
+  }
+  played_.push_back(slot);
+}
+
+void MuSolClass::StopMusic() {
+  if (ready_ && device_ && device_->hasMusic) plat::Music::Stop();
+}
+
+void MuSolClass::VolumeUpdate(int32_t volume) {
+  // Hundredths of a decibel, 0 being full volume.
+  if (!ready_) return;
+  const double gain = std::pow(10.0, std::min<int32_t>(volume, 0) / 2000.0);
+  plat::SoundDevice::SetVolume(static_cast<int>(std::lround(gain * 128)));
+}
+
+void LoadSounds(const std::string& music) {
+  static const char* const kEffects[16] = {
+      "buttonroll.wav", "buttonpress.wav", "gem.wav",    "alepickup.wav", "drinkaction.wav", "noale.wav",
+      "dwarfdie.wav",   "dwarfstart.wav",  "portal.wav", "stolen.wav",    "roguedie.wav",    "trolldie.wav",
+      "drink.wav",      "drink2.wav",      "gameover.wav", "life.wav"};
+  MuSolClass& m = MuSol();
+  m.StopMusic();
+  m.CleanupAudio();
+  m.AudioCount(16);
+  m.AddTrack(0, music);
+  for (int s = 1; s <= 16; ++s) m.AddTrack(s, kEffects[s - 1]);
+  m.InitAudio();
+}
+
+void LoadMenuSounds() {
+  MuSolClass& m = MuSol();
+  m.AudioCount(2);
+  m.AddTrack(0, "theme.mid");
+  m.AddTrack(1, "buttonroll.wav");
+  m.AddTrack(2, "buttonpress.wav");
+  m.InitAudio();
+}
+
+}  // namespace quarrow

@@ -1,0 +1,23 @@
+// The one meeting point of the game window and the front end: the screens the
+// game opens (help, the "Loading..." window, the initials prompt) and the menu
+// it returns to. The front end installs them at start-up; until then the
+// game falls back on plain stand-ins.
+#pragma once
+#include <functional>
+
+namespace quarrow {
+
+struct ScreenHooks {
+  std::function<void()> showHelp;       // modal: returns when help closes
+  std::function<void()> showInitials;   // modal: the game window is gone when it returns
+  std::function<void()> showLoading;    // modeless, above other windows
+  std::function<void()> unloadLoading;
+  std::function<void()> showMainMenu;   // modeless, loaded afresh
+};
+
+ScreenHooks& Screens();
+
+// Loads and shows the game window (modeless): a new game at level 1.
+void ShowGameWindow();
+
+}  // namespace quarrow

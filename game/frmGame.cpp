@@ -1,0 +1,177 @@
+#include "frmGame.h"
+
+#include "App.h"
+#include "MuSol.h"
+#include "ModDirectDraw.h"
+#include "Rules.h"
+#include "Screens.h"
+#include "Version.h"
+
+namespace quarrow {
+
+namespace {
+using plat::Color;
+using plat::FontSpec;
+using plat::TwipsRect;
+
+constexpr Color kLightGrey{224, 224, 224};
+
+struct InfoLabel {
+  int index;
+  plat::Rect twips;
+  double points;
+  Color color;
+  plat::Align align;
+};
+
+// The status labels of the side panel, in twips within it.
+const InfoLabel kInfo[] = {
+    {0, {90, 450, 3135, 345}, 14.25, kLightGrey, plat::Align::Center},
+    {1, {60, 1350, 3135, 435}, 18, {255, 255, 0}, plat::Align::Center},
+    {2, {60, 2250, 3135, 435}, 18, kLightGrey, plat::Align::Center},
+    {4, {60, 3240, 3135, 345}, 14.25, {0, 192, 192}, plat::Align::Center},
+    {9, {60, 4200, 3135, 345}, 14.25, kLightGrey, plat::Align::Center},
+    {3, {90, 5190, 3135, 345}, 14.25, {192, 0, 192}, plat::Align::Center},
+    {5, {870, 6570, 705, 285}, 12, kLightGrey, plat::Align::Left},
+    {7, {2520, 6570, 705, 285}, 12, kLightGrey, plat::Align::Left},
+    {6, {870, 7620, 705, 285}, 12, kLightGrey, plat::Align::Left},
+    {8, {2520, 7620, 705, 285}, 12, kLightGrey, plat::Align::Left},
+};
+
+plat::Key ToKey(GameKey k) {
+  switch (k) {
+    case GameKey::F1: return plat::Key::F1;
+    case GameKey::Space: return plat::Key::Space;
+    case GameKey::Up: return plat::Key::Up;
+    case GameKey::Down: return plat::Key::Down;
+    case GameKey::Left: return plat::Key::Left;
+    case GameKey::Right: return plat::Key::Right;
+  }
+  return plat::Key::None;
+}
+}  // namespace
+
+frmGame::frmGame() : plat::Form("frmGame", 794, 582) {
+  SetBackColor(Color{0, 0, 0});
+  SetCaption(kTitle);
+  arena_ = &Add<plat::PictureBox>("Arena", -1, plat::Rect{0, 2, 576, 576}, Color{0, 0, 0});
+  panel_ = &Add<plat::PictureBox>("Picture2", -1, plat::Rect{576, 0, 220, 600}, Color{0, 0, 0});
+  for (const InfoLabel& l : kInfo) {
+    const plat::Rect r = TwipsRect(l.twips.x, l.twips.y, l.twips.w, l.twips.h);
+    auto& label = Add<plat::Label>("lblInfo", l.index, r);
+    label.SetParent(panel_);
+    label.SetFont(FontSpec{l.points, true, false});
+    label.SetForeColor(l.color);
+    label.SetAlign(l.align);
+    info_[static_cast<size_t>(l.index)] = &label;
+  }
+  const char* hints[2] = {"Click 'X' (upper right hand corner) to Exit Game", "Press F1 for HELP or to PAUSE"};
+  const int hintTop[2] = {8400, 8100};
+  for (int i = 0; i < 2; ++i) {
+    auto& hint = Add<plat::Label>("Label2", i, TwipsRect(120, hintTop[i], 3015, 225), hints[i]);
+    hint.SetParent(panel_);
+    hint.SetFont(FontSpec{8.25, false, false});
+    hint.SetForeColor(Color{192, 192, 0});
+    hint.SetAlign(plat::Align::Center);
+  }
+  GameState& s = Game();
+  timers_[0] = std::make_unique<plat::Timer>(this, 100, true, [] { AnimationTick(Game()); });
+  timers_[1] = std::make_unique<plat::Timer>(this, 20, true, [this] { MovementTick(Game(), *this); });
+  timers_[2] = std::make_unique<plat::Timer>(this, 20, true, [this] { InputTick(Game(), *this); });
+  timers_[3] = std::make_unique<plat::Timer>(this, 80, false, [this] { DeathTick(Game(), *this); });
+  (void)s;
+}
+
+void frmGame::OnLoad() {
+  SetCaption(ProgramCaption());
+  std::string error;
+  plat::Surface icon = plat::Surface::LoadBmp(PictureFolder() + "icon.bmp", &error);
+  if (!icon.Empty()) SetIcon(icon);
+
+  // The side panel and its gem icons; a missing picture leaves the panel plain.
+  plat::Surface panel = plat::Surface::LoadBmp(PictureFolder() + "panel.bmp", 220, 600, &error);
+  if (!panel.Empty()) panel_->SetBackground(panel);
+  ImageList1.SetTransparent(Color{0, 0, 0});
+  for (const char* name : {"icon_amethyst.bmp", "icon_diamond.bmp", "icon_emerald.bmp", "icon_ruby.bmp"})
+    ImageList1.Add(plat::Surface::LoadBmp(PictureFolder() + name, 32, 32, &error));
+  const int at[4][2] = {{10, 430}, {10, 500}, {120, 430}, {120, 500}};
+  for (int i = 0; i < 4; ++i) ImageList1.Draw(i + 1, panel_->Picture(), at[i][0], at[i][1]);
+  panel_->Changed();
+
+  InitDisplay(*arena_);
+  if (!StartGame(Game(), *this)) return;  // the player has been told; the window is closing
+  UnloadLoading();
+}
+
+void frmGame::OnUnload() {
+  GameState& s = Game();
+  s.GameWon = 0;
+  for (int n = 4; n >= 1; --n) HiResTimer(n).SetEnabled(false);
+  MuSol().StopMusic();
+  MuSol().CleanupAudio();
+  ReleaseArena();
+  if (Screens().showMainMenu) Screens().showMainMenu();
+}
+
+void frmGame::OnActivate() { arena_->SetFocus(); }
+
+void frmGame::Hear(int16_t slot) { MuSol().Hear(slot); }
+
+void frmGame::SetInfo(int index, const std::string& text) {
+  if (index >= 0 && index < 10 && info_[static_cast<size_t>(index)]) info_[static_cast<size_t>(index)]->SetCaption(text);
+}
+
+void frmGame::SetClockRed(bool red) { info_[2]->SetForeColor(red ? Color{255, 0, 0} : kLightGrey); }
+
+void frmGame::SetTimerEnabled(int timer, bool enabled) {
+  if (timer >= 1 && timer <= 4) HiResTimer(timer).SetEnabled(enabled);
+}
+
+bool frmGame::KeyHeld(GameKey key) { return plat::App::Get().KeyHeld(ToKey(key)); }
+
+void frmGame::ShowHelp() {
+  if (Screens().showHelp) Screens().showHelp();
+}
+
+void frmGame::ShowInitials() {
+  if (Screens().showInitials) Screens().showInitials();
+  else Unload();
+}
+
+void frmGame::ShowLoading() {
+  if (Screens().showLoading) Screens().showLoading();
+}
+
+void frmGame::UnloadLoading() {
+  if (Screens().unloadLoading) Screens().unloadLoading();
+}
+
+void frmGame::DoEvents() { plat::App::Get().DoEvents(); }
+
+void frmGame::ClearArena() { arena_->Cls(); }
+
+void frmGame::DrawArena() { quarrow::DrawArena(Game()); }
+
+std::string frmGame::LevelFolder() { return plat::BasePath() + "/data"; }
+
+void frmGame::LoadSounds(const std::string& musicFile) { quarrow::LoadSounds(musicFile); }
+
+bool frmGame::LoadPictures() {
+  std::string error;
+  if (LoadCave(Game().CaveStyle, &error) && LoadSprites(&error)) return true;
+  Fail(error);
+  return false;
+}
+
+void frmGame::LevelFailed(const std::string& message) { Fail(message); }
+
+void frmGame::Fail(const std::string& message) {
+  // No tick may run under the message box, and no half-built level is played:
+  // stop everything, tell the player, and go back to the menu.
+  for (int n = 4; n >= 1; --n) HiResTimer(n).SetEnabled(false);
+  UnloadLoading();
+  plat::App::Get().MessageBox(message + "\n\nThe game cannot go on and returns to the menu.", kTitle);
+  Unload();
+}
+
+}  // namespace quarrow

@@ -1,0 +1,159 @@
+#include "Sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace plat {
+
+namespace {
+struct DeviceState {
+  bool tried = false;
+  bool open = false;
+  std::string error;
+};
+DeviceState& State() {
+  static DeviceState s;
+  return s;
+}
+}  // namespace
+
+std::string SoundDevice::DefaultSoundFont() {
+  for (const char* p : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+                        "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+    if (std::ifstream(p).good()) return p;
+  }
+  return {};
+}
+
+void SoundDevice::UseSoundFont(const std::string& path) {
+  if (!path.empty()) Mix_SetSoundFonts(path.c_str());
+}
+
+bool SoundDevice::Open(std::string* error) {
+  DeviceState& s = State();
+  if (!s.tried) {
+    s.tried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      s.error = SDL_GetError();
+    } else {
+      Mix_Init(MIX_INIT_MID);
+      if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        s.error = Mix_GetError();
+      } else {
+        Mix_AllocateChannels(32);  // effects overlap, even the same one twice
+        UseSoundFont(DefaultSoundFont());
+        s.open = true;
+      }
+    }
+  }
+  if (!s.open && error) *error = s.error;
+  return s.open;
+}
+
+void SoundDevice::Close() {
+  DeviceState& s = State();
+  if (s.open) {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+  }
+  s = DeviceState{};
+}
+
+bool SoundDevice::IsOpen() { return State().open; }
+
+void SoundDevice::SetVolume(int volume) {
+  if (!State().open) return;
+  Mix_MasterVolume(volume);
+  Mix_VolumeMusic(volume);
+}
+
+Music::~Music() {
+  if (m_) Mix_FreeMusic(m_);
+}
+
+Music::Music(Music&& o) noexcept : bytes_(std::move(o.bytes_)), m_(o.m_) { o.m_ = nullptr; }
+
+Music& Music::operator=(Music&& o) noexcept {
+  if (this != &o) {
+    if (m_) Mix_FreeMusic(m_);
+    bytes_ = std::move(o.bytes_);
+    m_ = o.m_;
+    o.m_ = nullptr;
+  }
+  return *this;
+}
+
+bool Music::ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot open " + path;
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (bytes.empty()) {
+    if (error) *error = path + " is empty";
+    return false;
+  }
+  return true;
+}
+
+Music Music::FromBytes(std::vector<uint8_t> bytes, const std::string& name, std::string* error) {
+  Music out;
+  out.bytes_ = std::move(bytes);
+  if (!State().open) {
+    if (error) *error = "no audio device";
+    return out;
+  }
+  // The music keeps reading from its bytes while it plays, so they stay with it.
+  SDL_RWops* rw = SDL_RWFromConstMem(out.bytes_.data(), static_cast<int>(out.bytes_.size()));
+  out.m_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+  if (!out.m_ && error) *error = name + ": " + Mix_GetError();
+  return out;
+}
+
+Music Music::Load(const std::string& path, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(path, bytes, error)) return {};
+  return FromBytes(std::move(bytes), path, error);
+}
+
+bool Music::PlayLooped() const { return m_ && Mix_PlayMusic(m_, -1) == 0; }
+
+void Music::Stop() {
+  if (State().open) Mix_HaltMusic();
+}
+
+Effect::~Effect() {
+  if (c_) Mix_FreeChunk(c_);
+}
+
+Effect::Effect(Effect&& o) noexcept : c_(o.c_) { o.c_ = nullptr; }
+
+Effect& Effect::operator=(Effect&& o) noexcept {
+  if (this != &o) {
+    if (c_) Mix_FreeChunk(c_);
+    c_ = o.c_;
+    o.c_ = nullptr;
+  }
+  return *this;
+}
+
+Effect Effect::Load(const std::string& path, std::string* error) {
+  Effect out;
+  if (!State().open) {
+    if (error) *error = "no audio device";
+    return out;
+  }
+  out.c_ = Mix_LoadWAV(path.c_str());
+  if (!out.c_ && error) *error = path + ": " + Mix_GetError();
+  return out;
+}
+
+bool Effect::Play() const { return c_ && Mix_PlayChannel(-1, c_, 0) >= 0; }
+
+}  // namespace plat

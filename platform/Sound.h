@@ -1,0 +1,63 @@
+// The sound device: one looping music stream and many overlapping effects.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct _Mix_Music;
+struct Mix_Chunk;
+
+namespace plat {
+
+class SoundDevice {
+ public:
+  // Opens the default audio device once; later calls report the first result.
+  static bool Open(std::string* error);
+  static void Close();
+  static bool IsOpen();
+  // The General MIDI soundfont for MIDI music; named explicitly so that a
+  // large one installed later cannot slow every load.
+  static void UseSoundFont(const std::string& path);
+  static std::string DefaultSoundFont();
+  // Master volume for music and effects, 0..128.
+  static void SetVolume(int volume);
+};
+
+// A piece of music read from a file (MIDI, WAV, OGG). Owns the file's bytes.
+class Music {
+ public:
+  Music() = default;
+  ~Music();
+  Music(Music&&) noexcept;
+  Music& operator=(Music&&) noexcept;
+  static Music Load(const std::string& path, std::string* error);
+  // Reads a whole file; false when it cannot be read or is empty.
+  static bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* error);
+  static Music FromBytes(std::vector<uint8_t> bytes, const std::string& name, std::string* error);
+  bool Empty() const { return !m_; }
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  bool PlayLooped() const;  // replaces whatever music is playing
+  static void Stop();
+
+ private:
+  std::vector<uint8_t> bytes_;
+  _Mix_Music* m_ = nullptr;
+};
+
+// A sound effect; every Play starts a new instance over the others.
+class Effect {
+ public:
+  Effect() = default;
+  ~Effect();
+  Effect(Effect&&) noexcept;
+  Effect& operator=(Effect&&) noexcept;
+  static Effect Load(const std::string& path, std::string* error);
+  bool Empty() const { return !c_; }
+  bool Play() const;
+
+ private:
+  Mix_Chunk* c_ = nullptr;
+};
+
+}  // namespace plat
