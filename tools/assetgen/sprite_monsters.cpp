@@ -1,5 +1,0 @@
-#include "sprite_sets.h"
-namespace assetgen {
-PictureList TrollSprites() { return {}; }
-PictureList RogueSprites() { return {}; }
-}
