@@ -1,4 +1,5 @@
 // Tamrek's keys and steps, and the level clock that runs in the same input tick.
+#include <exception>
 #include <limits>
 #include <string>
 

@@ -1,6 +1,9 @@
 // Tamrek's keys and steps, and the level clock of the input tick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "FakeUi.h"
 
 namespace quarrow::test {
