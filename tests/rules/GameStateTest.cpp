@@ -69,6 +69,14 @@ TEST(RandomRange, ASeedReplaysTheSameDraws) {
   EXPECT_NE(first, other);
 }
 
+// Recorded games replay only while the generator stays the same: pin it.
+TEST(RandomRange, TheSequenceOfAFixedSeedIsPinned) {
+  SeedRandom(2024);
+  std::vector<int> draws;
+  for (int i = 0; i < 12; ++i) draws.push_back(RandomRange(1, 100));
+  EXPECT_EQ(draws, (std::vector<int>{8, 55, 68, 35, 92, 83, 23, 61, 11, 94, 18, 84}));
+}
+
 TEST(WallAt, OutsideTheGridIsSolid) {
   GameState s;
   s.WallMap(1, 1) = 0;
