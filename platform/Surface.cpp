@@ -23,9 +23,14 @@ Surface Surface::Adopt(SDL_Surface* s) {
 }
 
 Surface Surface::LoadBmp(const std::string& path, std::string* error) {
-  SDL_Surface* raw = SDL_LoadBMP(path.c_str());
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) {
+    if (error) *error = "the file is missing or cannot be opened";
+    return {};
+  }
+  SDL_Surface* raw = SDL_LoadBMP_RW(file, 1);
   if (!raw) {
-    if (error) *error = SDL_GetError();
+    if (error) *error = std::string("not a readable BMP picture: ") + SDL_GetError();
     return {};
   }
   SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, kFormat, 0);
@@ -110,6 +115,10 @@ Color Surface::Pixel(int x, int y) const {
   SDL_GetRGB(value, s->format, &c.r, &c.g, &c.b);
   return c;
 }
+
+void Surface::SetPixel(int x, int y, Color c) { FillRect(Rect{x, y, 1, 1}, c); }
+
+bool Surface::SaveBmp(const std::string& path) const { return s_ && SDL_SaveBMP(s_.get(), path.c_str()) == 0; }
 
 Surface Surface::Copy() const {
   if (!s_) return {};

@@ -38,6 +38,8 @@ class Surface {
   bool BlitStretched(const Surface& src, const Rect& dst);
 
   Color Pixel(int x, int y) const;
+  void SetPixel(int x, int y, Color c);
+  bool SaveBmp(const std::string& path) const;
   Surface Copy() const;
 
   SDL_Surface* Raw() const { return s_.get(); }

@@ -1,0 +1,202 @@
+// Frame composition from fixture states and fixture pictures: each set of
+// sprites is a block of one colour on its transparent background, so a pixel
+// of the composed frame tells which picture ended on top.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Basics.h"
+#include "Controls.h"
+#include "ModDirectDraw.h"
+#include "support/Headless.h"
+
+using namespace quarrow;
+using plat::Color;
+using plat::Surface;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Color kBlack{0, 0, 0}, kWhite{255, 255, 255};
+constexpr Color kBackground{10, 20, 30}, kWall{90, 60, 40};
+constexpr Color cRuby{200, 0, 0}, kEmerald{0, 200, 0}, kAle{220, 160, 0};
+constexpr Color kTroll{0, 120, 0}, kTrollDown{0, 160, 40}, kRogue{60, 60, 120}, kDwarf{200, 200, 200};
+constexpr Color kDying{250, 100, 250}, kKey1{255, 215, 0}, kKey2{255, 140, 0}, kPortal{100, 0, 255};
+
+// A 32x32 picture of the key colour with a centred square of `size` in `c`.
+Surface Block(Color key, Color c, int size) {
+  Surface s(32, 32, key);
+  s.FillRect(plat::Rect{16 - size / 2, 16 - size / 2, size, size}, c);
+  return s;
+}
+
+class DisplayTest : public testing_support::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    root = fs::temp_directory_path() / ("quarrow-display-" + std::to_string(::getpid()));
+    fs::create_directories(root / "gfx");
+    plat::SetBasePath(root.string());
+    auto save = [&](const std::string& name, const Surface& s) { ASSERT_TRUE(s.SaveBmp((root / "gfx" / name).string())); };
+    save("cavewall1.bmp", Surface(32, 32, kWall));
+    save("background1.bmp", Surface(576, 576, kBackground));
+    const char* dirs[4] = {"up", "dn", "lt", "rt"};
+    for (int i = 1; i <= 17; ++i) {
+      for (auto d : dirs) save("dwarf_" + std::string(d) + "_" + std::to_string(i) + ".bmp", Block(kBlack, kDwarf, 8));
+      if (i <= 16) save("dwarf_die_" + std::to_string(i) + ".bmp", Block(kBlack, kDying, 8));
+    }
+    for (int i = 1; i <= 16; ++i)
+      for (auto d : dirs) {
+        Surface troll(32, 32, std::string(d) == "dn" ? kTrollDown : kTroll);
+        troll.SetPixel(1, 1, kWhite);  // white inside an actor is drawn
+        save("troll_" + std::string(d) + "_" + std::to_string(i) + ".bmp", troll);
+        save("rogue_" + std::string(d) + "_" + std::to_string(i) + ".bmp", Block(kBlack, kRogue, 16));
+      }
+    for (int i = 1; i <= 8; ++i) {
+      Surface ruby = Block(kWhite, cRuby, 16);
+      save("ruby" + std::to_string(i) + ".bmp", ruby);
+      save("emerald" + std::to_string(i) + ".bmp", Block(kWhite, kEmerald, 16));
+      save("amethyst" + std::to_string(i) + ".bmp", Block(kWhite, kEmerald, 16));
+      save("diamond" + std::to_string(i) + ".bmp", Block(kWhite, kEmerald, 16));
+      save("keygem" + std::to_string(i) + ".bmp", Block(kWhite, i == 1 ? kKey1 : kKey2, 16));
+      save("portal" + std::to_string(i) + ".bmp", Block(kWhite, kPortal, 16));
+    }
+    save("dwarvenale.bmp", Block(kWhite, kAle, 8));
+
+    arena = std::make_unique<plat::PictureBox>("Arena", -1, plat::Rect{0, 0, 576, 576});
+    InitDisplay(*arena);
+    std::string error;
+    ASSERT_TRUE(LoadCave(1, &error)) << error;
+    ASSERT_TRUE(LoadSprites(&error)) << error;
+    s = GameState{};
+    s.PlayerX = 288;
+    s.PlayerY = 320;
+    s.PlayerDir = 2;
+    s.PlayerStep = 17;
+  }
+  void TearDown() override {
+    ReleaseArena();
+    plat::SetBasePath("");
+    fs::remove_all(root);
+    HeadlessTest::TearDown();
+  }
+  Color At(int x, int y) { return arena->Picture().Pixel(x, y); }
+  // Pixel of cell (c, r) at offset (dx, dy) from its top-left corner.
+  Color Cell(int c, int r, int dx, int dy) { return At((c - 1) * 32 + dx, (r - 1) * 32 + dy); }
+
+  fs::path root;
+  std::unique_ptr<plat::PictureBox> arena;
+  GameState s;
+};
+
+TEST_F(DisplayTest, CellStacksWallThenGemThenAle) {
+  s.WallMap(3, 4) = 1;
+  s.GemMap(3, 4) = GemCell{static_cast<uint8_t>(GemKind::kRuby), 1};
+  s.AleMap(3, 4) = 1;
+  DrawArena(s);
+  EXPECT_EQ(Cell(3, 4, 16, 16), kAle);   // the mug on top
+  EXPECT_EQ(Cell(3, 4, 10, 10), cRuby);  // the gem around it
+  EXPECT_EQ(Cell(3, 4, 1, 1), kWall);    // the wall where both are transparent
+  EXPECT_EQ(Cell(5, 4, 1, 1), kBackground);
+}
+
+TEST_F(DisplayTest, AnyNonZeroWallValueIsDrawnAsWall) {
+  s.WallMap(1, 1) = 1;
+  s.WallMap(2, 1) = 2;
+  s.WallMap(3, 1) = -7;
+  DrawArena(s);
+  EXPECT_EQ(Cell(1, 1, 5, 5), kWall);
+  EXPECT_EQ(Cell(2, 1, 5, 5), kWall);
+  EXPECT_EQ(Cell(3, 1, 5, 5), kWall);
+}
+
+TEST_F(DisplayTest, ActorsStackTrollsThenRoguesThenTamrek) {
+  s.Trolls.push_back(Actor{4, 3, 288, 320, 288, 320});
+  s.Rogues.push_back(Actor{4, 3, 288, 320, 288, 320});
+  DrawArena(s);
+  EXPECT_EQ(At(288 + 16, 320 + 16), kDwarf);
+  EXPECT_EQ(At(288 + 10, 320 + 10), kRogue);
+  EXPECT_EQ(At(288 + 3, 320 + 3), kTroll);
+}
+
+TEST_F(DisplayTest, TransparentColoursFollowTheKindOfPicture) {
+  s.Trolls.push_back(Actor{4, 1, 64, 64, 64, 64});
+  s.GemMap(5, 5) = GemCell{static_cast<uint8_t>(GemKind::kRuby), 1};
+  DrawArena(s);
+  EXPECT_EQ(At(64 + 1, 64 + 1), kWhite);        // white inside a troll is drawn
+  EXPECT_EQ(Cell(5, 5, 1, 1), kBackground);     // white around a gem is not
+  EXPECT_EQ(Cell(10, 11, 1, 1), kBackground);   // black around Tamrek is not
+}
+
+TEST_F(DisplayTest, AFreshTrollIsInvisibleAndADirectionlessOneFacesDown) {
+  s.Trolls.push_back(Actor{4, 0, 64, 64, 64, 64});
+  s.Trolls.push_back(Actor{0, 5, 128, 64, 128, 64});
+  DrawArena(s);
+  EXPECT_EQ(At(64 + 5, 64 + 5), kBackground);
+  EXPECT_EQ(At(128 + 5, 64 + 5), kTrollDown);
+}
+
+TEST_F(DisplayTest, DyingTamrekIsHiddenAtStepSeventeenAndShownDyingBelow) {
+  s.PlayerDying = kTrue;
+  s.PlayerStep = 17;
+  DrawArena(s);
+  EXPECT_EQ(At(288 + 16, 320 + 16), kBackground);
+  s.PlayerStep = 5;
+  DrawArena(s);
+  EXPECT_EQ(At(288 + 16, 320 + 16), kDying);
+}
+
+TEST_F(DisplayTest, KeyGemFrameZeroIsDrawnAsOneAndBecomesOne) {
+  s.KeyGemShown = kTrue;
+  s.KeyGemFrame = 0;
+  s.KeyGemX = 512;
+  s.KeyGemY = 32;
+  s.PortalShown = kTrue;
+  s.PortalFrame = 0;
+  s.PortalX = 32;
+  s.PortalY = 512;
+  const GameState before = s;
+  DrawArena(s);
+  EXPECT_EQ(At(512 + 16, 32 + 16), kKey1);
+  EXPECT_EQ(s.KeyGemFrame, 1);
+  EXPECT_EQ(At(32 + 16, 512 + 16), kPortal);
+  EXPECT_EQ(s.PortalFrame, 1);
+  GameState rest = s;
+  rest.KeyGemFrame = before.KeyGemFrame;
+  rest.PortalFrame = before.PortalFrame;
+  EXPECT_TRUE(rest == before);  // drawing changes nothing else
+  s.KeyGemFrame = 2;
+  DrawArena(s);
+  EXPECT_EQ(At(512 + 16, 32 + 16), kKey2);
+}
+
+TEST_F(DisplayTest, AMissingPictureNamesTheFileAndKeepsThePreviousSprites) {
+  fs::remove(root / "gfx" / "troll_lt_9.bmp");
+  std::string error;
+  EXPECT_FALSE(LoadSprites(&error));
+  EXPECT_NE(error.find("troll_lt_9.bmp"), std::string::npos) << error;
+  s.Trolls.push_back(Actor{3, 9, 64, 64, 64, 64});
+  DrawArena(s);
+  EXPECT_EQ(At(64 + 5, 64 + 5), kTroll);  // still drawn from the set loaded before
+
+  fs::remove(root / "gfx" / "background1.bmp");
+  EXPECT_FALSE(LoadCave(1, &error));
+  EXPECT_NE(error.find("background1.bmp"), std::string::npos) << error;
+}
+
+TEST_F(DisplayTest, PicturesOfOtherSizesAreScaledToTheirPlace) {
+  Surface big(64, 48, kEmerald);
+  ASSERT_TRUE(big.SaveBmp((root / "gfx" / "cavewall2.bmp").string()));
+  ASSERT_TRUE(Surface(100, 100, cRuby).SaveBmp((root / "gfx" / "background2.bmp").string()));
+  std::string error;
+  ASSERT_TRUE(LoadCave(2, &error)) << error;
+  EXPECT_EQ(modDX().WallTile.Width(), 32);
+  EXPECT_EQ(modDX().WallTile.Height(), 32);
+  EXPECT_EQ(modDX().BackgroundSurface.Width(), 576);
+  DrawArena(s);
+  EXPECT_EQ(At(575, 575), cRuby);
+}
+
+}  // namespace
