@@ -6,6 +6,12 @@
 
 namespace assetgen::art {
 
+Tpl Sym(const Tpl& halves) {
+  Tpl out;
+  for (const auto& row : halves) out.push_back(row + std::string(row.rbegin(), row.rend()));
+  return out;
+}
+
 Inks& Inks::Mat(char c, int dark, int base, int light) {
   ink_[static_cast<unsigned char>(c) & 127] = {true, true, Pal(dark), Pal(base), Pal(light), c};
   return *this;
@@ -99,6 +105,30 @@ Canvas Canvas::Shifted(int dx, int dy) const {
   for (int y = 0; y < h_; ++y)
     for (int x = 0; x < w_; ++x) out.Set(x + dx, y + dy, At(x, y));
   return out;
+}
+
+Canvas Canvas::Turned(double degrees) const {
+  Canvas out(w_, h_);
+  const double a = degrees * 3.14159265358979323846 / 180.0;
+  const double cs = std::cos(a), sn = std::sin(a);
+  const double cx = (w_ - 1) / 2.0, cy = (h_ - 1) / 2.0;
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x) {
+      const double dx = x - cx, dy = y - cy;
+      const int sx = static_cast<int>(std::floor(cs * dx + sn * dy + cx + 0.5));
+      const int sy = static_cast<int>(std::floor(-sn * dx + cs * dy + cy + 0.5));
+      out.Set(x, y, At(sx, sy));
+    }
+  return out;
+}
+
+Canvas Canvas::Settled(int ground) const {
+  int left = w_, right = -1, bottom = -1;
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x)
+      if (Filled(At(x, y))) left = std::min(left, x), right = std::max(right, x), bottom = std::max(bottom, y);
+  if (bottom < 0) return *this;
+  return Shifted((w_ - 1 - right - left) / 2, ground - bottom);
 }
 
 void Canvas::Overlay(const Canvas& top) {

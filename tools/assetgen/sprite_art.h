@@ -16,6 +16,10 @@ namespace assetgen::art {
 
 using Tpl = std::vector<std::string>;  // rows of letters; '.' and ' ' are empty
 
+// A front or back view drawn as left halves: each row is completed by its
+// mirror image, so the figure is symmetric to the pixel.
+Tpl Sym(const Tpl& halves);
+
 // What each template letter stands for.
 class Inks {
  public:
@@ -57,6 +61,11 @@ class Canvas {
   Canvas Mirrored() const;
   Canvas Rotated(int quarterTurnsClockwise) const;
   Canvas Shifted(int dx, int dy) const;
+  // Turned clockwise about the centre, nearest pixel (a figure toppling).
+  Canvas Turned(double degrees) const;
+  // Moved so that the lowest filled row is `ground` and the figure is
+  // centred left to right.
+  Canvas Settled(int ground) const;
   void Overlay(const Canvas& top);  // filled letters of top replace ours
 
   // Colours the letters, lights them and rings the figure with `outline`.

@@ -189,43 +189,29 @@ Canvas Buckled(int sink) {
   return c;
 }
 
-Canvas Fallen() {
+Canvas Toppled(double degrees) {
   Canvas upright;
-  Side(upright, -1);
-  // Without the helmet: its rows become bare grey hair.
-  for (int y = 0; y < kTop + 6; ++y)
-    for (int x = 0; x < 32; ++x)
-      if (upright.At(x, y) == 'h' || upright.At(x, y) == '*' || upright.At(x, y) == 'g')
-        upright.Set(x, y, y >= kTop + 3 ? 'b' : '.');
-  // Tipped over backwards: head to the left, face and beard to the sky.
-  return upright.Rotated(3).Shifted(-1, 7);
-}
-
-Canvas Helmet(int x, int y, int quarterTurns) {
-  Canvas h(16, 16);
-  for (int j = 0; j < 6; ++j) h.Draw({kSideBody[j]}, 0, j + 5);
-  Canvas out;
-  const Canvas turned = h.Rotated(quarterTurns);
-  for (int j = 0; j < 16; ++j)
-    for (int i = 0; i < 16; ++i) out.Set(x + i, y + j, turned.At(i, j));
-  return out;
+  FrontOrBack(upright, true, -1);
+  return upright.Turned(degrees).Settled(kGround);
 }
 
 Canvas Spirit(int x, int y, int wave) {
   static const Tpl kSpirit = {
-      "..cccc..",  //
-      ".cccccc.",  //
-      "cwewwewc",  //
-      "cwwwwwwc",  //
-      ".wwwwww.",  //
-      "..wwww..",  //
-      "...ww...",  //
+      "...ccc...",  //
+      "..ccccc..",  //
+      ".c*ccccc.",  //
+      ".wewwwew.",  //
+      ".wwwwwww.",  //
+      ".wwwwwww.",  //
+      "..wwwww..",  //
+      "..wwwww..",  //
+      "...www...",  //
   };
   Canvas c;
   c.Draw(kSpirit, x, y);
   const int tail = (wave & 1) ? 1 : -1;
-  c.Set(x + 3 + tail, y + 7, 'w');
-  c.Set(x + 3 - tail, y + 8, 'w');
+  c.Set(x + 4 + tail, y + 9, 'w');
+  c.Set(x + 4 - tail, y + 10, 'w');
   return c;
 }
 

@@ -15,10 +15,8 @@ art::Canvas Pose(Facing f, int phase);
 art::Canvas Startled(int hop);
 // Facing the viewer, knees buckled: the body sinks `sink` pixels.
 art::Canvas Buckled(int sink);
-// Lying on his back with the helmet knocked off (helmet drawn apart).
-art::Canvas Fallen();
-// The helmet alone, as it rolls away.
-art::Canvas Helmet(int x, int y, int quarterTurns);
+// Facing the viewer, tipped over by `degrees` (90 is lying on his side).
+art::Canvas Toppled(double degrees);
 // His spirit: a small pale dwarf face with a wisp of a tail.
 art::Canvas Spirit(int x, int y, int wave);
 
