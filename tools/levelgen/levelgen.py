@@ -298,6 +298,118 @@ def connect(cave, rng):
         corridor(cave, rng, a, b)
 
 
+def floor_neighbours(cave, p):
+    c, r = p
+    return [(c + dc, r + dr) for dc, dr in STEPS if cave.w(c + dc, r + dr) == 0]
+
+
+def bridges(cave):
+    """The floor-to-floor steps whose loss would cut the floor in two."""
+    disc, low, out = {}, {}, set()
+    for root in cave.open_cells():
+        if root in disc:
+            continue
+        disc[root] = low[root] = len(disc)
+        stack = [(root, None, iter(floor_neighbours(cave, root)))]
+        while stack:
+            v, parent, it = stack[-1]
+            for w in it:
+                if w == parent:
+                    continue
+                if w in disc:
+                    low[v] = min(low[v], disc[w])
+                else:
+                    disc[w] = low[w] = len(disc)
+                    stack.append((w, v, iter(floor_neighbours(cave, w))))
+                    break
+            else:
+                stack.pop()
+                if parent is not None:
+                    low[parent] = min(low[parent], low[v])
+                    if low[v] > disc[parent]:
+                        out.add(frozenset((parent, v)))
+    return out
+
+
+def loop_groups(cave):
+    """Each floor cell mapped to its group: the cells it can reach and come
+    back from by another way. Returns the map and the largest group."""
+    cut = bridges(cave)
+    group, sizes = {}, collections.Counter()
+    for p in cave.open_cells():
+        if p in group:
+            continue
+        group[p] = p
+        queue = [p]
+        while queue:
+            v = queue.pop()
+            for w in floor_neighbours(cave, v):
+                if w not in group and frozenset((v, w)) not in cut:
+                    group[w] = p
+                    queue.append(w)
+    for g in group.values():
+        sizes[g] += 1
+    return group, max(sizes, key=lambda g: (sizes[g], g))
+
+
+def dead_ends(cave):
+    """Cells of the floor's dead-end branches: what is left over when the
+    loops are kept and every cell with one way out is peeled off."""
+    ways = {p: len(floor_neighbours(cave, p)) for p in cave.open_cells()}
+    peel = [p for p, n in ways.items() if n <= 1]
+    gone = set()
+    while peel:
+        p = peel.pop()
+        if p in gone:
+            continue
+        gone.add(p)
+        for q in floor_neighbours(cave, p):
+            if q not in gone:
+                ways[q] -= 1
+                if ways[q] <= 1:
+                    peel.append(q)
+    return gone
+
+
+def open_corners(cave, rng):
+    """Knocks walls out round each corner until it lies on the cave's main
+    web of loops: a key gem or portal at the end of a blind alley would let
+    one troll shut Tamrek in. Returns False when that cannot be done."""
+    for corner in CORNERS:
+        for _ in range(30):
+            group, core = loop_groups(cave)
+            if group[corner] == core:
+                break
+            # The corner's pocket: everything it reaches without the web.
+            side, queue = {corner}, [corner]
+            while queue:
+                for q in floor_neighbours(cave, queue.pop()):
+                    if q not in side and group[q] != core:
+                        side.add(q)
+                        queue.append(q)
+            near = cave.dist_plain(corner)
+            options = []
+            for r in INNER:
+                for c in INNER:
+                    if cave.wall[r][c] != 1:
+                        continue
+                    around = floor_neighbours(cave, (c, r))
+                    inside = [p for p in around if p in side]
+                    if inside and any(p not in side for p in around):
+                        # Best a wall that joins the corner's pocket straight
+                        # to the main web, then the nearest to the corner.
+                        to_core = any(group[p] == core for p in around)
+                        options.append((0 if to_core else 1,
+                                        min(near.get(p, 99) for p in inside) + rng.random(), (c, r)))
+            if not options:
+                return False
+            c, r = min(options)[-1]
+            cave.wall[r][c] = 0
+        else:
+            return False
+    return True
+
+
 def add_secrets(cave, rng, count):
     """Turns walls into secret passages (value 2) where they cut a long way
     round short. They are only ever shortcuts: everything stays reachable
@@ -337,9 +449,12 @@ def line_clear(cave, a, b):
     return False
 
 
-def monster_spot_ok(cave, p, kind, from_start, taken, corner_dist):
+def monster_spot_ok(cave, p, kind, from_start, taken, corner_dist, blind):
     c, r = p
     if cave.w(c, r) != 0 or p in CORNERS or p == START or p in cave.gem or p in cave.ale:
+        return False
+    # A troll that starts in a blind alley keeps it shut for good.
+    if kind == "T" and p in blind:
         return False
     # The key gem and the portal appear in the corners: nobody lies in wait there.
     if any(abs(c - k[0]) + abs(r - k[1]) < 4 or corner_dist[k].get(p, 99) < 6 for k in CORNERS):
@@ -399,10 +514,11 @@ def place(cave, rng, recipe):
 
     # Monsters first: gems that are meant to be guarded are laid around them.
     corner_dist = {k: cave.dist_game(k) for k in CORNERS}
+    blind = dead_ends(cave)
     taken = [(c, r) for c, r, _ in cave.trolls + cave.rogues]
     for kind, count, lst in (("T", recipe["trolls"], cave.trolls), ("R", recipe["rogues"], cave.rogues)):
         while len(lst) < count:
-            spots = [p for p in floor if monster_spot_ok(cave, p, kind, from_start, taken, corner_dist)]
+            spots = [p for p in floor if monster_spot_ok(cave, p, kind, from_start, taken, corner_dist, blind)]
             if not spots:
                 raise NoRoom(kind)
             if recipe.get("guard") and kind == "T":
@@ -527,7 +643,7 @@ HAND_LAYOUTS = {
     "frostvein": [
         "....#.......#...",
         ".##.#.##.##.#.#.",
-        ".#....r.....#.#.",
+        ".#....r.......#.",
         ".#.####.##.##.#.",
         "...#.e......#..a",
         "##.#.######.#.##",
@@ -565,7 +681,7 @@ HAND_LAYOUTS = {
     # door saves a long walk (the vault has a plain door too).
     "pillared_vault": [
         "................",
-        ".#.#.#.#.#.#.#.#",
+        ".#.#.#.#.#.#.#..",
         "................",
         ".#.#.######.#.#.",
         "....#......#....",
@@ -579,13 +695,13 @@ HAND_LAYOUTS = {
         "....#......#....",
         ".#.#########.#.#",
         "................",
-        ".#.#.#.#.#.#.#..",
+        "..#.#.#.#.#.#...",
     ],
     # The last cave: a crystal heart with four guarded spokes.
     "heart_of_quarrow": [
         "....#......#....",
         ".##.#.####.#.##.",
-        ".#..#......#..#.",
+        ".#............#.",
         ".#.####..####.#.",
         "...#........#...",
         "##.#.##++##.#.##",
@@ -595,10 +711,10 @@ HAND_LAYOUTS = {
         "##.#####@####.##",
         "...#........#...",
         ".#.#.######.#.#.",
-        ".#.............#",
+        ".#............#.",
         ".####.#..#.####.",
         "......#..#......",
-        ".#....#..#....#.",
+        "......#..#......",
     ],
 }
 
@@ -673,6 +789,14 @@ def validate(recipe, cave):
     for p in list(cave.gem) + list(cave.ale) + CORNERS:
         if p not in plain:
             faults.append("%s cannot be reached over plain floor" % (p,))
+    group, core = loop_groups(cave)
+    for p in CORNERS:
+        if group.get(p) != core:
+            faults.append("corner %s lies in a blind alley" % (p,))
+    blind = dead_ends(cave)
+    for c, r, _ in cave.trolls:
+        if (c, r) in blind:
+            faults.append("troll at %s starts in a blind alley" % ((c, r),))
     for p in cave.gem:
         if p in CORNERS or p == START:
             faults.append("gem on %s" % (p,))
@@ -725,6 +849,8 @@ def build(n):
             if axis:
                 mirror(cave, axis)
             connect(cave, rng)
+            if not open_corners(cave, rng):
+                continue
             if not low <= len(cave.open_cells()) <= high:
                 continue
             if recipe.get("secrets"):
