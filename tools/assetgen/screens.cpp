@@ -1,5 +1,29 @@
 #include "parts.h"
+#include "screen_parts.h"
 
 namespace assetgen {
-void MakeScreens(AssetWriter&) {}
+
+void MakeScreens(AssetWriter& out) {
+  out.Picture("gfx/panel.bmp", PanelPicture());
+  out.Picture("gfx/splash.bmp", SplashPicture());
+  out.Picture("gfx/menu.bmp", MenuPicture());
+  out.Picture("gfx/options.bmp", OptionsPicture());
+  out.Picture("gfx/credits.bmp", CreditsPicture());
+  const struct {
+    const char* file;
+    const char* caption;
+  } buttons[] = {
+      {"btn_start", "Start Game"}, {"btn_options", "Options"}, {"btn_highscores", "High Scores"},
+      {"btn_help", "Help"},        {"btn_credits", "Credits"}, {"btn_exit", "Exit"},
+      {"btn_close", "Close"},
+  };
+  for (const auto& b : buttons) out.Picture(std::string("gfx/") + b.file + ".bmp", ButtonPicture(b.caption));
+  out.Picture("gfx/key_up.bmp", ArrowKeyPicture(Arrow::kUp));
+  out.Picture("gfx/key_down.bmp", ArrowKeyPicture(Arrow::kDown));
+  out.Picture("gfx/key_left.bmp", ArrowKeyPicture(Arrow::kLeft));
+  out.Picture("gfx/key_right.bmp", ArrowKeyPicture(Arrow::kRight));
+  out.Picture("gfx/icon.bmp", IconPicture(32));
+  out.Picture("gfx/icon64.bmp", IconPicture(64));
+}
+
 }  // namespace assetgen

@@ -1,0 +1,23 @@
+// The pictures of the screens, one function each; screens.cpp writes them.
+#pragma once
+#include <string>
+
+#include "image.h"
+
+namespace assetgen {
+
+Image PanelPicture();    // side panel of the game window, 220x600
+Image SplashPicture();   // start-up picture, 798x598
+Image MenuPicture();     // main menu background, 794x575
+Image OptionsPicture();  // options screen background, 217x381
+Image CreditsPicture();  // credits background, 348x339
+Image ButtonPicture(const std::string& caption);  // 160x30 picture button
+enum class Arrow { kUp, kDown, kLeft, kRight };
+Image ArrowKeyPicture(Arrow a);  // 32x32 key cap on black, for the help screen
+Image IconPicture(int size);     // window icon, 32 or 64
+
+// Tamrek as a large figure for the title pictures, on a pure black ground
+// (black is not part of him, so callers paste him with black as the key).
+Image HeroPortrait(int scale);
+
+}  // namespace assetgen
