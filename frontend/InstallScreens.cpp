@@ -1,0 +1,20 @@
+// The front end's side of the meeting with the game window: the screens the
+// game opens and the menu it returns to.
+#include "App.h"
+#include "Forms.h"
+#include "Screens.h"
+
+namespace frontend {
+
+void InstallScreens() {
+  auto& s = quarrow::Screens();
+  s.showHelp = [] { plat::App::Get().Load<frmHelp>().ShowModal(); };
+  s.showInitials = [] { plat::App::Get().Load<frmInitials>().ShowModal(); };
+  s.showLoading = [] { plat::App::Get().Load<frmLoading>().Show(); };
+  s.unloadLoading = [] {
+    if (auto* f = plat::App::Get().Find("frmLoading")) f->Unload();
+  };
+  s.showMainMenu = [] { plat::App::Get().Load<frmMain>().Show(); };
+}
+
+}  // namespace frontend

@@ -1,0 +1,83 @@
+#include "Settings.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "Basics.h"
+#include "FileIo.h"
+#include "MuSolVar.h"
+
+namespace frontend {
+
+namespace {
+
+// Splits the text into fields the way the file is read: a field ends at a
+// comma or a line break, blanks and line breaks before a field are skipped,
+// blanks after it are dropped.
+std::vector<std::string_view> Fields(std::string_view text, size_t wanted) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  auto lineBreak = [](char c) { return c == '\r' || c == '\n'; };
+  while (out.size() < wanted) {
+    while (i < text.size() && (blank(text[i]) || lineBreak(text[i]))) ++i;
+    if (i >= text.size()) break;
+    const size_t start = i;
+    while (i < text.size() && text[i] != ',' && !lineBreak(text[i])) ++i;
+    size_t end = i;
+    while (end > start && blank(text[end - 1])) --end;
+    out.push_back(text.substr(start, end - start));
+    if (i < text.size() && text[i] == ',') ++i;
+  }
+  return out;
+}
+
+std::optional<long long> WholeNumber(std::string_view field) {
+  long long v = 0;
+  const char* first = field.data();
+  const char* last = field.data() + field.size();
+  if (first == last) return std::nullopt;
+  auto [ptr, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || ptr != last) return std::nullopt;
+  return v;
+}
+
+void ApplyFlag(std::optional<long long> field, int16_t& flag) {
+  if (!field) return;
+  if (*field == 0) flag = 0;
+  if (*field == 1) flag = -1;
+}
+
+}  // namespace
+
+std::string SettingsPath() { return plat::BasePath() + "/data/settings.txt"; }
+
+void LoadSettings() {
+  std::string text;
+  if (ReadWholeFile(SettingsPath(), &text, nullptr) != ReadResult::Ok) return;
+  const auto fields = Fields(text, 3);
+  if (fields.size() < 3) return;
+  const auto music = WholeNumber(fields[0]);
+  const auto sound = WholeNumber(fields[1]);
+  const auto difficulty = WholeNumber(fields[2]);
+  if (difficulty && *difficulty >= INT16_MIN && *difficulty <= INT16_MAX)
+    MuSolVar::Difficulty = static_cast<int16_t>(*difficulty);
+  // Sound first, then music, as the file has always been applied.
+  ApplyFlag(sound, MuSolVar::SoundOn);
+  ApplyFlag(music, MuSolVar::MusicOn);
+}
+
+bool SaveSettings(std::string* error) {
+  const int music = MuSolVar::MusicOn == -1 ? 1 : 0;
+  const int sound = MuSolVar::SoundOn == -1 ? 1 : 0;
+  const std::string line =
+      std::to_string(music) + "," + std::to_string(sound) + "," + std::to_string(MuSolVar::Difficulty) + "\r\n";
+  return ReplaceFile(SettingsPath(), line, error);
+}
+
+int DifficultyShown(int difficulty) { return difficulty >= 0 && difficulty <= 2 ? difficulty : 1; }
+
+}  // namespace frontend

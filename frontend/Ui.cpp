@@ -1,0 +1,55 @@
+#include "Ui.h"
+
+#include <set>
+
+#include "App.h"
+#include "Basics.h"
+#include "MuSol.h"
+
+namespace frontend {
+
+namespace {
+std::set<std::string>& Reported() {
+  static std::set<std::string> files;
+  return files;
+}
+}  // namespace
+
+plat::Label& AddLabel(plat::Form& form, const std::string& name, int index, int left, int top, int width,
+                      int height, const std::string& caption, plat::FontSpec font, plat::Color color,
+                      plat::Align align) {
+  auto& l = form.Add<plat::Label>(name, index, plat::TwipsRect(left, top, width, height), caption);
+  l.SetFont(font);
+  l.SetForeColor(color);
+  l.SetBackColor(std::nullopt);
+  l.SetAlign(align);
+  return l;
+}
+
+plat::Surface Pictures::Load(const std::string& file) {
+  const std::string path = plat::BasePath() + "/gfx/" + file;
+  std::string error;
+  plat::Surface s = plat::Surface::LoadBmp(path, &error);
+  if (s.Empty() && Reported().insert(path).second) missing_.push_back(path + (error.empty() ? "" : " (" + error + ")"));
+  return s;
+}
+
+void Pictures::Report() {
+  if (missing_.empty()) return;
+  std::string text = missing_.size() == 1 ? "This picture could not be loaded:\n" : "These pictures could not be loaded:\n";
+  for (const auto& m : missing_) text += m + "\n";
+  text += "The screen is shown without ";
+  text += missing_.size() == 1 ? "it." : "them.";
+  missing_.clear();
+  plat::App::Get().MessageBox(text, "Quarrow");
+}
+
+void Pictures::ForgetReported() { Reported().clear(); }
+
+plat::Image& AddButton(plat::Form& form, Pictures& pictures, int index, int left, int top, const std::string& file) {
+  return form.Add<plat::Image>("imgButton", index, plat::TwipsRect(left, top, 2400, 450), pictures.Load(file));
+}
+
+void ButtonSound() { quarrow::MuSol().Hear(2); }
+
+}  // namespace frontend

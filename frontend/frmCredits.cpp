@@ -1,0 +1,96 @@
+// The credits: who made the game and which tunes play, named from the table
+// the asset program writes them from.
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "App.h"
+#include "Forms.h"
+#include "Text.h"
+#include "Version.h"
+#include "tunes.h"
+
+namespace frontend {
+
+namespace {
+
+const plat::FontSpec kLineFont{9.75, false, false};
+
+std::string Joined(const std::vector<std::string>& parts, const char* last) {
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out += i + 1 == parts.size() ? last : ", ";
+    out += parts[i];
+  }
+  return out;
+}
+
+bool IsTitleTune(const quarrow_tunes::Tune& t) { return std::string_view(t.file) == "theme.mid"; }
+
+}  // namespace
+
+std::string TitleTuneLine() {
+  for (const auto& t : quarrow_tunes::kTunes)
+    if (IsTitleTune(t)) {
+      std::string line = std::string("Title music: ") + t.title + " (" + t.composer + ")";
+      if (plat::TextWidth(line, kLineFont) > plat::Twips(4965)) line = std::string("Title music: ") + t.title;
+      return line;
+    }
+  return "Title music by the Quarrow team";
+}
+
+std::string LevelTunesLine(int maxWidthPx) {
+  std::vector<std::string> withComposer, titles, composers;
+  std::set<std::string> seen;
+  for (const auto& t : quarrow_tunes::kTunes) {
+    if (IsTitleTune(t)) continue;
+    withComposer.push_back(std::string(t.title) + " (" + t.composer + ")");
+    titles.push_back(t.title);
+    if (seen.insert(t.composer).second) composers.push_back(t.composer);
+  }
+  if (titles.empty()) return "In the caves: the title theme";
+  const std::string count = std::to_string(titles.size()) + (titles.size() == 1 ? " tune" : " tunes");
+  // From the fullest wording to the shortest; the label has room for about
+  // two lines, and wrapping wastes part of the first.
+  const std::vector<std::string> choices = {
+      "In the caves: " + Joined(withComposer, ", "),
+      "In the caves: " + Joined(titles, ", ") + "; by " + Joined(composers, " and "),
+      "In the caves: " + count + " by " + Joined(composers, " and "),
+      "In the caves: " + count + " by various composers",
+  };
+  for (const auto& c : choices)
+    if (plat::TextWidth(c, kLineFont) * 10 <= maxWidthPx * 17) return c;
+  return choices.back();
+}
+
+frmCredits::frmCredits() : plat::Form("frmCredits", plat::Twips(5220), plat::Twips(5085)) {
+  SetTitleBar(false);
+  SetBackColor(plat::Color{0x2E, 0x42, 0x5A});
+}
+
+void frmCredits::OnLoad() {
+  Pictures pictures;
+  SetPicture(pictures.Load("credits.bmp"));
+  using plat::Align;
+  using plat::FontSpec;
+  auto& heading = AddLabel(*this, "lblBla", -1, 150, 150, 4965, 420, "", FontSpec{15.75, true, true}, kDarkBlue,
+                           Align::Center);
+  AddLabel(*this, "Label2", -1, 90, 1170, 4965, 270, "The Quarrow team", kLineFont, kPurple, Align::Center);
+  AddLabel(*this, "Label1", -1, 150, 1950, 4965, 300, "Caves, pictures and sounds", kLineFont, kPurple,
+           Align::Center);
+  AddLabel(*this, "Label4", -1, 60, 2220, 5115, 300, "made by the Quarrow team", kLineFont, kPurple, Align::Center);
+  AddLabel(*this, "Label5", -1, 150, 2700, 4965, 270, "Music arranged by the Quarrow team", FontSpec{12, false, false},
+           kPurple, Align::Center);
+  AddLabel(*this, "Label6", -1, 120, 3450, 4965, 270, TitleTuneLine(), kLineFont, kPurple, Align::Center);
+  AddLabel(*this, "Label7", -1, 60, 3750, 5115, 480, LevelTunesLine(plat::Twips(5115)), kLineFont, kPurple,
+           Align::Center);
+  auto& button = AddButton(*this, pictures, 5, 1410, 4440, "btn_close.bmp");
+  button.onClick = [this](int) {
+    ButtonSound();
+    Unload();
+  };
+  pictures.Report();
+  heading.SetCaption(std::string(quarrow::kTitle) + " created by: ");
+}
+
+}  // namespace frontend

@@ -1,0 +1,68 @@
+// The end of every game: "OK" keeps the game in the high-score file, either
+// choice closes the game window and brings back the menu.
+#include "App.h"
+#include "Forms.h"
+#include "GameState.h"
+#include "HighScores.h"
+
+namespace frontend {
+
+frmInitials::frmInitials() : plat::Form("frmInitials", plat::Twips(4980), plat::Twips(3000)) {
+  SetTitleBar(false);
+  SetBackColor(kLightGrey);
+}
+
+void frmInitials::OnLoad() {
+  auto click = [this](int index) { Label1_Click(index); };
+  auto& heading = AddLabel(*this, "Label1", 2, 60, 300, 4845, 525, "GAME OVER", plat::FontSpec{24, false, false},
+                           kDarkRed, plat::Align::Center);
+  heading.onClick = click;
+  AddLabel(*this, "Label2", 2, 60, 1320, 4845, 315, "Enter your intitials for the high score list:",
+           plat::FontSpec{9.75, true, false}, kDarkBlue, plat::Align::Center);
+  auto& text = Add<plat::TextBox>("Text1", -1, plat::TwipsRect(2040, 1770, 945, 495), "AAA");
+  text.SetMaxLength(3);
+  text.SetFont(plat::FontSpec{18, false, false});
+  text.onKeyDown = [this](plat::Key k) {
+    if (k == plat::Key::Enter) Label1_Click(0);
+  };
+  AddLabel(*this, "Label1", 1, 60, 2460, 1455, 405, "Cancel", plat::FontSpec{13.5, true, false}, kWhite,
+           plat::Align::Center)
+      .onClick = click;
+  AddLabel(*this, "Label1", 0, 3450, 2460, 1455, 405, "OK", plat::FontSpec{13.5, true, false}, kWhite,
+           plat::Align::Center)
+      .onClick = click;
+  SetFocus(&text);
+  if (quarrow::Game().GameWon == -1) heading.SetCaption("Congratulations!");
+}
+
+bool frmInitials::SaveHighScore() {
+  const auto& g = quarrow::Game();
+  std::string initials;
+  if (auto* t = dynamic_cast<plat::TextBox*>(Find("Text1"))) initials = t->Text();
+  HighScoreRecord r{g.Score, LevelText(g.LevelNumber, g.LevelName), StoredInitials(initials)};
+  std::string error;
+  if (AppendHighScore(r, &error)) return true;
+  plat::App::Get().MessageBox("Your score could not be saved to " + HighScorePath() + ": " + error +
+                                  ".\nThe high-score list was left as it was.",
+                              "Quarrow");
+  return false;
+}
+
+void frmInitials::Label1_Click(int index) {
+  // The message pump below could deliver a second click or Enter.
+  if (busy_) return;
+  busy_ = true;
+  plat::App& app = plat::App::Get();
+  ButtonSound();
+  SetHourglass(true);
+  app.DoEvents();
+  if (index == 0) SaveHighScore();
+  SetHourglass(false);
+  Unload();
+  if (auto* g = app.Find("frmGame")) g->Unload();
+  if (app.Ended()) return;
+  app.Load<frmMain>().Show();
+  if (index == 0) app.Load<frmHighScores>().ShowModal();
+}
+
+}  // namespace frontend

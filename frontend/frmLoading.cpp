@@ -1,0 +1,21 @@
+// "Loading..." while a level is prepared. It stays above the other windows,
+// where it was first placed, until the game window unloads it.
+#include "App.h"
+#include "Forms.h"
+
+namespace frontend {
+
+frmLoading::frmLoading() : plat::Form("frmLoading", plat::Twips(2985), plat::Twips(1800)) {
+  SetTitleBar(false);
+  SetBackColor(kPaleGrey);
+}
+
+void frmLoading::OnLoad() {
+  SetHourglass(true);
+  AddLabel(*this, "Label1", -1, 120, 720, 2745, 345, "Loading...", plat::FontSpec{12, false, false}, kBlack,
+           plat::Align::Center);
+  // MakeTopmost: above every other window, without moving.
+  SetTopmost(true);
+}
+
+}  // namespace frontend

@@ -1,0 +1,107 @@
+// Music, sound effects and difficulty. Every click changes the option in
+// memory at once; the button writes the settings file and closes the screen.
+#include "App.h"
+#include "Forms.h"
+#include "MuSol.h"
+#include "MuSolVar.h"
+#include "Settings.h"
+
+namespace frontend {
+
+namespace {
+const plat::FontSpec kCaptionFont{13.5, true, false};
+}
+
+frmOptions::frmOptions() : plat::Form("frmOptions", plat::Twips(3255), plat::Twips(5715)) {
+  SetTitleBar(false);
+  SetBackColor(kBlack);
+}
+
+void frmOptions::OnLoad() {
+  Pictures pictures;
+  SetPicture(pictures.Load("options.bmp"));
+  struct Caption {
+    int left, top;
+    const char* text;
+  };
+  const Caption captions[4] = {{30, 540, "On"}, {30, 900, "Off"}, {30, 1830, "On"}, {0, 2190, "Off"}};
+  for (int i = 0; i < 4; ++i) {
+    auto& l = AddLabel(*this, "Label1", i, captions[i].left, captions[i].top, 3165, 405, captions[i].text, kCaptionFont,
+                       kGrey, plat::Align::Center);
+    l.onClick = [this](int index) { Label1_Click(index); };
+  }
+  auto& frame = Add<plat::Frame>("Frame1", -1, plat::TwipsRect(510, 3120, 2295, 1455), "Difficulty");
+  frame.SetColors(kWhite, kBlack);
+  const char* const names[3] = {"Easy", "Normal", "Hard"};
+  const int tops[3] = {240, 630, 1050};
+  for (int i = 0; i < 3; ++i) {
+    auto& o = Add<plat::OptionButton>("optDifficulty", i, plat::TwipsRect(120, tops[i], 2085, 285), names[i]);
+    o.SetParent(&frame);
+    o.SetColors(kWhite, kBlack);
+    o.onClick = [this](int index) { optDifficulty_Click(index); };
+  }
+  auto& button = AddButton(*this, pictures, 5, 480, 5010, "btn_close.bmp");
+  button.onClick = [this](int index) { imgButton_Click(index); };
+  pictures.Report();
+
+  LoadSettings();
+  ColourPair(0, 1, MuSolVar::MusicOn == -1);
+  ColourPair(2, 3, MuSolVar::SoundOn == -1);
+  // Choosing the button raises its click, which would write the same value
+  // back; a value outside 0..2 shows as "Normal" and stays as it was read.
+  loading_ = true;
+  if (auto* o = dynamic_cast<plat::OptionButton*>(Find("optDifficulty", DifficultyShown(MuSolVar::Difficulty))))
+    o->Choose();
+  loading_ = false;
+}
+
+void frmOptions::OnActivate() {
+  if (activated_) return;
+  activated_ = true;
+  MoveBy(0, plat::Twips(500));
+}
+
+void frmOptions::ColourPair(int on, int off, bool isOn) {
+  if (auto* l = dynamic_cast<plat::Label*>(Find("Label1", on))) l->SetForeColor(isOn ? kWhite : kGrey);
+  if (auto* l = dynamic_cast<plat::Label*>(Find("Label1", off))) l->SetForeColor(isOn ? kGrey : kWhite);
+}
+
+void frmOptions::Label1_Click(int index) {
+  switch (index) {
+    case 0:
+      MuSolVar::MusicOn = -1;
+      ColourPair(0, 1, true);
+      quarrow::MuSol().Hear(0);
+      break;
+    case 1:
+      MuSolVar::MusicOn = 0;
+      ColourPair(0, 1, false);
+      quarrow::MuSol().StopMusic();
+      break;
+    case 2:
+      MuSolVar::SoundOn = -1;
+      ColourPair(2, 3, true);
+      break;
+    case 3:
+      MuSolVar::SoundOn = 0;
+      ColourPair(2, 3, false);
+      break;
+    default: break;
+  }
+}
+
+void frmOptions::optDifficulty_Click(int index) {
+  if (!loading_) MuSolVar::Difficulty = static_cast<int16_t>(index);
+}
+
+void frmOptions::imgButton_Click(int) {
+  ButtonSound();
+  std::string error;
+  if (!SaveSettings(&error))
+    plat::App::Get().MessageBox("The settings could not be saved to " + SettingsPath() + ": " + error +
+                                    ".\nThey stay in effect until the game is closed.",
+                                "Quarrow");
+  Unload();
+}
+
+}  // namespace frontend

@@ -1,0 +1,34 @@
+// The start-up window: a picture for three seconds while the program settles,
+// then the settings are read and the main menu takes over.
+#include "App.h"
+#include "Forms.h"
+#include "Settings.h"
+
+namespace frontend {
+
+frmSplash::frmSplash()
+    : plat::Form("frmSplash", plat::Twips(11970), plat::Twips(8970)),
+      Timer1(this, 3000, false, [this] { Timer1_Tick(); }) {
+  SetTitleBar(false);
+  SetBackColor(plat::Color{0x29, 0x42, 0x5A});
+}
+
+void frmSplash::OnLoad() {
+  Pictures pictures;
+  SetPicture(pictures.Load("splash.bmp"));
+  SetHourglass(true);
+  plat::App::Get().DoEvents();
+  plat::App::Get().DoEvents();
+  pictures.Report();
+  Timer1.SetEnabled(true);
+}
+
+void frmSplash::Timer1_Tick() {
+  Timer1.SetEnabled(false);
+  LoadSettings();
+  plat::App::Get().Load<frmMain>().Show();
+  SetHourglass(false);
+  Unload();
+}
+
+}  // namespace frontend

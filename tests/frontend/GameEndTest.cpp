@@ -1,0 +1,198 @@
+// The end of a game: the initials prompt, the high-score file and the way
+// back to the menu; and F1 as the pause during play.
+#include <gtest/gtest.h>
+
+#include "FrontEndFixture.h"
+#include "FileIo.h"
+#include "GameState.h"
+#include "MuSol.h"
+#include "MuSolVar.h"
+#include "frmGame.h"
+
+namespace frontend_test {
+namespace {
+
+class GameEndTest : public FrontEndTest {
+ protected:
+  void SetUp() override {
+    FrontEndTest::SetUp();
+    MuSolVar::SoundOn = -1;
+    auto& g = quarrow::Game();
+    g.Score = 980;
+    g.LevelNumber = 7;
+    g.LevelName = "Deep Hall";
+  }
+  std::string LastRow() {
+    auto* grid = Control<plat::Grid>("frmHighScores", "Grid");
+    return grid && grid->RowCount() ? grid->Row(grid->RowCount() - 1) : "<no rows>";
+  }
+};
+
+TEST_F(GameEndTest, EveryWayOutOfThePromptLeadsToTheMenu) {
+  enum class How { Enter, Ok, Cancel, Heading, CloseShortcut };
+  struct Case {
+    How how;
+    bool stores;
+  } cases[] = {{How::Enter, true}, {How::Ok, true}, {How::Cancel, false}, {How::Heading, false},
+               {How::CloseShortcut, false}};
+  const std::string before = "5,\"1 - A\",\"OLD\"\r\n";
+  for (const Case& c : cases) {
+    const int how = static_cast<int>(c.how);
+    app().Reset();
+    quarrow::MuSol().ClearPlayed();
+    WriteData("1.sco", before);
+    auto& prompt = app().Load<frontend::frmInitials>();
+    EXPECT_EQ(Control<plat::Label>("frmInitials", "Label1", 2)->Caption(), "GAME OVER");
+    EXPECT_EQ(Control<plat::TextBox>("frmInitials", "Text1")->Text(), "AAA");
+    const int64_t t = app().NowMs();
+    script.Type(t + 10, "Zq\"x");  // replaces the selected AAA; the fourth character does not fit
+    switch (c.how) {
+      case How::Enter: script.KeyDown(t + 20, plat::Key::Enter); break;
+      case How::Ok: script.Click(t + 20, "frmInitials", "Label1", 0); break;
+      case How::Cancel: script.Click(t + 20, "frmInitials", "Label1", 1); break;
+      case How::Heading: script.Click(t + 20, "frmInitials", "Label1", 2); break;
+      case How::CloseShortcut: script.Close(t + 20, "frmInitials"); break;
+    }
+    std::string row = "<no table>";
+    bool menuUnderTable = false;
+    At(t + 30, [&] {
+      if (app().Find("frmHighScores")) row = LastRow();
+      menuUnderTable = app().Find("frmMain") != nullptr;
+    });
+    if (c.stores) script.Click(t + 40, "frmHighScores", "imgButton", 5);
+    prompt.ShowModal();
+    app().RunFor(50);
+
+    EXPECT_EQ(app().Find("frmInitials"), nullptr) << how;
+    EXPECT_NE(app().Find("frmMain"), nullptr) << how;
+    EXPECT_EQ(app().Find("frmHighScores"), nullptr) << how;
+    EXPECT_FALSE(app().Ended()) << how;
+    EXPECT_EQ(quarrow::MuSol().Played().at(0), 2) << how;  // the button press
+    if (c.stores) {
+      EXPECT_EQ(ReadData("1.sco"), before + "980,\"7 - Deep Hall\",\"Zq\"\r\n") << how;
+      EXPECT_EQ(row, "980          Level: 7 - Deep Hall       Player: Zq") << how;
+      EXPECT_TRUE(menuUnderTable) << how;
+    } else {
+      EXPECT_EQ(ReadData("1.sco"), before) << how;
+      EXPECT_EQ(row, "<no table>") << how;
+    }
+  }
+}
+
+TEST_F(GameEndTest, UnchangedOrEmptiedInitialsAreStoredAsTheyAre) {
+  struct Case {
+    std::vector<plat::Key> keys;
+    const char* stored;
+  } cases[] = {{{}, "AAA"}, {{plat::Key::Backspace}, ""}};
+  for (const auto& c : cases) {
+    app().Reset();
+    std::filesystem::remove(Base() / "data" / "1.sco");
+    quarrow::Game().Score = 0;
+    auto& prompt = app().Load<frontend::frmInitials>();
+    const int64_t t = app().NowMs();
+    for (size_t i = 0; i < c.keys.size(); ++i) script.KeyDown(t + 5 + static_cast<int64_t>(i), c.keys[i]);
+    script.KeyDown(t + 20, plat::Key::Enter);
+    script.Click(t + 40, "frmHighScores", "imgButton", 5);
+    prompt.ShowModal();
+    app().RunFor(50);
+    EXPECT_EQ(ReadData("1.sco"), std::string("0,\"7 - Deep Hall\",\"") + c.stored + "\"\r\n");
+  }
+}
+
+TEST_F(GameEndTest, AWonGameIsCongratulated) {
+  quarrow::Game().GameWon = -1;
+  app().Load<frontend::frmInitials>();
+  EXPECT_EQ(Control<plat::Label>("frmInitials", "Label1", 2)->Caption(), "Congratulations!");
+}
+
+TEST_F(GameEndTest, AScoreThatCannotBeSavedIsToldAndTheOldFileKept) {
+  const std::string before = "5,\"1 - A\",\"OLD\"\r\n";
+  WriteData("1.sco", before);
+  frontend::beforeReplaceHook = [](const std::string&) { return false; };
+  auto& prompt = app().Load<frontend::frmInitials>();
+  script.KeyDown(10, plat::Key::Enter);
+  script.Click(30, "frmHighScores", "imgButton", 5);
+  prompt.ShowModal();
+  frontend::beforeReplaceHook = nullptr;
+  EXPECT_EQ(ReadData("1.sco"), before);
+  ASSERT_EQ(MessagesAbout("data/1.sco"), 1);
+  EXPECT_NE(app().Find("frmMain"), nullptr);
+}
+
+// A whole game on a cave whose clock starts at 0: every life runs out at
+// once, the prompt takes the initials, the table shows them last, and the
+// menu is back.
+TEST_F(GameEndTest, ALostGameEndsInTheTableAndTheMenu) {
+  WriteData("m1.lvl", FixtureLevel("Fixture Hall", 0, 0));
+  WriteData("1.sco", "5,\"1 - A\",\"OLD\"\r\n");
+  MuSolVar::Difficulty = 1;  // Normal: the times stay 0
+  app().Load<frontend::frmMain>().Show();
+  script.Click(10, "frmMain", "imgButton", 0);
+
+  bool typed = false, closed = false;
+  std::string row;
+  plat::Timer watch(nullptr, 50, true, [&] {
+    const int64_t now = app().NowMs();
+    if (!typed && app().Find("frmInitials")) {
+      typed = true;
+      script.Type(now + 10, "ZQ");
+      script.KeyDown(now + 20, plat::Key::Enter);
+    }
+    if (!closed && app().Find("frmHighScores")) {
+      closed = true;
+      row = LastRow();
+      script.Click(now + 10, "frmHighScores", "imgButton", 5);
+    }
+  });
+  const bool done = app().RunUntil(
+      [&] { return closed && !app().Find("frmHighScores") && !app().Find("frmGame") && app().Find("frmMain"); },
+      60000);
+  ASSERT_TRUE(done) << "initials shown: " << typed << ", table shown: " << closed;
+  EXPECT_EQ(ReadData("1.sco"), "5,\"1 - A\",\"OLD\"\r\n0,\"1 - Fixture Hall\",\"ZQ\"\r\n");
+  EXPECT_EQ(row, "0          Level: 1 - Fixture Hall       Player: ZQ");
+  EXPECT_FALSE(app().Ended());
+  EXPECT_EQ(app().Find("frmLoading"), nullptr);
+  EXPECT_EQ(quarrow::MuSol().TrackFiles().at(0), "theme.mid");  // the menu's sounds again
+  EXPECT_EQ(quarrow::Game().GameWon, 0);
+  for (const auto& m : messages) ADD_FAILURE() << "message box: " << m.text;
+}
+
+TEST_F(GameEndTest, F1PausesTheGameUntilHelpCloses) {
+  WriteData("m1.lvl", FixtureLevel("Fixture Hall", 300, 300));
+  MuSolVar::Difficulty = 1;
+  app().Load<frontend::frmMain>().Show();
+  script.Click(10, "frmMain", "imgButton", 0);
+  script.Hold(plat::Key::F1, 1000, 1030);
+  script.Click(5000, "frmHelp", "imgButton", 5);
+  struct Seen {
+    bool help = false;
+    int32_t time = 0;
+    int16_t ticks = 0;
+    uint64_t inputTicks = 0;
+  };
+  Seen early, late, after;
+  auto look = [&](Seen& s) {
+    s.help = app().Find("frmHelp") != nullptr;
+    s.time = quarrow::Game().TimeLeft;
+    s.ticks = quarrow::Game().ClockTicks;
+    if (auto* g = app().Find<quarrow::frmGame>("frmGame")) s.inputTicks = g->HiResTimer(3).Ticks();
+  };
+  At(1500, [&] { look(early); });
+  At(4900, [&] { look(late); });
+  At(7000, [&] { look(after); });
+  app().RunFor(7000);
+  EXPECT_TRUE(early.help);
+  EXPECT_TRUE(late.help);
+  EXPECT_EQ(late.time, early.time);
+  EXPECT_EQ(late.ticks, early.ticks);
+  EXPECT_EQ(late.inputTicks, early.inputTicks);
+  EXPECT_LT(early.time, 300);  // it ran before F1: about 2 clock units
+  EXPECT_FALSE(after.help);
+  EXPECT_NE(app().Find("frmGame"), nullptr);
+  // Two seconds of play after help: five more clock units, give or take one.
+  EXPECT_GE(early.time - after.time, 4);
+  EXPECT_LE(early.time - after.time, 6);
+}
+
+}  // namespace
+}  // namespace frontend_test

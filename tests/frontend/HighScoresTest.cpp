@@ -1,0 +1,171 @@
+// The high-score file: records, rows of the table, and saves that never lose
+// what was stored before.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "FrontEndFixture.h"
+#include "FileIo.h"
+#include "HighScores.h"
+
+namespace frontend_test {
+namespace {
+
+using frontend::HighScoreRecord;
+
+class HighScoresTest : public FrontEndTest {
+ protected:
+  bool Append(const HighScoreRecord& r, std::string* error = nullptr) {
+    std::string e;
+    const bool ok = frontend::AppendHighScore(r, &e);
+    if (error) *error = e;
+    return ok;
+  }
+};
+
+TEST_F(HighScoresTest, ARowIsScoreLevelAndPlayerWithTheirSpacing) {
+  EXPECT_EQ(frontend::HighScoreRow({980, "7 - Deep Hall", "ABC"}),
+            "980          Level: 7 - Deep Hall       Player: ABC");
+  EXPECT_EQ(frontend::HighScoreRow({0, "1 - A", ""}), "0          Level: 1 - A       Player: ");
+  EXPECT_EQ(frontend::HighScoreRow({-25, "3 - Hall, East", "x"}), "-25          Level: 3 - Hall, East       Player: x");
+}
+
+TEST_F(HighScoresTest, ALineIsScoreAndTwoQuotedTexts) {
+  EXPECT_EQ(frontend::HighScoreLine({980, frontend::LevelText(7, "Deep Hall"), "ABC"}),
+            "980,\"7 - Deep Hall\",\"ABC\"\r\n");
+  EXPECT_EQ(frontend::HighScoreLine({0, "1 - A", ""}), "0,\"1 - A\",\"\"\r\n");
+}
+
+TEST_F(HighScoresTest, LinesAreReadBackAsTheyWereWritten) {
+  struct Case {
+    const char* line;
+    std::optional<HighScoreRecord> record;
+  } cases[] = {
+      {"980,\"7 - Deep Hall\",\"ABC\"", HighScoreRecord{980, "7 - Deep Hall", "ABC"}},
+      {"0,\"1 - A\",\"\"", HighScoreRecord{0, "1 - A", ""}},
+      {"-40,\"2 - B\",\"x\"", HighScoreRecord{-40, "2 - B", "x"}},
+      {"5,\"3 - Hall, East\",\"Q\"", HighScoreRecord{5, "3 - Hall, East", "Q"}},
+      {"5,\"4 - The \"Big\" One\",\"Q\"", HighScoreRecord{5, "4 - The \"Big\" One", "Q"}},
+      {"  12 , \"5 - C\" , \"ZZ\"  ", HighScoreRecord{12, "5 - C", "ZZ"}},
+      {"2147483647,\"50 - End\",\"W\"", HighScoreRecord{2147483647, "50 - End", "W"}},
+      {"2147483648,\"50 - End\",\"W\"", std::nullopt},
+      {"", std::nullopt},
+      {"garbage", std::nullopt},
+      {"12,\"no end", std::nullopt},
+      {"12,\"one text\"", std::nullopt},
+      {"x,\"1 - A\",\"B\"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(frontend::ParseHighScoreLine(c.line), c.record) << c.line;
+}
+
+TEST_F(HighScoresTest, InitialsKeepThreeCharactersAndNoQuote) {
+  EXPECT_EQ(frontend::StoredInitials("AAA"), "AAA");
+  EXPECT_EQ(frontend::StoredInitials("abcd"), "abc");
+  EXPECT_EQ(frontend::StoredInitials(""), "");
+  EXPECT_EQ(frontend::StoredInitials("A\"B"), "AB");
+  EXPECT_EQ(frontend::StoredInitials("\"\"\""), "");
+  EXPECT_EQ(frontend::StoredInitials("\xC3\x84" "BCD"), "\xC3\x84" "BC");
+}
+
+TEST_F(HighScoresTest, AMissingFileIsEmptyAndTheFirstSaveCreatesIt) {
+  EXPECT_TRUE(frontend::ReadHighScores().empty());
+  ASSERT_TRUE(Append({980, "7 - Deep Hall", "ABC"}));
+  EXPECT_EQ(ReadData("1.sco"), "980,\"7 - Deep Hall\",\"ABC\"\r\n");
+}
+
+TEST_F(HighScoresTest, SavingIntoAnEmptyFileGivesOneLine) {
+  WriteData("1.sco", "");
+  EXPECT_TRUE(frontend::ReadHighScores().empty());
+  ASSERT_TRUE(Append({0, "1 - A", ""}));
+  EXPECT_EQ(ReadData("1.sco"), "0,\"1 - A\",\"\"\r\n");
+}
+
+TEST_F(HighScoresTest, ASaveAppendsAndKeepsEveryEarlierByte) {
+  // Lines of our own, one from elsewhere with a line feed only, one that is
+  // no record at all: all stay as they are.
+  const std::string before =
+      "100,\"1 - A\",\"XY\"\r\n"
+      "not a record, but kept\r\n"
+      "-5,\"2 - B, C\",\"\"\n"
+      "5000,\"9 - Deep\",\"ZZZ\"\r\n";
+  WriteData("1.sco", before);
+  ASSERT_TRUE(Append({3, "4 - Low", "LOW"}));
+  EXPECT_EQ(ReadData("1.sco"), before + "3,\"4 - Low\",\"LOW\"\r\n");
+  const auto records = frontend::ReadHighScores();
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[1], (HighScoreRecord{-5, "2 - B, C", ""}));
+  EXPECT_EQ(records.back(), (HighScoreRecord{3, "4 - Low", "LOW"}));  // lowest, and still last
+}
+
+TEST_F(HighScoresTest, ALastLineWithoutLineBreakIsEndedBeforeTheNewOne) {
+  WriteData("1.sco", "100,\"1 - A\",\"XY\"");
+  ASSERT_TRUE(Append({7, "2 - B", "Q"}));
+  EXPECT_EQ(ReadData("1.sco"), "100,\"1 - A\",\"XY\"\r\n7,\"2 - B\",\"Q\"\r\n");
+  EXPECT_EQ(frontend::ReadHighScores().size(), 2u);
+}
+
+TEST_F(HighScoresTest, ACommaInTheLevelNameRoundTrips) {
+  ASSERT_TRUE(Append({42, frontend::LevelText(3, "Hall, East"), "AB"}));
+  const auto records = frontend::ReadHighScores();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].level, "3 - Hall, East");
+  EXPECT_EQ(frontend::HighScoreRow(records[0]), "42          Level: 3 - Hall, East       Player: AB");
+}
+
+TEST_F(HighScoresTest, AQuoteInTheInitialsIsLeftOutSoTheLineReadsBack) {
+  ASSERT_TRUE(Append({9, "1 - A", "Q\"R"}));
+  EXPECT_EQ(ReadData("1.sco"), "9,\"1 - A\",\"QR\"\r\n");
+  ASSERT_EQ(frontend::ReadHighScores().size(), 1u);
+  EXPECT_EQ(frontend::ReadHighScores()[0].player, "QR");
+}
+
+TEST_F(HighScoresTest, ALineBreakInALevelNameCannotSplitTheRecord) {
+  ASSERT_TRUE(Append({9, "1 - Two\r\nLines", "A"}));
+  EXPECT_EQ(ReadData("1.sco"), "9,\"1 - Two  Lines\",\"A\"\r\n");
+}
+
+TEST_F(HighScoresTest, ASaveInterruptedBeforeTheSwapLeavesTheOldFileWhole) {
+  const std::string before = "100,\"1 - A\",\"XY\"\r\ngarbage\r\n";
+  WriteData("1.sco", before);
+  std::string written;
+  frontend::beforeReplaceHook = [&](const std::string& temp) {
+    std::ifstream in(temp, std::ios::binary);
+    written.assign(std::istreambuf_iterator<char>(in), {});
+    return false;  // as if the program died here
+  };
+  std::string error;
+  EXPECT_FALSE(Append({3, "2 - B", "C"}, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(written, before + "3,\"2 - B\",\"C\"\r\n");  // the new file was complete...
+  EXPECT_EQ(ReadData("1.sco"), before);                 // ...and the old one is untouched
+  EXPECT_FALSE(DataExists("1.sco.tmp"));
+}
+
+TEST_F(HighScoresTest, AFullDiskLeavesTheOldFileWhole) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const std::string before = "100,\"1 - A\",\"XY\"\r\n";
+  WriteData("1.sco", before);
+  // Every write to the temporary file fails as on a full disk.
+  std::filesystem::create_symlink("/dev/full", Base() / "data" / "1.sco.tmp");
+  std::string error;
+  EXPECT_FALSE(Append({3, "2 - B", "C"}, &error));
+  EXPECT_NE(error.find("space"), std::string::npos) << error;
+  EXPECT_EQ(ReadData("1.sco"), before);
+}
+
+TEST_F(HighScoresTest, AFileThatCannotBeReadIsNotReplaced) {
+  // A folder where the file should be: it can be opened but not read.
+  std::filesystem::create_directory(Base() / "data" / "1.sco");
+  std::filesystem::create_directory(Base() / "data" / "1.sco" / "inside");
+  std::string error;
+  EXPECT_FALSE(Append({3, "2 - B", "C"}, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(std::filesystem::exists(Base() / "data" / "1.sco" / "inside"));
+  EXPECT_TRUE(frontend::ReadHighScores().empty());
+}
+
+}  // namespace
+}  // namespace frontend_test

@@ -1,0 +1,272 @@
+// The front end's screens under the manual clock, driven by scripted clicks
+// and keys, judged by what the player sees and what ends up in the files.
+#include <gtest/gtest.h>
+
+#include "FrontEndFixture.h"
+#include "GameState.h"
+#include "MuSol.h"
+#include "MuSolVar.h"
+#include "Screens.h"
+#include "Settings.h"
+#include "Text.h"
+#include "Version.h"
+
+namespace frontend_test {
+namespace {
+
+using frontend::kGrey;
+using frontend::kWhite;
+
+class ScreensTest : public FrontEndTest {
+ protected:
+  plat::Form& ShowMenu() {
+    auto& menu = app().Load<frontend::frmMain>();
+    menu.Show();
+    return menu;
+  }
+  plat::Color Fore(const std::string& form, const std::string& name, int index) {
+    auto* l = Control<plat::Label>(form, name, index);
+    return l ? l->ForeColor() : plat::Color{1, 2, 3};
+  }
+  std::string Caption(const std::string& form, const std::string& name, int index = -1) {
+    auto* l = Control<plat::Label>(form, name, index);
+    return l ? l->Caption() : "<no label>";
+  }
+};
+
+std::vector<int16_t> Slots(std::initializer_list<int16_t> s) { return s; }
+
+TEST_F(ScreensTest, StartUpShowsThePictureForThreeSecondsThenTheMenu) {
+  WriteData("settings.txt", "1,1,2\r\n");
+  app().Load<frontend::frmSplash>().Show();
+  app().RunFor(2999);
+  EXPECT_NE(app().Find("frmSplash"), nullptr);
+  EXPECT_EQ(app().Find("frmMain"), nullptr);
+  EXPECT_EQ(MuSolVar::MusicOn, 0);  // the settings are read when the picture goes
+  app().RunFor(1);
+  EXPECT_EQ(app().Find("frmSplash"), nullptr);
+  plat::Form* menu = app().Find("frmMain");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->Visible());
+  EXPECT_EQ(menu->Caption(), quarrow::ProgramCaption());
+  EXPECT_EQ(MuSolVar::MusicOn, -1);
+  EXPECT_EQ(MuSolVar::SoundOn, -1);
+  EXPECT_EQ(MuSolVar::Difficulty, 2);
+  EXPECT_EQ(quarrow::MuSol().TrackFiles(),
+            (std::vector<std::string>{"theme.mid", "buttonroll.wav", "buttonpress.wav"}));
+  EXPECT_EQ(quarrow::MuSol().Played(), Slots({0}));  // the title music
+  for (const auto& m : messages) ADD_FAILURE() << "message box: " << m.text;
+}
+
+TEST_F(ScreensTest, TheMenuIsSilentWithMusicOff) {
+  MuSolVar::SoundOn = -1;
+  ShowMenu();
+  EXPECT_TRUE(quarrow::MuSol().Played().empty());
+}
+
+TEST_F(ScreensTest, EveryMenuButtonOpensItsScreenOverTheMenu) {
+  MuSolVar::MusicOn = -1;
+  MuSolVar::SoundOn = -1;
+  ShowMenu();
+  const char* screens[5] = {nullptr, "frmOptions", "frmHighScores", "frmHelp", "frmCredits"};
+  std::vector<std::string> seen;
+  for (int i = 1; i <= 4; ++i) {
+    const int64_t t = i * 100;
+    script.Click(t, "frmMain", "imgButton", i);
+    At(t + 20, [&, i] {
+      for (const char* s : {"frmOptions", "frmHighScores", "frmHelp", "frmCredits"})
+        if (app().Find(s)) seen.push_back(s);
+      // The menu underneath takes no clicks while a screen is open.
+      EXPECT_NE(app().Find("frmMain"), nullptr);
+      (void)i;
+    });
+    script.Click(t + 30, "frmMain", "imgButton", 5);
+    script.Click(t + 40, screens[i], "imgButton", 5);
+  }
+  app().RunFor(600);
+  EXPECT_EQ(seen, (std::vector<std::string>{"frmOptions", "frmHighScores", "frmHelp", "frmCredits"}));
+  EXPECT_FALSE(app().Ended());
+  ASSERT_NE(app().Find("frmMain"), nullptr);
+  // Title music once; a press to open and a press to close each screen; the
+  // music was never started again.
+  EXPECT_EQ(quarrow::MuSol().Played(), Slots({0, 2, 2, 2, 2, 2, 2, 2, 2}));
+}
+
+TEST_F(ScreensTest, ExitButtonAndCloseBoxBothEndTheProgram) {
+  for (bool closeBox : {false, true}) {
+    app().Reset();
+    ShowMenu();
+    if (closeBox) script.Close(app().NowMs() + 10, "frmMain");
+    else script.Click(app().NowMs() + 10, "frmMain", "imgButton", 5);
+    app().RunFor(50);
+    EXPECT_TRUE(app().Ended()) << closeBox;
+    EXPECT_FALSE(quarrow::MuSol().Ready()) << closeBox;
+  }
+}
+
+TEST_F(ScreensTest, OptionsChangedOnTheScreenAreSavedByItsButton) {
+  WriteData("settings.txt", "0,1,0\r\n");
+  frontend::LoadSettings();
+  ShowMenu();
+  script.Click(10, "frmMain", "imgButton", 1);
+  script.Click(20, "frmOptions", "Label1", 0);  // music on: starts at once
+  script.Click(30, "frmOptions", "Label1", 3);  // sound off
+  script.Click(40, "frmOptions", "optDifficulty", 2);
+  script.Click(50, "frmOptions", "imgButton", 5);  // silent now
+  app().RunFor(100);
+  EXPECT_EQ(app().Find("frmOptions"), nullptr);
+  EXPECT_EQ(ReadData("settings.txt"), "1,0,2\r\n");
+  EXPECT_EQ(quarrow::MuSol().Played(), Slots({2, 0}));
+  EXPECT_EQ(MuSolVar::MusicOn, -1);
+  EXPECT_EQ(MuSolVar::SoundOn, 0);
+  EXPECT_EQ(MuSolVar::Difficulty, 2);
+}
+
+TEST_F(ScreensTest, OptionsShowTheFileAndFollowEveryClick) {
+  WriteData("settings.txt", "1,0,2\r\n");
+  auto& options = app().Load<frontend::frmOptions>();
+  int x0, y0, x1, y1;
+  options.WindowPosition(&x0, &y0);
+  options.Show();
+  options.WindowPosition(&x1, &y1);
+  EXPECT_EQ(y1 - y0, plat::Twips(500));  // placed lower than centred
+  EXPECT_EQ(Fore("frmOptions", "Label1", 0), kWhite);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 1), kGrey);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 2), kGrey);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 3), kWhite);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(Control<plat::OptionButton>("frmOptions", "optDifficulty", i)->Value(), i == 2) << i;
+
+  script.Click(10, "frmOptions", "Label1", 1);
+  script.Click(20, "frmOptions", "Label1", 2);
+  script.Click(30, "frmOptions", "optDifficulty", 0);
+  app().RunFor(40);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 0), kGrey);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 1), kWhite);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 2), kWhite);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 3), kGrey);
+  EXPECT_EQ(MuSolVar::MusicOn, 0);
+  EXPECT_EQ(MuSolVar::SoundOn, -1);
+  EXPECT_EQ(MuSolVar::Difficulty, 0);
+  EXPECT_EQ(ReadData("settings.txt"), "1,0,2\r\n");  // nothing written before the button
+
+  // Closed any other way, nothing is written.
+  script.Close(50, "frmOptions");
+  app().RunFor(20);
+  EXPECT_EQ(app().Find("frmOptions"), nullptr);
+  EXPECT_EQ(ReadData("settings.txt"), "1,0,2\r\n");
+}
+
+TEST_F(ScreensTest, ADifficultyOutsideTheRangeShowsNormalAndIsKept) {
+  WriteData("settings.txt", "0,0,7\r\n");
+  app().Load<frontend::frmOptions>().Show();
+  EXPECT_TRUE(Control<plat::OptionButton>("frmOptions", "optDifficulty", 1)->Value());
+  EXPECT_EQ(MuSolVar::Difficulty, 7);
+  script.Click(10, "frmOptions", "imgButton", 5);
+  app().RunFor(20);
+  EXPECT_EQ(ReadData("settings.txt"), "0,0,7\r\n");
+}
+
+TEST_F(ScreensTest, AMissingSettingsFileIsCreatedByTheOptionsButton) {
+  MuSolVar::MusicOn = -1;
+  app().Load<frontend::frmOptions>().Show();
+  EXPECT_EQ(Fore("frmOptions", "Label1", 0), kWhite);
+  script.Click(10, "frmOptions", "imgButton", 5);
+  app().RunFor(20);
+  EXPECT_EQ(ReadData("settings.txt"), "1,0,0\r\n");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ScreensTest, ASettingsFileThatCannotBeWrittenIsToldOnce) {
+  app().Load<frontend::frmOptions>().Show();
+  std::filesystem::remove_all(Base() / "data");
+  script.Click(10, "frmOptions", "imgButton", 5);
+  app().RunFor(20);
+  EXPECT_EQ(app().Find("frmOptions"), nullptr);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("data/settings.txt"), std::string::npos) << messages[0].text;
+}
+
+TEST_F(ScreensTest, TheTableShowsEveryRecordInFileOrderAndScrolls) {
+  std::string file = "980,\"7 - Deep Hall\",\"ABC\"\r\nthis line is no record\r\n";
+  for (int i = 0; i < 30; ++i) file += std::to_string(i) + ",\"1 - A\",\"X\"\r\n";
+  WriteData("1.sco", file);
+  auto& table = app().Load<frontend::frmHighScores>();
+  int x0, y0, x1, y1;
+  table.WindowPosition(&x0, &y0);
+  table.Show();
+  table.WindowPosition(&x1, &y1);
+  EXPECT_EQ(y0 - y1, plat::Twips(500));  // placed higher than centred
+  auto* grid = Control<plat::Grid>("frmHighScores", "Grid");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->RowCount(), 31u);
+  EXPECT_EQ(grid->Row(0), "980          Level: 7 - Deep Hall       Player: ABC");
+  EXPECT_EQ(grid->Row(30), "29          Level: 1 - A       Player: X");
+  ASSERT_LT(grid->VisibleRows(), 31);
+  grid->Wheel(-100);
+  EXPECT_EQ(grid->TopRow(), 31 - grid->VisibleRows());  // the last row can be reached
+  EXPECT_EQ(Caption("frmHighScores", "Label2", 2), "High Scores");
+}
+
+TEST_F(ScreensTest, AnEmptyOrMissingFileGivesAnEmptyTable) {
+  app().Load<frontend::frmHighScores>().Show();
+  EXPECT_EQ(Control<plat::Grid>("frmHighScores", "Grid")->RowCount(), 0u);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ScreensTest, TheLoadingWindowComesAndGoesThroughTheGamesHooks) {
+  quarrow::Screens().showLoading();
+  EXPECT_EQ(Caption("frmLoading", "Label1"), "Loading...");
+  quarrow::Screens().unloadLoading();
+  EXPECT_EQ(app().Find("frmLoading"), nullptr);
+}
+
+TEST_F(ScreensTest, HelpHoldsEveryTextAtItsPlace) {
+  app().Load<frontend::frmHelp>().Show();
+  auto* rogue = Control<plat::Label>("frmHelp", "Label3", 14);
+  ASSERT_NE(rogue, nullptr);
+  EXPECT_EQ(rogue->Bounds(), plat::TwipsRect(8760, 1470, 3105, 3135));
+  EXPECT_EQ(rogue->Caption().rfind("Rogue - Tamrek is not the only greedy creature looking for riches in Quarrow.", 0), 0u);
+  EXPECT_EQ(Caption("frmHelp", "Label2", 4), "Another Bad Thing");
+  EXPECT_EQ(Fore("frmHelp", "Label2", 4), (plat::Color{0, 0, 255}));
+  EXPECT_EQ(Caption("frmHelp", "Label3", 7), "Amethyst ");
+  EXPECT_EQ(Fore("frmHelp", "Label3", 7), (plat::Color{0xE0, 0xE0, 0xE0}));
+  for (int i = 0; i <= 18; ++i) EXPECT_NE(Control<plat::Label>("frmHelp", "Label3", i), nullptr) << i;
+  EXPECT_EQ(Control<plat::Image>("frmHelp", "Image5", 0)->Bounds(), plat::TwipsRect(4140, 5340, 540, 540));
+  EXPECT_EQ(Control<plat::Image>("frmHelp", "Image5", 8)->Bounds(), plat::TwipsRect(8160, 5280, 480, 480));
+  for (int i = 0; i <= 8; ++i) EXPECT_FALSE(Control<plat::Image>("frmHelp", "Image5", i)->Picture().Empty()) << i;
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ScreensTest, AMissingPictureIsToldOnceAndTheScreenGoesOn) {
+  std::filesystem::remove(Base() / "gfx");
+  std::filesystem::create_directory(Base() / "gfx");
+  app().Load<frontend::frmHelp>().Show();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("gfx/key_up.bmp"), std::string::npos);
+  EXPECT_NE(messages[0].text.find("gfx/troll_dn_1.bmp"), std::string::npos);
+  EXPECT_EQ(Caption("frmHelp", "Label2", 0), "Controlling Tamrek");
+  script.Click(10, "frmHelp", "imgButton", 5);  // no picture, still a button
+  app().RunFor(20);
+  EXPECT_EQ(app().Find("frmHelp"), nullptr);
+  app().Load<frontend::frmHelp>().Show();
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(ScreensTest, CreditsNameTheGameAndFitTheirTunes) {
+  app().Load<frontend::frmCredits>().Show();
+  EXPECT_EQ(Caption("frmCredits", "lblBla"), "Quarrow created by: ");
+  EXPECT_NE(Caption("frmCredits", "Label5").find("Quarrow team"), std::string::npos);
+  EXPECT_NE(Caption("frmCredits", "Label6").find("Title"), std::string::npos);
+  const plat::FontSpec font{9.75, false, false};
+  EXPECT_LE(plat::TextWidth(Caption("frmCredits", "Label6"), font), plat::Twips(4965));
+  EXPECT_LE(plat::TextWidth(Caption("frmCredits", "Label7"), font), 2 * plat::Twips(5115));
+  // Narrower room takes a shorter wording, never a cut one.
+  const std::string wide = frontend::LevelTunesLine(100000);
+  const std::string narrow = frontend::LevelTunesLine(10);
+  EXPECT_LE(narrow.size(), wide.size());
+  EXPECT_EQ(narrow.rfind("In the caves: ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace frontend_test
