@@ -729,13 +729,13 @@ CAVES = [
     dict(title="Ember Steps", style=4, layout=("posts", dict(density=0.2)), gems=10, trolls=2, rogues=1, ale=2, seed=5),
     dict(title="Crystal Choir", style=6, layout=("caves", dict(fill=0.40)), gems=11, trolls=2, rogues=1, ale=2, seed=6),
     dict(title="Granite Teeth", style=1, layout=("maze", dict(braid=0.9, halls=3)), gems=12, trolls=2, rogues=1, ale=2, seed=7),
-    dict(title="Red Dune Hollow", style=2, layout=("rooms", dict(count=8)), gems=12, trolls=3, rogues=1, ale=2, seed=8),
+    dict(title="Red Dune Hollow", style=2, layout=("rooms", dict(count=8)), gems=12, trolls=3, rogues=1, ale=2, seed=81),
     dict(title="Mossy Cellars", style=5, layout=("caves", dict(fill=0.43)), gems=13, trolls=3, rogues=1, ale=2, seed=9),
     dict(title="Icicle Cathedral", style=3, layout=("posts", dict(density=0.35, mirror="x")), gems=14, trolls=3, rogues=1, ale=2, seed=10),
     # 11-20: dead ends, guarded gems
-    dict(title="The Slag Pits", style=4, layout=("maze", dict(braid=0.6, halls=2)), gems=14, trolls=3, rogues=1, ale=2, gemmode="deadends", seed=11),
+    dict(title="The Slag Pits", style=4, layout=("maze", dict(braid=0.6, halls=2)), gems=14, trolls=3, rogues=1, ale=2, gemmode="deadends", seed=117),
     dict(title="Shardglass Maze", style=6, layout=("maze", dict(braid=0.5, halls=1)), gems=15, trolls=3, rogues=1, ale=2, gemmode="deadends", seed=12),
-    dict(title="Ochre Warrens", style=2, layout=("caves", dict(fill=0.45)), gems=15, trolls=3, rogues=2, ale=2, guard=0.5, seed=13),
+    dict(title="Ochre Warrens", style=2, layout=("caves", dict(fill=0.45)), gems=15, trolls=3, rogues=2, ale=2, guard=0.5, seed=133),
     dict(title="The Long Stair", style=1, layout=("rooms", dict(count=9)), gems=16, trolls=3, rogues=2, ale=2, guard=0.5, seed=14),
     dict(title="Fungus Gardens", style=5, layout=("posts", dict(density=0.5)), gems=16, trolls=4, rogues=1, ale=2, alemode="guarded", seed=15),
     dict(title="Rimewater Caves", style=3, layout=("caves", dict(fill=0.44, mirror="y")), gems=17, trolls=3, rogues=2, ale=2, seed=16),
@@ -744,36 +744,36 @@ CAVES = [
     dict(title="Sunken Quarry", style=2, layout=("posts", dict(density=0.6)), gems=18, trolls=4, rogues=2, ale=2, alemode="far", seed=19),
     dict(title="Cold Anvil", style=1, layout=("maze", dict(braid=0.4, halls=2)), gems=18, trolls=4, rogues=2, ale=2, gemmode="deadends", guard=0.5, seed=20),
     # 21-30: secret passages, ale as a choice
-    dict(title="Dripmoss Warren", style=5, layout=("caves", dict(fill=0.46)), gems=19, trolls=4, rogues=2, ale=2, secrets=1, alemode="guarded", seed=21),
+    dict(title="Dripmoss Warren", style=5, layout=("caves", dict(fill=0.46)), gems=19, trolls=4, rogues=2, ale=2, secrets=1, alemode="guarded", seed=212),
     dict(title="Glacier's Throat", style=3, layout=("maze", dict(braid=0.6, halls=2, mirror="x")), gems=19, trolls=4, rogues=2, ale=2, secrets=1, seed=22),
     dict(title="Forge of the Deep", style=4, layout=("rooms", dict(count=9)), gems=20, trolls=4, rogues=2, ale=2, guard=0.6, secrets=1, seed=23),
     dict(title="Geode Heart", style=6, layout=("posts", dict(density=0.55, mirror="y")), gems=20, trolls=5, rogues=2, ale=3, alemode="far", seed=24),
     dict(title="The Pillared Vault", style=1, layout=("hand", "pillared_vault"), gems=21, trolls=4, rogues=2, ale=2, guard=0.5, seed=25),
     dict(title="Windworn Galleries", style=2, layout=("maze", dict(braid=0.5, halls=3)), gems=21, trolls=5, rogues=2, ale=2, secrets=2, gemmode="deadends", seed=26),
-    dict(title="Dark, Deep and Hungry", style=5, layout=("caves", dict(fill=0.45)), gems=22, trolls=5, rogues=2, ale=2, guard=0.6, secrets=1, alemode="guarded", seed=27, extras=2),
+    dict(title="Dark, Deep and Hungry", style=5, layout=("caves", dict(fill=0.41)), gems=22, trolls=5, rogues=2, ale=2, guard=0.3, secrets=1, alemode="guarded", seed=273, extras=2),
     dict(title="Hoarfrost Halls", style=3, layout=("rooms", dict(count=10)), gems=22, trolls=5, rogues=2, ale=2, secrets=1, seed=28),
     dict(title="Brimstone Crossing", style=4, layout=("posts", dict(density=0.65, mirror="x")), gems=23, trolls=5, rogues=3, ale=2, alemode="far", seed=29),
     dict(title="Starlight Chamber", style=6, layout=("maze", dict(braid=0.35, halls=3)), gems=23, trolls=5, rogues=2, ale=3, gemmode="deadends", guard=0.5, secrets=2, seed=30),
     # 31-40: crowds
-    dict(title="Stonewarden's Rest", style=1, layout=("caves", dict(fill=0.47, mirror="x")), gems=24, trolls=5, rogues=3, ale=2, guard=0.6, secrets=1, seed=31),
-    dict(title="Rust Gate", style=2, layout=("rooms", dict(count=10, mirror="y")), gems=24, trolls=6, rogues=2, ale=3, alemode="guarded", seed=32),
+    dict(title="Stonewarden's Rest", style=1, layout=("caves", dict(fill=0.42, mirror="x")), gems=24, trolls=5, rogues=3, ale=2, guard=0.3, secrets=1, seed=312),
+    dict(title="Rust Gate", style=2, layout=("rooms", dict(count=10, mirror="y")), gems=24, trolls=6, rogues=2, ale=3, alemode="guarded", seed=321),
     dict(title="The Frozen Ledger", style=3, layout=("maze", dict(braid=0.5, halls=2)), gems=25, trolls=5, rogues=3, ale=2, gemmode="deadends", secrets=2, seed=33),
     dict(title="Rootbound Hollows", style=5, layout=("posts", dict(density=0.7)), gems=25, trolls=6, rogues=3, ale=3, guard=0.6, alemode="far", seed=34),
-    dict(title="The Molten Heart", style=4, layout=("caves", dict(fill=0.46)), gems=26, trolls=6, rogues=3, ale=3, guard=0.7, secrets=1, alemode="guarded", seed=35),
+    dict(title="The Molten Heart", style=4, layout=("caves", dict(fill=0.46)), gems=26, trolls=6, rogues=3, ale=3, guard=0.7, secrets=1, alemode="guarded", seed=351),
     dict(title="Sandglass Tunnels", style=2, layout=("maze", dict(braid=0.3, halls=2, mirror="x")), gems=26, trolls=6, rogues=3, ale=2, gemmode="deadends", secrets=2, seed=36),
     dict(title="Lichen Lanes", style=5, layout=("rooms", dict(count=11)), gems=27, trolls=6, rogues=3, ale=3, guard=0.6, seed=37),
     dict(title="The Glittering Deep", style=6, layout=("posts", dict(density=0.75, mirror="y")), gems=27, trolls=6, rogues=3, ale=3, alemode="far", secrets=1, seed=38),
     dict(title="Grey Labyrinth", style=1, layout=("maze", dict(braid=0.25, halls=1)), gems=28, trolls=6, rogues=3, ale=3, gemmode="deadends", guard=0.5, secrets=2, seed=39),
-    dict(title="The Hollow King", style=3, layout=("caves", dict(fill=0.47)), gems=28, trolls=7, rogues=3, ale=3, guard=0.7, secrets=1, alemode="guarded", seed=40, extras=1),
+    dict(title="The Hollow King", style=3, layout=("caves", dict(fill=0.47)), gems=28, trolls=6, rogues=3, ale=3, guard=0.4, secrets=1, alemode="guarded", seed=401, extras=1),
     # 41-50: hard but fair on "Hard"
-    dict(title="Ashfall Gallery", style=4, layout=("rooms", dict(count=11, mirror="x")), gems=29, trolls=7, rogues=3, ale=3, guard=0.6, seed=41),
-    dict(title="Deepdelve Halls", style=2, layout=("maze", dict(braid=0.4, halls=3)), gems=29, trolls=7, rogues=3, ale=3, gemmode="deadends", secrets=2, seed=42),
+    dict(title="Ashfall Gallery", style=4, layout=("rooms", dict(count=11, mirror="x")), gems=29, trolls=7, rogues=3, ale=3, guard=0.6, seed=417),
+    dict(title="Deepdelve Halls", style=2, layout=("maze", dict(braid=0.4, halls=3)), gems=29, trolls=7, rogues=3, ale=3, gemmode="deadends", secrets=2, seed=421),
     dict(title="The Green Dark", style=5, layout=("posts", dict(density=0.8)), gems=30, trolls=7, rogues=4, ale=3, guard=0.6, alemode="far", seed=43),
-    dict(title="Mirror of Frost", style=3, layout=("caves", dict(fill=0.45, mirror="x")), gems=30, trolls=7, rogues=3, ale=3, guard=0.7, secrets=1, seed=44),
-    dict(title="The Cracked Throne", style=1, layout=("rooms", dict(count=12)), gems=31, trolls=7, rogues=4, ale=3, alemode="guarded", secrets=1, seed=45),
+    dict(title="Mirror of Frost", style=3, layout=("caves", dict(fill=0.45, mirror="x")), gems=30, trolls=7, rogues=3, ale=3, guard=0.7, secrets=1, seed=442),
+    dict(title="The Cracked Throne", style=1, layout=("rooms", dict(count=12)), gems=31, trolls=7, rogues=4, ale=3, alemode="guarded", secrets=1, seed=456),
     dict(title="Crucible Roads", style=4, layout=("maze", dict(braid=0.3, halls=2, mirror="y")), gems=31, trolls=8, rogues=3, ale=3, gemmode="deadends", guard=0.6, secrets=2, seed=46),
-    dict(title="Sapphire Sorrows", style=6, layout=("caves", dict(fill=0.46)), gems=32, trolls=8, rogues=4, ale=3, guard=0.7, alemode="far", secrets=1, seed=47),
-    dict(title="Deep, Deeper, Deepest", style=2, layout=("maze", dict(braid=0.2, halls=2)), gems=32, trolls=8, rogues=4, ale=3, gemmode="deadends", guard=0.6, secrets=2, seed=48, extras=3),
+    dict(title="Sapphire Sorrows", style=6, layout=("caves", dict(fill=0.46)), gems=32, trolls=7, rogues=4, ale=3, guard=0.4, alemode="far", secrets=1, seed=471),
+    dict(title="Deep, Deeper, Deepest", style=2, layout=("maze", dict(braid=0.2, halls=2)), gems=32, trolls=8, rogues=4, ale=3, gemmode="deadends", guard=0.6, secrets=2, seed=484, extras=3),
     dict(title="The Anvil of Kings", style=1, layout=("posts", dict(density=0.85, mirror="x")), gems=33, trolls=8, rogues=4, ale=4, guard=0.7, alemode="guarded", seed=49),
     dict(title="The Heart of Quarrow", style=6, layout=("hand", "heart_of_quarrow"), gems=34, trolls=8, rogues=4, ale=4, guard=0.7, alemode="far", seed=50),
 ]
@@ -926,9 +926,13 @@ def main():
     parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "data"))
     parser.add_argument("--show", help="a cave number, or 'all'")
     parser.add_argument("--dry-run", action="store_true")
+    parser.add_argument("--only", type=int, help="build this cave alone")
+    parser.add_argument("--seed", type=int, help="try another seed for --only")
     args = parser.parse_args()
     assert len(CAVES) == 50
-    for n in range(1, 51):
+    for n in [args.only] if args.only else range(1, 51):
+        if args.seed is not None:
+            CAVES[n - 1]["seed"] = args.seed
         recipe, cave = build(n)
         if args.show in ("all", str(n)):
             print(picture(recipe, cave))
