@@ -27,6 +27,10 @@ void NewGame(GameState& s) {
 }
 
 void ResetForLevel(GameState& s) {
+  // A Tamrek who entered the portal in the middle of a move stands still at
+  // the new start: a move left over from the old cave would carry him 34
+  // pixels down, off the grid of cells and through whatever wall is there.
+  s.PlayerMoving = kFalse;
   s.PlayerX = kStartX;
   s.PlayerY = kStartY;
   s.PlayerDir = 2;

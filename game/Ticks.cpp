@@ -99,6 +99,9 @@ void Respawn(GameState& s, GameUi& ui) {
   s.PlayerY = kStartY;
   s.PlayerDir = 2;
   s.PlayerStep = 1;
+  // Put back standing: a move under way when he died would otherwise go on
+  // from the start cell without a wall test and leave him off the grid.
+  s.PlayerMoving = kFalse;
   ui.SetInfo(4, std::to_string(s.Lives));
 }
 

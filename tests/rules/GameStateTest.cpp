@@ -137,7 +137,7 @@ TEST(Resets, ResetForLevelKeepsWhatIsCarriedOverAndWritesTheGemLabels) {
   EXPECT_EQ(s.Lives, 2);
   EXPECT_EQ(s.AleCount, 3);
   EXPECT_EQ(s.AleTimer, 0);
-  EXPECT_EQ(s.PlayerMoving, kTrue);
+  EXPECT_EQ(s.PlayerMoving, kFalse);  // put back standing, whatever move was under way
   EXPECT_EQ(s.KeyGemTaken, 0);
   EXPECT_EQ(s.PlayerX, 288);
   EXPECT_EQ(s.PlayerY, 320);

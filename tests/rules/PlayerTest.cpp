@@ -142,20 +142,29 @@ TEST_F(PlayerTest, ARespawnedTamrekIsReadyAfterOneMovementTick) {
   EXPECT_EQ(s.PlayerStep, 17);
 }
 
-TEST_F(PlayerTest, AMoveLeftOverFromThePortalGoesDownWithoutAWallTest) {
-  // Entering the portal during a move leaves PlayerMoving set at the new start.
-  PlaceTamrek(10, 11);
-  s.PlayerMoving = kTrue;
+TEST_F(PlayerTest, TamrekPutBackAtTheStartStandsStillWhateverMoveWasUnderWay) {
+  // Entering the portal or dying in the middle of a move must not carry him
+  // on from the start cell: that move would run 34 pixels without a wall test.
   s.WallMap(10, 12) = 1;
-  PlayerStepTick(s);
-  EXPECT_EQ(s.PlayerY, 322);
-  EXPECT_EQ(s.PlayerStep, 1);
-  // The other order: an input tick first ends it.
-  PlaceTamrek(10, 11);
-  s.PlayerMoving = kTrue;
-  PlayerInput(s, ui);
-  EXPECT_EQ(s.PlayerMoving, kFalse);
-  EXPECT_EQ(s.PlayerStep, 17);
+  for (int path = 0; path < 2; ++path) {
+    PlaceTamrek(12, 11);
+    ui.Held = {GameKey::Left};
+    PlayerInput(s, ui);
+    Ticks(5);
+    ui.Held = {};
+    ASSERT_EQ(s.PlayerMoving, kTrue);
+    if (path == 0) {
+      ResetForLevel(s, ui);
+    } else {
+      s.Lives = 2;
+      Respawn(s, ui);
+    }
+    Ticks(20);
+    EXPECT_EQ(s.PlayerX, 288) << path;
+    EXPECT_EQ(s.PlayerY, 320) << path;
+    EXPECT_EQ(s.PlayerStep, 17) << path;
+    EXPECT_EQ(s.PlayerMoving, kFalse) << path;
+  }
 }
 
 TEST_F(PlayerTest, SpaceTakesASwigOnlyWithAleAndNoSwigRunning) {
