@@ -115,10 +115,16 @@ void FrontOrBack(Canvas& c, bool front, int phase) {
   const int swingR = -swingL;
   auto arm = [&](int x, bool mirror, int swing) {
     Tpl t = kArm;
-    const bool towards = front ? swing > 0 : swing < 0;
-    if (swing != 0 && towards) t.insert(t.begin() + 3, "aaa");
-    if (swing != 0 && !towards) t.erase(t.begin() + 2);
-    c.DrawRinged(t, x, kTop + 9 + bob, 'o', mirror, (towards ? 1 : 0) * (mirror ? -1 : 1) * (swing != 0));
+    int inward = 0;
+    if (swing != 0) {
+      if ((swing > 0) == front) {
+        t.insert(t.begin() + 3, "aaa");
+        inward = mirror ? -1 : 1;
+      } else {
+        t.erase(t.begin() + 2);
+      }
+    }
+    c.DrawRinged(t, x, kTop + 9 + bob, 'o', mirror, inward);
   };
   arm(6, false, swingL);
   arm(23, true, swingR);

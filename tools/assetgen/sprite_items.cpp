@@ -13,36 +13,36 @@ using art::Tpl;
 // A golden key with a blue stone set in its bow: nothing else in the caves
 // looks like it.
 const Tpl kKey = {
-    "...kkkk...................",  //
-    ".kkkkkkkk.................",  //
-    ".kkgggggkk................",  //
-    "kkgGGgggkk................",  //
-    "kkgGgggggkkkkkkkkkkkkkkkkk",  //
-    "kkggggggGkkkkkkkkkkkkkkkkk",  //
-    "kkgggggGGkk.......kk..kk..",  //
-    ".kkgggggkk........kk..kk..",  //
-    ".kkkkkkkk.........kkk.kk..",  //
-    "...kkkk...........kk..kk..",  //
-    "..................kk......",  //
+    "....kkkkk....................",  //
+    "..kkkkkkkkk..................",  //
+    ".kkkgggggkkk.................",  //
+    ".kkgGGggggkk.................",  //
+    "kkgGGgggggggkk...............",  //
+    "kkgGggggggggkkkkkkkkkkkkkkkkk",  //
+    "kkgggggggggggkkkkkkkkkkkkkkkk",  //
+    "kkgggggggggkkkkkkkkkkkkkkkkkk",  //
+    "kkgggggggggkk.......kkk.kkk..",  //
+    ".kkgggggggkk........kkk.kkk..",  //
+    ".kkkgggggkkk........kkk.kkk..",  //
+    "..kkkkkkkkk.........kkk......",  //
+    "....kkkkk...........kkk......",  //
 };
 
 Image KeyGemFrame(int f) {
   // Floats up and down, while a glint runs along the shaft and the stone glows.
   static const int kBob[8] = {0, -1, -1, -1, 0, 1, 1, 1};
   art::Inks inks;
-  inks.Mat('k', 5, 8, 21);
+  inks.Mat('k', 5, 8, 7);
   inks.Mat('g', 16, f % 4 == 0 ? 19 : 18, 20).Fix('G', f % 4 == 0 ? 21 : 20, 'g');
   inks.Fix('*', 21, 'k');
   Canvas c;
   Tpl key = kKey;
-  const int glintX = 10 + f * 2;
-  if (f < 8) {
-    key[4][glintX] = '*';
-    key[4][glintX + 1] = '*';
-  }
-  c.Draw(key, 3, 11 + kBob[f]);
+  const int glintX = 13 + f * 2;
+  key[6][glintX] = '*';
+  key[6][glintX + 1] = '*';
+  c.Draw(key, 1, 9 + kBob[f]);
   Image img = c.Render(inks, kKeyWhite, Pal(13));
-  if (f == 0) art::Twinkle(img, 7, 12 + kBob[f], 2, Pal(21), Pal(20));
+  if (f == 0) art::Twinkle(img, 5, 12 + kBob[f], 2, Pal(21), Pal(20));
   return img;
 }
 
@@ -77,21 +77,22 @@ Image PortalFrame(int f) {
 
 // A wooden tankard bound with iron hoops, foam spilling over the rim.
 const Tpl kMug = {
-    "....ff..fff........",  //
-    "..ffffffffff.......",  //
-    ".ffffffffffff......",  //
-    ".fffffffffffff.....",  //
-    ".hhhhhhhhhhhh......",  //
-    ".wvfwvwwvwwvw......",  //
-    ".wvfwvwwvwwvwHHHH..",  //
-    ".wvwwvwwvwwvw...HH.",  //
-    ".wvwwvwwvwwvw....H.",  //
-    ".hhhhhhhhhhhh....H.",  //
-    ".wvwwvwwvwwvw....H.",  //
-    ".wvwwvwwvwwvw...HH.",  //
-    ".wvwwvwwvwwvwHHHH..",  //
-    ".wvwwvwwvwwvw......",  //
-    ".hhhhhhhhhhhh......",  //
+    ".....ff..fff..........",  //
+    "..ffffffffffff........",  //
+    ".ffffffffffffff.......",  //
+    ".fffffffffffffff......",  //
+    "..hhhhhhhhhhhhh.......",  //
+    "..wwfwwvwwwvwww.......",  //
+    "..wwfwwvwwwvwwwHHHH...",  //
+    "..wwwwwvwwwvwww..HHH..",  //
+    "..wwwwwvwwwvwww...HH..",  //
+    "..hhhhhhhhhhhhh...HH..",  //
+    "..wwwwwvwwwvwww...HH..",  //
+    "..wwwwwvwwwvwww..HHH..",  //
+    "..wwwwwvwwwvwwwHHHH...",  //
+    "..wwwwwvwwwvwww.......",  //
+    "..wwwwwvwwwvwww.......",  //
+    "..hhhhhhhhhhhhh.......",  //
 };
 
 }  // namespace
@@ -111,10 +112,10 @@ PictureList PortalSprites() {
 PictureList AleSprite() {
   art::Inks inks;
   inks.Mat('f', 22, 20, 21);
-  inks.Mat('w', 3, 4, 6).Mat('v', 3, 4, 6).Mat('H', 3, 4, 6);
+  inks.Mat('w', 3, 4, 6).Fix('v', 3, 'w').Mat('H', 3, 4, 6);
   inks.Mat('h', 25, 23, 22);
   Canvas c;
-  c.Draw(kMug, 7, 8);
+  c.Draw(kMug, 5, 8);
   return {{"dwarvenale.bmp", c.Render(inks, kKeyWhite, kNearBlack)}};
 }
 

@@ -60,26 +60,26 @@ const Tpl kBack = art::Sym({
 });
 
 const Tpl kSide = {
-    ".....ggggg............",  //
-    "...ggggggggg..........",  //
-    "..gggggggggggg........",  //
+    "....gggggg............",  //
+    "..gggggggggg..........",  //
+    ".gggggggggggggg.......",  //
     ".ggggggggggggghhhh....",  //
-    ".ggggggggggghhhddhh...",  //
-    ".gggggggggghhhhhyddh..",  //
-    ".gggggggggghhhhhhhhnn.",  //
-    ".ggggggggggghhhhThmmm.",  //
-    ".gggggggggggghhhThhh..",  //
-    ".gggggggggggggbbbbb...",  //
-    ".gggggggggggbbbbbbb...",  //
-    "..ggggggggggbbbbbbb...",  //
-    "..ggggggggggbbbbbbb...",  //
-    "..gggggggggggbbbbbb...",  //
-    "...ggggggggggbbbbb....",  //
-    "...gggggggggggggg.....",  //
-    "...lllllllllllll......",  //
-    "...lllllllllllj.......",  //
-    "....lllllllljl........",  //
-    "......lllll...........",  //
+    "gggggggggggghhhhhhhh..",  //
+    "gggggggggggghhhddhhh..",  //
+    "ggggggggggghhhhhyyhhn.",  //
+    "ggggggggggghhhhhhhhnn.",  //
+    "ggggggggggghhhhhTmmmm.",  //
+    "ggggggggggggghhhhwhw..",  //
+    "gggggggggggggbb.......",  //
+    ".ggggggggggggbbb......",  //
+    ".gggggggggggbbbb......",  //
+    ".gggggggggggbbbb......",  //
+    "..ggggggggggbbb.......",  //
+    "..ggggggggggggg.......",  //
+    "..lllllllllllll.......",  //
+    "..llllllllllllj.......",  //
+    "...lllllllllljl.......",  //
+    ".....lllll............",  //
 };
 
 const Tpl kArm = {
