@@ -8,8 +8,14 @@ struct Tune {
   const char* title;
   const char* composer;
 };
-// Filled in by the music of the asset program.
+// The title music first, then the level tunes in the order the caves meet them.
 inline constexpr Tune kTunes[] = {
-    {"theme.mid", "Title theme", "Quarrow team"},
+    {"theme.mid", "Tamrek's Oath", "Quarrow team"},
+    {"hall.mid", "In the Hall of the Mountain King", "Edvard Grieg"},
+    {"delve.mid", "Drunken Sailor", "Traditional"},
+    {"lantern.mid", "Greensleeves", "Traditional"},
+    {"forge.mid", "Hammer and Anvil", "Quarrow team"},
+    {"echoes.mid", "Canon in D", "Johann Pachelbel"},
+    {"march.mid", "March of the Delvers", "Quarrow team"},
 };
 }  // namespace quarrow_tunes
