@@ -51,4 +51,13 @@ void Quit();
 std::string BasePath();
 void SetBasePath(std::string path);
 
+// Where the player's own files (settings, high scores) live: the data folder
+// beside the executable when it can be written, otherwise the player's data
+// folder, which is started from the copy beside the executable on first use.
+std::string PlayerFile(const std::string& name);
+// Tests can pretend that the data folder beside the executable is read-only
+// (as root, every folder can be written) and choose the player's folder.
+void SetPlayerFolderForTests(bool dataWritable, std::string playerFolder);
+void ClearPlayerFolderForTests();
+
 }  // namespace plat

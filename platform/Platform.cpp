@@ -1,7 +1,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "Basics.h"
 #include "Clock.h"
@@ -54,6 +58,51 @@ std::string BasePath() {
     return p;
   }();
   return path;
+}
+
+namespace {
+struct PlayerFolderOverride {
+  bool dataWritable = true;
+  std::string folder;
+};
+std::optional<PlayerFolderOverride>& Override() {
+  static std::optional<PlayerFolderOverride> o;
+  return o;
+}
+
+std::string PrefFolder() {
+  if (Override()) return Override()->folder;
+  static const std::string folder = [] {
+    std::string f;
+    if (char* pref = SDL_GetPrefPath("Quarrow", "quarrow")) {
+      f = pref;
+      SDL_free(pref);
+    }
+    while (!f.empty() && f.back() == '/') f.pop_back();
+    return f;
+  }();
+  return folder;
+}
+}  // namespace
+
+void SetPlayerFolderForTests(bool dataWritable, std::string playerFolder) {
+  Override() = PlayerFolderOverride{dataWritable, std::move(playerFolder)};
+}
+
+void ClearPlayerFolderForTests() { Override().reset(); }
+
+std::string PlayerFile(const std::string& name) {
+  namespace fs = std::filesystem;
+  const std::string data = BasePath() + "/data";
+  const bool writable = Override() ? Override()->dataWritable : access(data.c_str(), W_OK) == 0;
+  if (writable) return data + "/" + name;
+  const std::string folder = PrefFolder();
+  if (folder.empty()) return data + "/" + name;  // nowhere better: reading still works
+  const std::string own = folder + "/" + name;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!fs::exists(own, ec) && fs::exists(data + "/" + name, ec)) fs::copy_file(data + "/" + name, own, ec);
+  return own;
 }
 
 void SetBasePath(std::string path) {
