@@ -162,6 +162,8 @@ void AssetWriter::File(const std::string& name, const std::vector<uint8_t>& byte
 
 void AssetWriter::Picture(const std::string& name, const Image& img, bool onSheet) {
   File(name, EncodeBmp(img));
+  // The desktop's menu entry shows the large window icon, as PNG.
+  if (name == "gfx/icon64.bmp") File("quarrow.png", EncodePng(img));
   if (onSheet && img.Width() <= 64 && img.Height() <= 64) sheet_.push_back({name, img});
 }
 
