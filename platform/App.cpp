@@ -87,6 +87,7 @@ bool App::FireOneTimer() {
   }
   if (!best) return false;
   Timer* t = best;
+  const int64_t wasDue = t->dueUs_;
   const int64_t interval = std::max(1, t->intervalMs_) * 1000LL;
   t->dueUs_ += interval;
   // Far behind (a stall, a long load): pick up the rhythm from now instead
@@ -98,7 +99,10 @@ bool App::FireOneTimer() {
     DepthGuard guard(depth_);
     t->tick_();
   }
-  if (std::find(timers_.begin(), timers_.end(), t) != timers_.end()) t->running_ = false;
+  if (std::find(timers_.begin(), timers_.end(), t) != timers_.end()) {
+    t->running_ = false;
+    if (tickObserver) tickObserver(*t, wasDue, now);
+  }
   return true;
 }
 

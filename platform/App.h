@@ -72,6 +72,10 @@ class App {
 
   void SetWaitCursor(bool on);
 
+  // Measurements: called after every timer tick with the time it was due
+  // and the time it was delivered, in microseconds of the loop's clock.
+  std::function<void(const Timer& t, int64_t dueUs, int64_t firedUs)> tickObserver;
+
   // Set when a scripted run could never go on (no timer, no event left).
   bool Stalled() const { return stalled_; }
 
