@@ -71,7 +71,7 @@ double Ridge(double x, double y, int cell, uint32_t seed) {
 
 Image Granite(int w, int h) {
   Image img(w, h);
-  const FloorLook k{{{1, 14, 25}}, 0.5, 0.32, 260, 101};
+  const FloorLook k{{{1, 14, 25}}, 0.35, 0.3, 260, 101};
   Ground(img, k);
   Pebbles(img, k, Pal(25), Pal(24), Pal(1));
   for (int i = 0; i < 9; ++i)
@@ -124,7 +124,7 @@ Image Lava(int w, int h) {
 
 Image Moss(int w, int h) {
   Image img(w, h);
-  const FloorLook k{{{1, 14, 12}}, 0.75, 0.55, 120, 501};
+  const FloorLook k{{{1, 14, 12}}, 0.6, 0.4, 120, 501};
   Ground(img, k);
   Pebbles(img, k, Pal(25), Pal(24), Pal(1));
   // tufts of grass, three short blades each
@@ -142,7 +142,7 @@ Image Moss(int w, int h) {
 
 Image Crystal(int w, int h) {
   Image img(w, h);
-  const FloorLook k{{{1, 15, 26}}, 0.35, 0.4, 110, 601};
+  const FloorLook k{{{1, 15, 26}}, 0.15, 0.3, 110, 601};
   Ground(img, k);
   Pebbles(img, k, Pal(15), Pal(26), Pal(1));
   // tiny crystal shards catching the light

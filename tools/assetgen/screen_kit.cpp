@@ -147,43 +147,89 @@ Ramp GemRamp(GemKind kind) {
 }
 }  // namespace
 
+namespace {
+// The cut of each kind, as the game's gem sprites have it: a round ruby, a
+// step-cut emerald, a pointed amethyst crystal, a brilliant diamond (and a
+// brilliant of gold). Each returns whether a point (relative to the middle
+// of the top edge, w wide) is inside, and the ramp shade of its facet.
+bool Brilliant(double px, double py, double w, int* shade) {
+  const double half = w / 2, crownH = std::max(2.0, w * 0.24), pavH = w * 0.55;
+  if (py < 0 || py > crownH + pavH) return false;
+  if (py < crownH) {
+    const double hw = half * 0.55 + half * 0.45 * py / crownH;
+    if (std::abs(px) > hw) return false;
+    const double u = px / hw;
+    *shade = std::abs(py - crownH) < 1 ? 4 : (u < -0.45 ? 4 : (u < 0.45 ? 3 : 2));
+    return true;
+  }
+  const double hw = half * (1 - (py - crownH) / pavH);
+  if (std::abs(px) > hw + 0.01) return false;
+  const double u = hw > 0 ? px / hw : 0;
+  *shade = u < -0.5 ? 3 : (u < 0.0 ? 2 : (u < 0.5 ? 3 : 1));
+  return true;
+}
+
+bool Round(double px, double py, double w, int* shade) {
+  const double r = w * 0.42, u = px / r, v = (py - r) / r;
+  const double d = std::hypot(u, v);
+  if (d > 1) return false;
+  if (d < 0.45) *shade = 3;  // the table
+  else *shade = u + v < -0.3 ? 4 : (u + v < 0.5 ? (u < v ? 2 : 3) : 1);
+  return true;
+}
+
+bool StepCut(double px, double py, double w, int* shade) {
+  const double a = w * 0.32, b = w * 0.42, c = w * 0.14;
+  const double x = px, y = py - b;
+  if (std::abs(x) > a || std::abs(y) > b || std::abs(x) + std::abs(y) > a + b - c) return false;
+  const double m = w * 0.11;
+  if (std::abs(x) < a - m && std::abs(y) < b - m) *shade = 3;  // the table
+  else if (y < -(b - m)) *shade = 4;
+  else if (x < -(a - m)) *shade = 3;
+  else if (x > a - m) *shade = 2;
+  else *shade = 1;
+  return true;
+}
+
+bool CrystalPoint(double px, double py, double w, int* shade) {
+  // a tall middle crystal with two shorter ones leaning on it
+  const struct { double x, top, half; } parts[] = {{0, 0, 0.2}, {-0.24, 0.3, 0.13}, {0.24, 0.34, 0.13}};
+  const double bottom = w * 0.85;
+  for (const auto& c : parts) {
+    const double cx = c.x * w, hw = c.half * w, top = c.top * w, tip = hw * 1.8;
+    if (py < top || py > bottom) continue;
+    const double lim = py < top + tip ? hw * (py - top) / tip : hw;
+    if (std::abs(px - cx) > lim) continue;
+    const double u = (px - cx) / hw;
+    *shade = (u < 0.0 ? 3 : 2) - (c.x != 0 ? 1 : 0);
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
 void DrawGem(Image& img, int cx, int top, int w, GemKind kind) {
   const Ramp r = GemRamp(kind);
-  const double half = w / 2.0;
-  const double crownH = std::max(2.0, w * 0.24), pavH = w * 0.55;
-  const double girdle = top + crownH;
-  // facet shade (ramp index) and whether (x, y) is inside the stone
-  auto facet = [&](int x, int y, int* shade) {
-    const double px = x + 0.5 - cx, py = y + 0.5;
-    if (py < top || py > girdle + pavH) return false;
-    if (py < girdle) {
-      const double hw = half * 0.55 + half * 0.45 * (py - top) / crownH;
-      if (std::abs(px) > hw) return false;
-      const double u = px / hw;
-      *shade = u < -0.45 ? 4 : (u < 0.45 ? 3 : 2);
-      return true;
+  auto cut = [&](int x, int y, int* shade) {
+    const double px = x + 0.5 - cx, py = y + 0.5 - top;
+    switch (kind) {
+      case GemKind::kRuby: return Round(px, py, w, shade);
+      case GemKind::kEmerald: return StepCut(px, py, w, shade);
+      case GemKind::kAmethyst: return CrystalPoint(px, py, w, shade);
+      default: return Brilliant(px, py, w, shade);
     }
-    const double hw = half * (1 - (py - girdle) / pavH);
-    if (std::abs(px) > hw + 0.01) return false;
-    const double u = hw > 0 ? px / hw : 0;
-    *shade = u < -0.5 ? 3 : (u < 0.0 ? 2 : (u < 0.5 ? 3 : 1));
-    return true;
   };
-  const int x0 = static_cast<int>(cx - half) - 2, x1 = static_cast<int>(cx + half) + 2;
-  const int y1 = static_cast<int>(girdle + pavH) + 2;
-  for (int y = top - 1; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
+  for (int y = top - 1; y <= top + w; ++y)
+    for (int x = cx - w / 2 - 2; x <= cx + w / 2 + 2; ++x) {
       int s = 0, n = 0;
-      if (!facet(x, y, &s)) continue;
-      const bool edge = !facet(x - 1, y, &n) || !facet(x + 1, y, &n) || !facet(x, y - 1, &n) || !facet(x, y + 1, &n);
+      if (!cut(x, y, &s)) continue;
+      const bool edge = !cut(x - 1, y, &n) || !cut(x + 1, y, &n) || !cut(x, y - 1, &n) || !cut(x, y + 1, &n);
       img.Set(x, y, edge ? Pal(1) : r.At(s));
     }
-  // girdle line and a glint on the upper left of the crown
-  for (int x = static_cast<int>(cx - half * 0.9); x < cx + half * 0.9; ++x) {
-    int s = 0;
-    if (facet(x, static_cast<int>(girdle), &s)) img.Set(x, static_cast<int>(girdle), r.At(4));
-  }
-  const int gx = static_cast<int>(cx - half * 0.35), gy = top + std::max(1, static_cast<int>(crownH / 3));
+  // a glint on the upper left
+  const int gx = cx - w / 6, gy = top + std::max(1, w / 6);
+  int s = 0;
+  if (!cut(gx, gy, &s)) return;
   img.Set(gx, gy, Pal(21));
   if (w >= 16) Sparkle(img, gx, gy, std::max(1, w / 10), Pal(21), r.At(4));
 }

@@ -59,7 +59,7 @@ Image PanelPicture() {
 
   // a row of small gems as an ornament between the counters and the gem box
   const GemKind kinds[] = {GemKind::kAmethyst, GemKind::kEmerald, GemKind::kGold, GemKind::kDiamond, GemKind::kRuby};
-  for (int i = 0; i < 5; ++i) DrawGem(img, 30 + i * 40, 379, 14, kinds[i]);
+  for (int i = 0; i < 5; ++i) DrawGem(img, 30 + i * 40, 377, 16, kinds[i]);
 
   Heading(img, 404, "Gems");
   // the gem box: icons at (10, 430), (120, 430), (10, 500), (120, 500) with

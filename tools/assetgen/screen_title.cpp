@@ -60,10 +60,10 @@ void Hoard(Image& img, int cx, int base, int count, uint32_t seed) {
     // back rows first, so the front gems overlap them
     const double row = static_cast<double>(i) / count;
     // a mound: the later (front) gems sit lower and nearer the middle
-    const int spread = static_cast<int>(110 * (1.0 - row * 0.5));
+    const int spread = static_cast<int>(95 * (1.0 - row * 0.4));
     const int x = cx + static_cast<int>((Rand01(i, 0, seed) - 0.5) * 2 * spread);
     const int size = 18 + static_cast<int>(Rand01(i, 1, seed) * 16);
-    const double height = std::max(0.0, 1.0 - std::abs(x - cx) / 120.0) * 70 * (1.0 - row);
+    const double height = std::max(0.0, 1.0 - std::abs(x - cx) / 100.0) * 90 * (1.0 - row);
     const int y = base - static_cast<int>(size * 0.8) - static_cast<int>(height + Rand01(i, 2, seed) * 8);
     DrawGem(img, x, y, size, kinds[Hash(i, 3, seed) % 5]);
   }
@@ -85,12 +85,26 @@ void WallGems(Image& img, int count, int top, int bottom, uint32_t seed) {
   }
 }
 
-// Two eyes in the dark: a troll watching from the back of the hall.
-void LurkingEyes(Image& img, int x, int y) {
-  for (int dx : {0, 14}) {
-    FillEllipse(img, x + dx, y, 3.5, 2.2, Pal(12));
-    FillEllipse(img, x + dx, y, 2.2, 1.3, Pal(9));
-    img.Set(x + dx, y, Pal(8));
+// A tunnel mouth reaching down to the ledge, with two eyes in the dark: a
+// troll watching. (cx, floor) is the middle of its sill.
+void Tunnel(Image& img, int cx, int floor) {
+  const double rx = 52, top = floor - 140;
+  for (int y = static_cast<int>(top) - 4; y < floor; ++y)
+    for (int x = cx - 60; x <= cx + 60; ++x) {
+      // an arch: straight sides under a round top, bitten by noise
+      const double wob = (ValueNoise(x, y, 6, 921) - 0.5) * 8;
+      const double dx = std::abs(x - cx) + wob;
+      const double ay = top + rx;
+      const double inside = y >= ay ? rx - dx : rx - std::hypot(dx, ay - y);
+      if (inside < 0) continue;
+      const bool leftRim = x < cx && inside < 3;
+      img.Set(x, y, inside < 3 ? (leftRim ? Pal(25) : Pal(1)) : (inside < 8 ? Pal(1) : Pal(0)));
+    }
+  const int ey = floor - 95;
+  for (int dx : {-9, 9}) {
+    FillEllipse(img, cx + dx, ey, 4.5, 2.6, Pal(12));
+    FillEllipse(img, cx + dx, ey, 3.0, 1.6, Pal(9));
+    img.Set(cx + dx, ey, Pal(8));
   }
 }
 
@@ -115,7 +129,7 @@ Image SplashPicture() {
   Image img(798, 598);
   CaveHall(img, 399, 380, 534, 900);
   WallGems(img, 5, 200, 420, 901);
-  LurkingEyes(img, 640, 300);
+  Tunnel(img, 690, 534);
   Title(img, 40, 3, 2);
   TextPaint sub = ButtonText();
   sub.font.scale = 2;
@@ -141,9 +155,9 @@ Image MenuPicture() {
   const Image hero = HeroPortrait(3);
   Paste(img, hero, 70, 530 - hero.Height() + 3);
   Hoard(img, 640, 532, 22, 913);
-  // keep the corner of the notice (578..791, 554..573) dark and even
-  FillRect(img, 572, 550, 222, 25, Pal(1));
-  FillRect(img, 572, 550, 222, 1, kNearBlack);
+  // a dark plaque for the white notice at (578, 554), 213x19
+  Recess(img, 572, 550, 220, 25);
+  Rivet(img, 566, 562);
   return img;
 }
 

@@ -23,7 +23,7 @@ void MakeScreens(AssetWriter& out) {
   out.Picture("gfx/key_left.bmp", ArrowKeyPicture(Arrow::kLeft));
   out.Picture("gfx/key_right.bmp", ArrowKeyPicture(Arrow::kRight));
   out.Picture("gfx/icon.bmp", IconPicture(32));
-  out.Picture("gfx/icon64.bmp", IconPicture(64));
+  out.Picture("gfx/icon64.bmp", IconPicture(64), false);  // too big for a sheet cell; icon.bmp shows the design
 }
 
 }  // namespace assetgen
