@@ -154,7 +154,7 @@ Image MenuPicture() {
     for (int cy : {290, 521}) Rivet(img, cx, cy);
   const Image hero = HeroPortrait(3);
   Paste(img, hero, 70, 530 - hero.Height() + 3);
-  Hoard(img, 640, 532, 22, 913);
+  Hoard(img, 645, 532, 34, 913);
   // a dark plaque for the white notice at (578, 554), 213x19
   Recess(img, 572, 550, 220, 25);
   Rivet(img, 566, 562);
