@@ -151,12 +151,19 @@ class Parser {
         continue;
       }
       events_.push_back({tick_, 2, {static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(k),
-                                    static_cast<uint8_t>(velocity_)}});
+                                    static_cast<uint8_t>(Accented())}});
       events_.push_back({tick_ + std::max<uint32_t>(sounding, 1), 0,
                          {static_cast<uint8_t>(0x80 | ch), static_cast<uint8_t>(k), 0}});
       if (tieAfter) tied_[k] = events_.size() - 1;
     }
     tick_ += len;
+  }
+  // A player leans a little on the first beat of a bar and on each beat;
+  // without it every note is struck alike and the tune sounds typed in.
+  int Accented() const {
+    const uint32_t beat = static_cast<uint32_t>(kWhole / song_.beatUnit);
+    const int lean = tick_ % BarTicks() == 0 ? 10 : tick_ % beat == 0 ? 4 : 0;
+    return std::min(velocity_ + lean, 127);
   }
   bool TieFollows() {
     if (Peek('&')) {
