@@ -40,23 +40,26 @@ std::string TitleTuneLine() {
 }
 
 std::string LevelTunesLine(int maxWidthPx) {
-  std::vector<std::string> withComposer, titles, composers;
+  std::vector<std::string> withComposer, composers;
   std::set<std::string> seen;
+  bool traditional = false;
   for (const auto& t : quarrow_tunes::kTunes) {
     if (IsTitleTune(t)) continue;
-    withComposer.push_back(std::string(t.title) + " (" + t.composer + ")");
-    titles.push_back(t.title);
-    if (seen.insert(t.composer).second) composers.push_back(t.composer);
+    const std::string composer = t.composer;
+    withComposer.push_back(std::string(t.title) + " (" + composer + ")");
+    if (composer == "Traditional") traditional = true;
+    else if (seen.insert(composer).second) composers.push_back(composer == "Quarrow team" ? "the Quarrow team" : composer);
   }
-  if (titles.empty()) return "In the caves: the title theme";
-  const std::string count = std::to_string(titles.size()) + (titles.size() == 1 ? " tune" : " tunes");
-  // From the fullest wording to the shortest; the label has room for about
-  // two lines, and wrapping wastes part of the first.
+  if (withComposer.empty()) return "In the caves: the title music";
+  std::string byComposer = "In the caves: music by ";
+  if (composers.empty()) byComposer = "In the caves: traditional tunes";
+  else byComposer += Joined(composers, " and ") + (traditional ? ", with traditional tunes" : "");
+  // From the fullest wording to the shortest; the label has room for two
+  // lines, and wrapping at word ends wastes part of the first.
   const std::vector<std::string> choices = {
       "In the caves: " + Joined(withComposer, ", "),
-      "In the caves: " + Joined(titles, ", ") + "; by " + Joined(composers, " and "),
-      "In the caves: " + count + " by " + Joined(composers, " and "),
-      "In the caves: " + count + " by various composers",
+      byComposer,
+      "In the caves: music by various composers",
   };
   for (const auto& c : choices)
     if (plat::TextWidth(c, kLineFont) * 10 <= maxWidthPx * 17) return c;
