@@ -51,7 +51,7 @@ Song TitleTheme() {
                             Accompany(kBridgeChords, {{1, "C1"}}, {38, 50}) + "v96 s-12 " + kOath2 + "s0 ";
   const std::string trumpet = "k-1 " + RestBars(28) + "v100 " + kOath2;
 
-  const std::string strings = "v72 " + AllChords("C1", "C2", {38, 55}, true);
+  const std::string strings = "v72 " + AllChords("C1", "C2", {38, 50}, true);
   const std::string tuba = "q6 v100 " + AllChords("R4. R8 F4 R4", "R4 F4", {38, 55}, true);
   const std::string cellos = "q5 " + RestBars(12) + "v84 " +
                              Accompany(kOath2Chords, {{1, "R8 R8 F8 R8 O8 R8 F8 R8"}, {2, "R8 R8 F8 R8"}},

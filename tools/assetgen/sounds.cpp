@@ -34,7 +34,7 @@ Effect ButtonPress() {  // a firm, short click
   tick.cutoff = 5000;
   Voice snap = NoiseBurst(0.0, 0.008, 8000, 0.5);
   snap.highpass = 2000;
-  Voice thump = Pluck(Wave::Sine, 180, 0.0, 0.04, 0.8);
+  Voice thump = Pluck(Wave::Sine, 180, 0.0, 0.058, 0.8);
   thump.slide = -3;
   fx.voices = {tick, snap, thump};
   fx.seed = 11;
