@@ -43,7 +43,10 @@ std::string BusyCave() {
   t += "0\nWalls\n";
   for (int r = 1; r <= 18; ++r) {
     for (int c = 1; c <= 18; ++c) {
-      const bool wall = r == 1 || r == 18 || c == 1 || c == 18 || (r % 4 == 0 && c % 5 == 0);
+      // Tamrek's start (10, 11) is boxed in, so that the run is never cut
+      // short by a lost game; the monsters roam the rest of the cave.
+      const bool box = (c >= 9 && c <= 11 && r >= 10 && r <= 12) && !(c == 10 && r == 11);
+      const bool wall = r == 1 || r == 18 || c == 1 || c == 18 || box || (r % 4 == 0 && c % 5 == 0);
       t += std::string(wall ? "1" : "0") + (c < 18 ? "," : "\n");
     }
   }
@@ -72,12 +75,17 @@ int Pacing(int seconds, const fs::path& folder) {
   std::ofstream(folder / "data" / "m1.lvl") << BusyCave();
   MuSolVar::Difficulty = 1;
   Screens().showMainMenu = [] { plat::App::Get().End(); };
+  Screens().showInitials = [] {
+    std::fprintf(stderr, "the game ended early\n");
+    plat::App::Get().End();
+  };
   plat::App& app = plat::App::Get();
   std::vector<double> lateMs;
   int64_t first = -1, last = 0;
   long ticks = 0;
+  const int64_t warmUp = app.GetClock().NowUs() + 1000000;
   app.tickObserver = [&](const plat::Timer& t, int64_t due, int64_t fired) {
-    if (t.Interval() != 20) return;
+    if (t.Interval() != 20 || fired < warmUp) return;  // the level load's own stall is not pacing
     lateMs.push_back(static_cast<double>(fired - due) / 1000.0);
     if (t.Interval() == 20 && &t == &app.Find<frmGame>("frmGame")->HiResTimer(2)) {
       if (first < 0) first = due;
@@ -117,20 +125,24 @@ int Memory() {
   plat::PictureBox arena("Arena", -1, plat::Rect{0, 0, 576, 576});
   InitDisplay(arena);
   std::string error;
-  size_t afterOne = 0;
+  size_t afterOne = 0, afterFive = 0;
   const char* tunes[] = {"hall.mid", "delve.mid", "lantern.mid", "forge.mid", "echoes.mid", "march.mid"};
   for (int i = 1; i <= 50; ++i) {
     if (!LoadCave(static_cast<int16_t>(1 + i % 6), &error) || !LoadSprites(&error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
-    LoadSounds(tunes[i % 6]);
-    MuSol().Hear(0);
+    if (!std::getenv("MEASURE_NO_SOUND")) {
+      LoadSounds(std::getenv("MEASURE_ONE_TUNE") ? "hall.mid" : tunes[i % 6]);
+      MuSol().Hear(0);
+    }
     if (i == 1) afterOne = HeapInUse();
+    if (i == 5) afterFive = HeapInUse();
+    if (std::getenv("MEASURE_TRACE")) std::printf("after %d loads: %zu bytes\n", i, HeapInUse());
   }
   const size_t afterFifty = HeapInUse();
-  std::printf("heap in use after 1 level load: %zu bytes; after 50: %zu bytes; difference %ld bytes\n", afterOne,
-              afterFifty, static_cast<long>(afterFifty) - static_cast<long>(afterOne));
+  std::printf("heap in use after 1 level load: %zu bytes; after 5: %zu; after 50: %zu (50 against 5: %+ld bytes)\n",
+              afterOne, afterFive, afterFifty, static_cast<long>(afterFifty) - static_cast<long>(afterFive));
   ReleaseArena();
   return 0;
 }
@@ -150,8 +162,8 @@ int main(int argc, char** argv) {
   fs::create_directory_symlink(bin / "gfx", folder / "gfx");
   fs::create_directory_symlink(bin / "SOMU", folder / "SOMU");
   plat::SetBasePath(folder.string());
-  MuSolVar::MusicOn = -1;
-  MuSolVar::SoundOn = -1;
+  // MEASURE_QUIET=1 measures without music and effects.
+  MuSolVar::MusicOn = MuSolVar::SoundOn = std::getenv("MEASURE_QUIET") ? 0 : -1;
   int rc = 0;
   if (mode == "pacing") rc = Pacing(argc > 2 ? std::atoi(argv[2]) : 20, folder);
   else if (mode == "memory") rc = Memory();

@@ -74,12 +74,13 @@ frmGame::frmGame() : plat::Form("frmGame", 794, 582) {
     hint.SetForeColor(Color{192, 192, 0});
     hint.SetAlign(plat::Align::Center);
   }
-  GameState& s = Game();
   timers_[0] = std::make_unique<plat::Timer>(this, 100, true, [] { AnimationTick(Game()); });
   timers_[1] = std::make_unique<plat::Timer>(this, 20, true, [this] { MovementTick(Game(), *this); });
-  timers_[2] = std::make_unique<plat::Timer>(this, 20, true, [this] { InputTick(Game(), *this); });
+  timers_[2] = std::make_unique<plat::Timer>(this, 20, true, [this] {
+    InputTick(Game(), *this);
+    plat::App::Get().ForgetTaps();  // a tap counts for the next input tick only
+  });
   timers_[3] = std::make_unique<plat::Timer>(this, 80, false, [this] { DeathTick(Game(), *this); });
-  (void)s;
 }
 
 void frmGame::OnLoad() {

@@ -126,10 +126,15 @@ void App::Dispatch(const Event& e) {
   switch (e.type) {
     case T::Quit: End(); return;
     case T::KeyDown:
-      if (!e.repeat) held_.insert(e.key);
+      if (!e.repeat) {
+        held_.insert(e.key);
+        seen_.erase(e.key);
+      }
       if (Form* f = TargetOf(e)) f->DispatchKey(e.key);
       return;
-    case T::KeyUp: held_.erase(e.key); return;
+    case T::KeyUp:
+      if (held_.erase(e.key) && !seen_.count(e.key)) tapped_.insert(e.key);
+      return;
     case T::Text:
       if (Form* f = TargetOf(e)) f->DispatchText(e.text);
       return;
@@ -255,6 +260,16 @@ void App::Reset() {
   ended_ = false;
   stalled_ = false;
   held_.clear();
+  seen_.clear();
+  tapped_.clear();
+}
+
+bool App::KeyHeld(Key k) {
+  if (held_.count(k)) {
+    seen_.insert(k);
+    return true;
+  }
+  return tapped_.erase(k) > 0;
 }
 
 void App::SetWaitCursor(bool on) {

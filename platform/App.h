@@ -59,7 +59,12 @@ class App {
   // Forgets that the program ended, and every form (tests start afresh).
   void Reset();
 
-  bool KeyHeld(Key k) const { return held_.count(k) > 0; }
+  // Whether the key is held now. A press so short that it began and ended
+  // between two questions still counts once, so a quick tap is never lost.
+  bool KeyHeld(Key k);
+  // Drops the taps nobody asked about; a poller calls it after each poll so
+  // that a tap counts only for the poll right after it.
+  void ForgetTaps() { tapped_.clear(); }
 
   // A message box with one OK button, shown modally. Tests set the hook to
   // see the message instead.
@@ -109,6 +114,8 @@ class App {
   std::vector<Timer*> timers_;
   uint64_t timerOrder_ = 0;
   std::set<Key> held_;
+  std::set<Key> seen_;     // held keys that a question has seen
+  std::set<Key> tapped_;   // released before anyone asked
   Form* active_ = nullptr;
   int depth_ = 0;  // nested loops and handlers on the stack
   bool ended_ = false;

@@ -47,7 +47,7 @@ Control::Control(std::string name, int index, Rect bounds) : name_(std::move(nam
 
 void Control::SetBounds(const Rect& r) {
   bounds_ = r;
-  Invalidate();
+  if (form_) form_->Invalidate();  // the old place needs painting too
 }
 
 Rect Control::FormBounds() const {
@@ -62,7 +62,7 @@ Rect Control::FormBounds() const {
 
 void Control::SetVisible(bool on) {
   visible_ = on;
-  Invalidate();
+  if (form_) form_->Invalidate();  // children and what lies below change too
 }
 
 bool Control::Visible() const { return visible_ && (!parent_ || parent_->Visible()); }
@@ -72,7 +72,7 @@ void Control::MouseDown(int, int) {
 }
 
 void Control::Invalidate() {
-  if (form_) form_->Invalidate();
+  if (form_) form_->Invalidate(FormBounds());
 }
 
 // Label
@@ -213,7 +213,10 @@ void OptionButton::Choose() {
         if (i > 16) break;
         continue;
       }
-      if (sibling->Parent() == Parent()) sibling->value_ = false;
+      if (sibling->Parent() == Parent() && sibling->value_) {
+        sibling->value_ = false;
+        sibling->Invalidate();
+      }
     }
   }
   value_ = true;

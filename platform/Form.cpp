@@ -127,7 +127,10 @@ void Form::Activate() {
 }
 
 void Form::SetFocus(Control* c) {
-  if (c && c->TakesFocus()) focus_ = c;
+  if (c && c->TakesFocus() && c != focus_) {
+    focus_ = c;
+    Invalidate();
+  }
 }
 
 void Form::DispatchMouseDown(int x, int y) {
@@ -136,7 +139,7 @@ void Form::DispatchMouseDown(int x, int y) {
     if (!c->Visible() || !c->TakesClicks()) continue;
     const Rect r = c->FormBounds();
     if (!r.Contains(x, y)) continue;
-    if (c->TakesFocus()) focus_ = c;
+    if (c->TakesFocus()) SetFocus(c);
     c->MouseDown(x - r.x, y - r.y);
     return;
   }
@@ -162,26 +165,65 @@ void Form::DispatchText(const std::string& text) {
   if (focus_ && focus_->Visible()) focus_->Text(text);
 }
 
-void Form::Render() {
-  if (canvas_.Empty()) canvas_ = Surface(w_, h_, back_);
-  canvas_.Fill(back_);
-  if (!picture_.Empty()) canvas_.BlitStretched(picture_, Rect{0, 0, w_, h_});
-  for (auto& c : controls_)
-    if (c->Visible()) c->Paint(canvas_, c->FormBounds());
-  dirty_ = false;
-  if (App::Get().paintWindows) Present();
+void Form::Invalidate(const Rect& r) {
+  if (whole_ && dirty_) return;
+  dirty_ = true;
+  // A few separate parts are painted one by one; many become the whole.
+  if (parts_.size() >= 6) {
+    whole_ = true;
+    parts_.clear();
+    return;
+  }
+  parts_.push_back(r);
 }
 
-void Form::Present() {
+void Form::PaintAll(const Rect* clip) {
+  if (clip) canvas_.SetClip(*clip);
+  canvas_.FillRect(Rect{0, 0, w_, h_}, back_);
+  if (!picture_.Empty()) canvas_.BlitStretched(picture_, Rect{0, 0, w_, h_});
+  for (auto& c : controls_) {
+    if (!c->Visible()) continue;
+    const Rect at = c->FormBounds();
+    if (clip && (at.x >= clip->x + clip->w || at.y >= clip->y + clip->h || at.x + at.w <= clip->x ||
+                 at.y + at.h <= clip->y))
+      continue;
+    c->Paint(canvas_, at);
+  }
+  canvas_.ClearClip();
+}
+
+void Form::Render() {
+  if (canvas_.Empty()) canvas_ = Surface(w_, h_, back_);
+  std::vector<Rect> parts;
+  if (whole_ || parts_.empty()) {
+    PaintAll(nullptr);
+    parts.push_back(Rect{0, 0, w_, h_});
+  } else {
+    for (const Rect& r : parts_) PaintAll(&r);
+    parts = parts_;
+  }
+  parts_.clear();
+  dirty_ = whole_ = false;
+  if (App::Get().paintWindows) Present(parts);
+}
+
+void Form::Present(const std::vector<Rect>& parts) {
   if (!window_ || !visible_) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
-  SDL_Rect dst{0, 0, target->w, target->h};
-  if (target->w == w_ && target->h == h_)
-    SDL_BlitSurface(canvas_.Raw(), nullptr, target, nullptr);
-  else
+  if (target->w == w_ && target->h == h_) {
+    std::vector<SDL_Rect> rects;
+    for (const Rect& r : parts) {
+      SDL_Rect sr{r.x, r.y, r.w, r.h};
+      SDL_BlitSurface(canvas_.Raw(), &sr, target, &sr);
+      rects.push_back(sr);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  } else {
+    SDL_Rect dst{0, 0, target->w, target->h};
     SDL_BlitScaled(canvas_.Raw(), nullptr, target, &dst);
-  SDL_UpdateWindowSurface(window_);
+    SDL_UpdateWindowSurface(window_);
+  }
 }
 
 }  // namespace plat

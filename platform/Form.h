@@ -57,7 +57,9 @@ class Form {
   void SetFocus(Control* c);
   Control* Focus() const { return focus_; }
 
-  void Invalidate() { dirty_ = true; }
+  void Invalidate() { dirty_ = whole_ = true; }
+  // Only this part of the client area needs painting again.
+  void Invalidate(const Rect& r);
   bool Dirty() const { return dirty_; }
   // Paints every control into the canvas and shows it in the window.
   void Render();
@@ -83,7 +85,8 @@ class Form {
   void DispatchWheel(int x, int y, int amount);
   void DispatchKey(Key k);
   void DispatchText(const std::string& text);
-  void Present();
+  void Present(const std::vector<Rect>& parts);
+  void PaintAll(const Rect* clip);
   void Close();  // destroys the window without running the unload event
 
   std::string name_;
@@ -103,6 +106,8 @@ class Form {
   bool loaded_ = false;
   bool visible_ = false;
   bool dirty_ = true;
+  bool whole_ = true;
+  std::vector<Rect> parts_;  // what changed, when not the whole
   bool unloading_ = false;
 };
 

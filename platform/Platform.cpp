@@ -33,6 +33,12 @@ bool Init(std::string* error) {
     if (error) *error = SDL_GetError();
     return false;
   }
+  // Our forms are painted in software; on X11 the window system's own shared
+  // memory images show them far cheaper than a texture through OpenGL, which
+  // on a machine without a GPU is a software renderer of its own.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "offscreen") == 0))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     if (error) *error = TTF_GetError();
     return false;

@@ -102,6 +102,16 @@ bool Surface::BlitStretched(const Surface& src, const Rect& dst) {
   return SDL_BlitScaled(src.s_.get(), nullptr, s_.get(), &to) == 0;
 }
 
+void Surface::SetClip(const Rect& r) {
+  if (!s_) return;
+  SDL_Rect c{r.x, r.y, r.w, r.h};
+  SDL_SetClipRect(s_.get(), &c);
+}
+
+void Surface::ClearClip() {
+  if (s_) SDL_SetClipRect(s_.get(), nullptr);
+}
+
 Color Surface::Pixel(int x, int y) const {
   if (!s_ || x < 0 || y < 0 || x >= s_->w || y >= s_->h) return {};
   SDL_Surface* s = s_.get();

@@ -37,6 +37,10 @@ class Surface {
   // Stretches the whole of src onto dst (nearest neighbour), keyed if src has a key.
   bool BlitStretched(const Surface& src, const Rect& dst);
 
+  // Limits every later drawing into this surface to r (until ClearClip).
+  void SetClip(const Rect& r);
+  void ClearClip();
+
   Color Pixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
   bool SaveBmp(const std::string& path) const;

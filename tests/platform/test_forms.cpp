@@ -83,6 +83,21 @@ TEST_F(FormTest, HeldKeysFollowTheScript) {
   EXPECT_FALSE(app().KeyHeld(Key::Left));
 }
 
+TEST_F(FormTest, AQuickTapBetweenTwoQuestionsStillCountsOnce) {
+  auto& f = app().Load<Screen>();
+  f.Show();
+  script.Hold(Key::F1, 10, 12);
+  app().RunFor(30);
+  EXPECT_TRUE(app().KeyHeld(Key::F1));
+  EXPECT_FALSE(app().KeyHeld(Key::F1));
+  // A press that was seen while held is not counted again after its release.
+  script.Hold(Key::Up, 40, 60);
+  app().RunFor(15);
+  EXPECT_TRUE(app().KeyHeld(Key::Up));
+  app().RunFor(30);
+  EXPECT_FALSE(app().KeyHeld(Key::Up));
+}
+
 TEST_F(FormTest, MessageBoxGoesToTheHookInTests) {
   app().MessageBox("Could not read data/m3.lvl", "Quarrow");
   ASSERT_EQ(messages.size(), 1u);
