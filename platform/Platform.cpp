@@ -9,6 +9,7 @@
 
 #include "Basics.h"
 #include "Clock.h"
+#include "Text.h"
 
 namespace plat {
 
@@ -47,6 +48,7 @@ bool Init(std::string* error) {
 }
 
 void Quit() {
+  CloseFonts();
   if (TTF_WasInit()) TTF_Quit();
   SDL_Quit();
 }

@@ -18,8 +18,13 @@ const char* FaceFile(bool bold, bool italic) {
   return "LiberationSans-Regular.ttf";
 }
 
-TTF_Font* Open(const FontSpec& f) {
+std::map<std::tuple<int, bool, bool>, TTF_Font*>& Fonts() {
   static std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts;
+  return fonts;
+}
+
+TTF_Font* Open(const FontSpec& f) {
+  auto& fonts = Fonts();
   static bool warned = false;
   // Sizes in points at 96 dots per inch, as the screens were laid out.
   const int px = static_cast<int>(std::lround(f.points * 96.0 / 72.0));
@@ -39,6 +44,12 @@ TTF_Font* Open(const FontSpec& f) {
   return font;
 }
 }  // namespace
+
+void CloseFonts() {
+  for (auto& [key, font] : Fonts())
+    if (font) TTF_CloseFont(font);
+  Fonts().clear();
+}
 
 Surface RenderText(const std::string& text, const FontSpec& font, Color color, int wrapWidth, Align align) {
   if (text.empty()) return {};

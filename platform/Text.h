@@ -23,4 +23,7 @@ Surface RenderText(const std::string& text, const FontSpec& font, Color color, i
 int TextWidth(const std::string& text, const FontSpec& font);
 int LineHeight(const FontSpec& font);
 
+// Closes every font opened so far (at the end of the program).
+void CloseFonts();
+
 }  // namespace plat

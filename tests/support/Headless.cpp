@@ -4,6 +4,15 @@
 
 namespace testing_support {
 
+namespace {
+// SDL and the fonts are closed once, after the last test of the program.
+class CloseSdl : public ::testing::Environment {
+ public:
+  void TearDown() override { plat::Quit(); }
+};
+const auto* const kCloseSdl = ::testing::AddGlobalTestEnvironment(new CloseSdl);
+}  // namespace
+
 void HeadlessTest::SetUp() {
   plat::UseHeadlessDrivers();
   std::string error;
