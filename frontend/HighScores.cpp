@@ -39,7 +39,7 @@ std::vector<std::string_view> Lines(std::string_view bytes) {
 
 }  // namespace
 
-std::string HighScorePath() { return plat::BasePath() + "/data/1.sco"; }
+std::string HighScorePath() { return plat::PlayerFile("1.sco"); }
 
 std::string LevelText(int16_t levelNumber, const std::string& levelName) {
   return std::to_string(levelNumber) + " - " + levelName;
@@ -94,13 +94,17 @@ std::string HighScoreRow(const HighScoreRecord& r) {
   return std::to_string(r.score) + "          Level: " + r.level + "       Player: " + r.player;
 }
 
-std::vector<HighScoreRecord> ReadHighScores() {
+std::vector<HighScoreRecord> ParseHighScores(std::string_view bytes) {
   std::vector<HighScoreRecord> out;
-  std::string bytes;
-  if (ReadWholeFile(HighScorePath(), &bytes, nullptr) != ReadResult::Ok) return out;
   for (std::string_view line : Lines(bytes))
     if (auto r = ParseHighScoreLine(line)) out.push_back(*r);
   return out;
+}
+
+std::vector<HighScoreRecord> ReadHighScores() {
+  std::string bytes;
+  if (ReadWholeFile(HighScorePath(), &bytes, nullptr) != ReadResult::Ok) return {};
+  return ParseHighScores(bytes);
 }
 
 bool AppendHighScore(const HighScoreRecord& r, std::string* error) {

@@ -36,6 +36,8 @@ std::string HighScoreRow(const HighScoreRecord& r);
 // Every record of the file in file order; lines that are not records are
 // left out. A missing file has none.
 std::vector<HighScoreRecord> ReadHighScores();
+// The same for the bytes of a high-score file.
+std::vector<HighScoreRecord> ParseHighScores(std::string_view bytes);
 
 // Appends the record. Every line already in the file stays byte for byte as
 // it is; the file is replaced in one step, so a failure at any point leaves

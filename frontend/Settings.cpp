@@ -53,11 +53,15 @@ void ApplyFlag(std::optional<long long> field, int16_t& flag) {
 
 }  // namespace
 
-std::string SettingsPath() { return plat::BasePath() + "/data/settings.txt"; }
+std::string SettingsPath() { return plat::PlayerFile("settings.txt"); }
 
 void LoadSettings() {
   std::string text;
   if (ReadWholeFile(SettingsPath(), &text, nullptr) != ReadResult::Ok) return;
+  ApplySettingsText(text);
+}
+
+void ApplySettingsText(std::string_view text) {
   const auto fields = Fields(text, 3);
   if (fields.size() < 3) return;
   const auto music = WholeNumber(fields[0]);

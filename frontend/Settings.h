@@ -2,6 +2,7 @@
 // one line, as 0/1, 0/1 and 0..2, ended by CR LF.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace frontend {
 
@@ -11,6 +12,8 @@ std::string SettingsPath();
 // flag as it was; a missing, empty or short file, or a field that is no
 // whole number, leaves the values in memory as they are.
 void LoadSettings();
+// The same for the text of a settings file.
+void ApplySettingsText(std::string_view text);
 
 // Writes the one line. Returns false (old file untouched, *error set) when
 // the file could not be written.
