@@ -50,6 +50,8 @@ void FrontEndTest::SetUp() {
   for (const char* tune : {"theme.mid", "hall.mid"})
     if (!fs::exists(base_ / "SOMU" / tune)) std::ofstream(base_ / "SOMU" / tune, std::ios::binary) << TinyMidi();
   plat::SetBasePath(base_.string());
+  // The player's files stay in the test's own folder, whatever happens to data/.
+  plat::SetPlayerFolderForTests(true, (base_ / "home").string());
 
   MuSolVar::MusicOn = 0;
   MuSolVar::SoundOn = 0;
@@ -67,6 +69,7 @@ void FrontEndTest::TearDown() {
   HeadlessTest::TearDown();
   quarrow::MuSol().StopMusic();
   quarrow::MuSol().CleanupAudio();
+  plat::ClearPlayerFolderForTests();
   plat::SetBasePath("");
   std::error_code ec;
   fs::remove_all(base_, ec);
