@@ -54,6 +54,7 @@ plat::Key ToKey(GameKey k) {
 frmGame::frmGame() : plat::Form("frmGame", 794, 582) {
   SetBackColor(Color{0, 0, 0});
   SetCaption(kTitle);
+  AllowFullscreen(true);  // Alt+Enter: the play field fills the screen, kept in shape
   arena_ = &Add<plat::PictureBox>("Arena", -1, plat::Rect{0, 2, 576, 576}, Color{0, 0, 0});
   panel_ = &Add<plat::PictureBox>("Picture2", -1, plat::Rect{576, 0, 220, 600}, Color{0, 0, 0});
   for (const InfoLabel& l : kInfo) {

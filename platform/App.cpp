@@ -130,20 +130,40 @@ void App::Dispatch(const Event& e) {
         held_.insert(e.key);
         seen_.erase(e.key);
       }
-      if (Form* f = TargetOf(e)) f->DispatchKey(e.key);
+      if (Form* f = TargetOf(e)) f->DispatchKey(e.key, e.alt && !e.repeat);
       return;
-    case T::KeyUp:
-      if (held_.erase(e.key) && !seen_.count(e.key)) tapped_.insert(e.key);
+    case T::KeyUp: {
+      const bool was = Holds(e.key);
+      held_.erase(e.key);
+      Changed(e.key, was);
       return;
+    }
+    case T::PadAdded: pads_[e.pad]; return;
+    case T::PadRemoved: OnPadGone(e.pad); return;
+    case T::PadButtonDown: OnPadButton(e, true); return;
+    case T::PadButtonUp: OnPadButton(e, false); return;
+    case T::PadAxisMotion: OnPadAxis(e); return;
     case T::Text:
       if (Form* f = TargetOf(e)) f->DispatchText(e.text);
       return;
-    case T::MouseDown:
-      if (Form* f = TargetOf(e)) f->DispatchMouseDown(e.x, e.y);
+    case T::MouseDown: {
+      Event at = e;
+      if (!e.form.empty()) {  // scripted: the form names the window
+        Form* named = Find(e.form);
+        if (!named) return;
+        at.window = named->WindowId();
+      }
+      int x = 0, y = 0;
+      if (Form* f = TargetOf(at); f && f->ToClient(e.x, e.y, &x, &y)) f->DispatchMouseDown(x, y);
       return;
-    case T::MouseWheel:
-      if (Form* f = TargetOf(e)) f->DispatchWheel(e.x, e.y, e.wheel);
+    }
+    case T::MouseWheel: {
+      Form* f = TargetOf(e);
+      int x = 0, y = 0;
+      if (f && f->ToClient(e.x, e.y, &x, &y)) f->DispatchWheel(x, y, e.wheel);
+      else if (f) f->DispatchWheel(-1, -1, e.wheel);  // off the picture: the focused control scrolls
       return;
+    }
     case T::WindowClose:
       if (Form* f = TargetOf(e); f && f->WindowId() == e.window) f->OnCloseRequest();
       return;
@@ -260,16 +280,104 @@ void App::Reset() {
   ended_ = false;
   stalled_ = false;
   held_.clear();
+  pads_.clear();
   seen_.clear();
   tapped_.clear();
+  forcedScale = 0;
+}
+
+bool App::AnyFullscreen() const {
+  for (auto& f : forms_)
+    if (f->Loaded() && f->Fullscreen()) return true;
+  return false;
 }
 
 bool App::KeyHeld(Key k) {
-  if (held_.count(k)) {
+  if (Holds(k)) {
     seen_.insert(k);
     return true;
   }
   return tapped_.erase(k) > 0;
+}
+
+bool App::Holds(Key k) const {
+  if (held_.count(k)) return true;
+  for (const auto& [id, pad] : pads_) {
+    if (pad.buttons.count(k)) return true;
+    if ((k == Key::Left && pad.stickX < 0) || (k == Key::Right && pad.stickX > 0) ||
+        (k == Key::Up && pad.stickY < 0) || (k == Key::Down && pad.stickY > 0))
+      return true;
+  }
+  return false;
+}
+
+void App::Changed(Key k, bool wasHeld) {
+  const bool now = Holds(k);
+  if (now && !wasHeld) {
+    seen_.erase(k);
+    // A pad's press reaches the form like a key's: a message box closes on it.
+    if (!held_.count(k)) {
+      Event e;
+      if (Form* f = TargetOf(e)) f->DispatchKey(k);
+    }
+  } else if (!now && wasHeld && !seen_.count(k)) {
+    tapped_.insert(k);
+  }
+}
+
+namespace {
+Key KeyOf(PadButton b) {
+  switch (b) {
+    case PadButton::DpadUp: return Key::Up;
+    case PadButton::DpadDown: return Key::Down;
+    case PadButton::DpadLeft: return Key::Left;
+    case PadButton::DpadRight: return Key::Right;
+    case PadButton::South: return Key::Space;
+    case PadButton::Start: return Key::F1;
+    default: return Key::None;
+  }
+}
+
+// A stick counts as pushed past about half way and as let go below about a
+// third, so that a thumb resting near the edge does not flicker the key.
+int StickDirection(int value, int was) {
+  constexpr int kPush = 16000, kLetGo = 11000;
+  if (value <= -kPush || (was < 0 && value <= -kLetGo)) return -1;
+  if (value >= kPush || (was > 0 && value >= kLetGo)) return 1;
+  return 0;
+}
+}  // namespace
+
+void App::OnPadButton(const Event& e, bool down) {
+  const Key k = KeyOf(e.button);
+  if (k == Key::None) return;
+  if (!down && !pads_.count(e.pad)) return;  // a pad already pulled out
+  const bool was = Holds(k);
+  auto& buttons = pads_[e.pad].buttons;
+  if (down) buttons.insert(k);
+  else buttons.erase(k);
+  Changed(k, was);
+}
+
+void App::OnPadAxis(const Event& e) {
+  if (e.axis == plat::PadAxis::Other) return;
+  const bool horizontal = e.axis == plat::PadAxis::LeftX;
+  const Key minus = horizontal ? Key::Left : Key::Up, plus = horizontal ? Key::Right : Key::Down;
+  const bool wasMinus = Holds(minus), wasPlus = Holds(plus);
+  PadState& pad = pads_[e.pad];
+  int& dir = horizontal ? pad.stickX : pad.stickY;
+  dir = StickDirection(e.value, dir);
+  Changed(minus, wasMinus);
+  Changed(plus, wasPlus);
+}
+
+void App::OnPadGone(int32_t pad) {
+  // Whatever it held is let go, as if each button had come up.
+  const Key keys[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Space, Key::F1};
+  bool was[6];
+  for (int i = 0; i < 6; ++i) was[i] = Holds(keys[i]);
+  pads_.erase(pad);
+  for (int i = 0; i < 6; ++i) Changed(keys[i], was[i]);
 }
 
 void App::SetWaitCursor(bool on) {

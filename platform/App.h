@@ -4,6 +4,7 @@
 // queue in the game, a manual clock and a script in tests.
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -59,9 +60,13 @@ class App {
   // Forgets that the program ended, and every form (tests start afresh).
   void Reset();
 
-  // Whether the key is held now. A press so short that it began and ended
-  // between two questions still counts once, so a quick tap is never lost.
+  // Whether the key is held now, on the keyboard or by a game pad standing in
+  // for it (d-pad and left stick: the arrows; south button: Space; Start:
+  // F1); held while either holds it. A press so short that it began and
+  // ended between two questions still counts once, so a quick tap is never lost.
   bool KeyHeld(Key k);
+  // The game pads plugged in now.
+  size_t PadCount() const { return pads_.size(); }
   // Drops the taps nobody asked about; a poller calls it after each poll so
   // that a tap counts only for the poll right after it.
   void ForgetTaps() { tapped_.clear(); }
@@ -70,6 +75,12 @@ class App {
   // see the message instead.
   void MessageBox(const std::string& text, const std::string& title);
   std::function<void(const std::string& text, const std::string& title)> messageBoxHook;
+
+  // Every form loaded from now on is painted at this scale instead of the
+  // one its screen calls for (tests); 0 lets the screen decide. Reset() clears it.
+  int forcedScale = 0;
+  // Whether a loaded form is fullscreen now.
+  bool AnyFullscreen() const;
 
   // Painting of windows can be left out in long headless runs; forms then
   // paint only when a test asks them to.
@@ -103,6 +114,16 @@ class App {
   Form* ByWindow(uint32_t id) const;
   void PaintAll();
   void Bury();
+  // Keys held by the keyboard or a pad; see KeyHeld.
+  struct PadState {
+    std::set<Key> buttons;  // keys its buttons hold
+    int stickX = 0, stickY = 0;  // -1, 0 or 1 each way
+  };
+  bool Holds(Key k) const;
+  void Changed(Key k, bool wasHeld);  // after a source took or let go of k
+  void OnPadButton(const Event& e, bool down);
+  void OnPadAxis(const Event& e);
+  void OnPadGone(int32_t pad);
 
   Clock* clock_;
   EventSource* events_;
@@ -113,7 +134,8 @@ class App {
   std::vector<Form*> modal_;
   std::vector<Timer*> timers_;
   uint64_t timerOrder_ = 0;
-  std::set<Key> held_;
+  std::set<Key> held_;     // by the keyboard
+  std::map<int32_t, PadState> pads_;
   std::set<Key> seen_;     // held keys that a question has seen
   std::set<Key> tapped_;   // released before anyone asked
   Form* active_ = nullptr;

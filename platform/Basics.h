@@ -40,6 +40,25 @@ enum class Key {
   Other,
 };
 
+// A game pad's buttons and sticks, by place rather than by label: the south
+// button is A on one maker's pads and a cross on another's.
+enum class PadButton {
+  None,
+  South,
+  Start,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  Other,
+};
+
+enum class PadAxis {
+  LeftX,
+  LeftY,
+  Other,
+};
+
 // SDL set-up. The game calls Init; tests and benchmarks first call
 // UseHeadlessDrivers so that they need no screen and no sound card.
 void UseHeadlessDrivers();

@@ -35,12 +35,15 @@ int AlignedX(const Rect& at, int width, Align a) {
   }
 }
 
-void Border(Surface& canvas, const Rect& r, Color topLeft, Color bottomRight) {
-  canvas.FillRect(Rect{r.x, r.y, r.w, 1}, topLeft);
-  canvas.FillRect(Rect{r.x, r.y, 1, r.h}, topLeft);
-  canvas.FillRect(Rect{r.x, r.y + r.h - 1, r.w, 1}, bottomRight);
-  canvas.FillRect(Rect{r.x + r.w - 1, r.y, 1, r.h}, bottomRight);
+// A sunken or raised edge, k pixels thick on a canvas at scale k.
+void Border(Surface& canvas, const Rect& r, Color topLeft, Color bottomRight, int k = 1) {
+  canvas.FillRect(Rect{r.x, r.y, r.w, k}, topLeft);
+  canvas.FillRect(Rect{r.x, r.y, k, r.h}, topLeft);
+  canvas.FillRect(Rect{r.x, r.y + r.h - k, r.w, k}, bottomRight);
+  canvas.FillRect(Rect{r.x + r.w - k, r.y, k, r.h}, bottomRight);
 }
+
+Rect Inset(const Rect& r, int d) { return Rect{r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d}; }
 }  // namespace
 
 Control::Control(std::string name, int index, Rect bounds) : name_(std::move(name)), index_(index), bounds_(bounds) {}
@@ -66,6 +69,8 @@ void Control::SetVisible(bool on) {
 }
 
 bool Control::Visible() const { return visible_ && (!parent_ || parent_->Visible()); }
+
+int Control::Scale() const { return form_ ? form_->Scale() : 1; }
 
 void Control::MouseDown(int, int) {
   if (onClick) onClick(index_);
@@ -113,9 +118,11 @@ void Label::SetAlign(Align a) {
 
 void Label::Paint(Surface& canvas, const Rect& at) {
   if (back_) canvas.FillRect(at, *back_);
-  if (stale_) {
-    const int wrap = TextWidth(caption_, font_) > at.w ? at.w : 0;
-    cache_ = RenderText(caption_, font_, fore_, wrap, align_);
+  if (stale_ || cacheScale_ != Scale()) {
+    const FontSpec font = ScaledFont(font_, Scale());
+    const int wrap = TextWidth(caption_, font) > at.w ? at.w : 0;
+    cache_ = RenderText(caption_, font, fore_, wrap, align_);
+    cacheScale_ = Scale();
     stale_ = false;
   }
   if (!cache_.Empty()) BlitClipped(canvas, cache_, AlignedX(at, cache_.Width(), align_), at.y, at);
@@ -156,7 +163,9 @@ void PictureBox::SetFocus() {
   if (Form* f = OwnerForm()) f->SetFocus(this);
 }
 
-void PictureBox::Paint(Surface& canvas, const Rect& at) { canvas.Blit(picture_, at.x, at.y, false); }
+void PictureBox::Paint(Surface& canvas, const Rect& at) {
+  canvas.BlitScaled(picture_, Rect{0, 0, picture_.Width(), picture_.Height()}, at.x, at.y, Scale(), false);
+}
 
 // ImageList
 
@@ -182,15 +191,17 @@ void Frame::SetColors(Color fore, Color back) {
 }
 
 void Frame::Paint(Surface& canvas, const Rect& at) {
+  const int k = Scale();
+  const FontSpec font = ScaledFont(font_, k);
   canvas.FillRect(at, back_);
-  const int lh = LineHeight(font_);
+  const int lh = LineHeight(font);
   const Rect box{at.x, at.y + lh / 2, at.w, at.h - lh / 2};
-  Border(canvas, box, Color{128, 128, 128}, Color{255, 255, 255});
-  Border(canvas, Rect{box.x + 1, box.y + 1, box.w - 2, box.h - 2}, Color{255, 255, 255}, Color{128, 128, 128});
-  Surface text = RenderText(caption_, font_, fore_, 0, Align::Left);
+  Border(canvas, box, Color{128, 128, 128}, Color{255, 255, 255}, k);
+  Border(canvas, Inset(box, k), Color{255, 255, 255}, Color{128, 128, 128}, k);
+  Surface text = RenderText(caption_, font, fore_, 0, Align::Left);
   if (!text.Empty()) {
-    canvas.FillRect(Rect{at.x + 6, at.y, text.Width() + 4, text.Height()}, back_);
-    BlitClipped(canvas, text, at.x + 8, at.y, at);
+    canvas.FillRect(Rect{at.x + 6 * k, at.y, text.Width() + 4 * k, text.Height()}, back_);
+    BlitClipped(canvas, text, at.x + 8 * k, at.y, at);
   }
 }
 
@@ -227,9 +238,10 @@ void OptionButton::Choose() {
 void OptionButton::MouseDown(int, int) { Choose(); }
 
 void OptionButton::Paint(Surface& canvas, const Rect& at) {
+  const int k = Scale();
   canvas.FillRect(at, back_);
   const int d = 13;
-  const int cx = at.x + 1, cy = at.y + (at.h - d) / 2;
+  const int cx = at.x + k, cy = at.y + (at.h - d * k) / 2;
   // A round radio mark drawn from rows of a small circle.
   static const char* kRing[13] = {"    #####    ", "  ##.....##  ", " #.........# ", " #.........# ",
                                   "#...........#", "#...........#", "#...........#", "#...........#",
@@ -238,12 +250,12 @@ void OptionButton::Paint(Surface& canvas, const Rect& at) {
   for (int y = 0; y < d; ++y)
     for (int x = 0; x < d; ++x) {
       const char ch = kRing[y][x];
-      if (ch == '#') canvas.FillRect(Rect{cx + x, cy + y, 1, 1}, Color{128, 128, 128});
-      if (ch == '.') canvas.FillRect(Rect{cx + x, cy + y, 1, 1}, Color{255, 255, 255});
+      if (ch == '#') canvas.FillRect(Rect{cx + x * k, cy + y * k, k, k}, Color{128, 128, 128});
+      if (ch == '.') canvas.FillRect(Rect{cx + x * k, cy + y * k, k, k}, Color{255, 255, 255});
     }
-  if (value_) canvas.FillRect(Rect{cx + 4, cy + 4, 5, 5}, Color{0, 0, 0});
-  Surface text = RenderText(caption_, font_, fore_, 0, Align::Left);
-  if (!text.Empty()) BlitClipped(canvas, text, at.x + d + 6, at.y + (at.h - text.Height()) / 2, at);
+  if (value_) canvas.FillRect(Rect{cx + 4 * k, cy + 4 * k, 5 * k, 5 * k}, Color{0, 0, 0});
+  Surface text = RenderText(caption_, ScaledFont(font_, k), fore_, 0, Align::Left);
+  if (!text.Empty()) BlitClipped(canvas, text, at.x + (d + 6) * k, at.y + (at.h - text.Height()) / 2, at);
 }
 
 // TextBox
@@ -318,16 +330,19 @@ void TextBox::Text(const std::string& typed) {
 }
 
 void TextBox::Paint(Surface& canvas, const Rect& at) {
+  const int k = Scale();
+  const FontSpec font = ScaledFont(font_, k);
   canvas.FillRect(at, Color{255, 255, 255});
-  Border(canvas, at, Color{128, 128, 128}, Color{255, 255, 255});
-  Border(canvas, Rect{at.x + 1, at.y + 1, at.w - 2, at.h - 2}, Color{64, 64, 64}, Color{212, 208, 200});
+  Border(canvas, at, Color{128, 128, 128}, Color{255, 255, 255}, k);
+  Border(canvas, Inset(at, k), Color{64, 64, 64}, Color{212, 208, 200}, k);
   const bool focused = OwnerForm() && OwnerForm()->Focus() == this;
-  Surface text = RenderText(text_, font_, selectAll_ && focused ? Color{255, 255, 255} : Color{0, 0, 0}, 0, Align::Left);
-  const int tx = at.x + 4;
-  const int ty = at.y + (at.h - LineHeight(font_)) / 2;
+  Surface text = RenderText(text_, font, selectAll_ && focused ? Color{255, 255, 255} : Color{0, 0, 0}, 0, Align::Left);
+  const int tx = at.x + 4 * k;
+  const int lh = LineHeight(font);
+  const int ty = at.y + (at.h - lh) / 2;
   if (selectAll_ && focused && !text.Empty()) canvas.FillRect(Rect{tx, ty, text.Width(), text.Height()}, Color{0, 0, 128});
-  BlitClipped(canvas, text, tx, ty, Rect{at.x + 2, at.y + 2, at.w - 4, at.h - 4});
-  if (focused && !selectAll_) canvas.FillRect(Rect{tx + text.Width() + 1, ty + 2, 1, LineHeight(font_) - 4}, Color{0, 0, 0});
+  BlitClipped(canvas, text, tx, ty, Inset(at, 2 * k));
+  if (focused && !selectAll_) canvas.FillRect(Rect{tx + text.Width() + k, ty + 2 * k, k, lh - 4 * k}, Color{0, 0, 0});
 }
 
 // Grid
@@ -370,34 +385,41 @@ void Grid::MouseDown(int x, int y) {
 }
 
 void Grid::Paint(Surface& canvas, const Rect& at) {
+  // Laid out in client pixels like the clicks, then drawn k times larger.
+  const int k = Scale();
+  if (cacheScale_ != k) {
+    for (auto& c : cache_) c = Surface();
+    cacheScale_ = k;
+  }
   canvas.FillRect(at, Color{128, 128, 128});
-  const Rect inner{at.x + 2, at.y + 2, at.w - 4, at.h - 4};
+  const Rect inner = Inset(at, 2 * k);
   canvas.FillRect(inner, Color{255, 255, 255});
-  Border(canvas, at, Color{128, 128, 128}, Color{255, 255, 255});
+  Border(canvas, at, Color{128, 128, 128}, Color{255, 255, 255}, k);
   const bool scrolls = static_cast<int>(rows_.size()) > VisibleRows();
-  const int textW = inner.w - (scrolls ? 17 : 0);
-  const int rh = RowHeight();
+  const int textW = inner.w - (scrolls ? 17 * k : 0);
+  const int rh = RowHeight() * k;
   for (int i = 0; i < VisibleRows() + 1; ++i) {
     const size_t row = static_cast<size_t>(top_ + i);
     if (row >= rows_.size()) break;
     const Rect cell{inner.x, inner.y + i * rh, textW, rh};
-    if (cache_[row].Empty()) cache_[row] = RenderText(rows_[row], font_, Color{0, 0, 0}, 0, Align::Left);
+    if (cache_[row].Empty()) cache_[row] = RenderText(rows_[row], ScaledFont(font_, k), Color{0, 0, 0}, 0, Align::Left);
     const Surface& t = cache_[row];
     BlitClipped(canvas, t, cell.x + (cell.w - t.Width()) / 2, cell.y + (rh - t.Height()) / 2,
                 Rect{inner.x, inner.y, textW, inner.h});
-    canvas.FillRect(Rect{cell.x, std::min(cell.y + rh - 1, inner.y + inner.h - 1), textW, 1}, Color{192, 192, 192});
+    canvas.FillRect(Rect{cell.x, std::min(cell.y + rh - k, inner.y + inner.h - k), textW, k}, Color{192, 192, 192});
   }
   if (scrolls) {
-    const Rect bar{inner.x + inner.w - 17, inner.y, 17, inner.h};
+    const int b = 17 * k;
+    const Rect bar{inner.x + inner.w - b, inner.y, b, inner.h};
     canvas.FillRect(bar, Color{224, 224, 224});
-    canvas.FillRect(Rect{bar.x, bar.y, bar.w, 17}, Color{192, 192, 192});
-    canvas.FillRect(Rect{bar.x, bar.y + bar.h - 17, bar.w, 17}, Color{192, 192, 192});
-    const int track = bar.h - 34;
+    canvas.FillRect(Rect{bar.x, bar.y, bar.w, b}, Color{192, 192, 192});
+    canvas.FillRect(Rect{bar.x, bar.y + bar.h - b, bar.w, b}, Color{192, 192, 192});
+    const int track = bar.h - 2 * b;
     const int total = static_cast<int>(rows_.size());
-    const int thumbH = std::max(10, track * VisibleRows() / std::max(1, total));
+    const int thumbH = std::max(10 * k, track * VisibleRows() / std::max(1, total));
     const int maxTop = std::max(1, total - VisibleRows());
-    const int thumbY = bar.y + 17 + (track - thumbH) * top_ / maxTop;
-    canvas.FillRect(Rect{bar.x + 1, thumbY, bar.w - 2, thumbH}, Color{160, 160, 160});
+    const int thumbY = bar.y + b + (track - thumbH) * top_ / maxTop;
+    canvas.FillRect(Rect{bar.x + k, thumbY, bar.w - 2 * k, thumbH}, Color{160, 160, 160});
   }
 }
 

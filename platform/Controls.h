@@ -1,5 +1,7 @@
 // The controls forms are made of. Positions are pixels within the parent
 // (the form, or a container control such as a picture box or a frame).
+// Paint gets its rectangle on the form's canvas, which is Scale() times the
+// client pixels: a control draws its lines, text and pictures that much larger.
 #pragma once
 #include <functional>
 #include <optional>
@@ -29,6 +31,7 @@ class Control {
   void SetParent(Control* parent) { parent_ = parent; }
   Control* Parent() const { return parent_; }
   Form* OwnerForm() const { return form_; }
+  int Scale() const;  // the scale the owning form is painted at
 
   // Click handler; receives the control's index (control arrays share one).
   std::function<void(int)> onClick;
@@ -74,6 +77,7 @@ class Label : public Control {
   std::optional<Color> back_;
   Align align_ = Align::Left;
   Surface cache_;
+  int cacheScale_ = 0;
   bool stale_ = true;
 };
 
@@ -200,6 +204,7 @@ class Grid : public Control {
   FontSpec font_;
   std::vector<std::string> rows_;
   std::vector<Surface> cache_;
+  int cacheScale_ = 1;
   int top_ = 0;
 };
 

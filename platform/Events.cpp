@@ -27,6 +27,18 @@ Key Translate(SDL_Keycode k) {
   }
 }
 
+PadButton TranslateButton(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    default: return PadButton::Other;
+  }
+}
+
 bool Convert(const SDL_Event& s, Event& e) {
   e = Event{};
   switch (s.type) {
@@ -66,9 +78,38 @@ bool Convert(const SDL_Event& s, Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = Event::Type::WindowFocus; return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED: e.type = Event::Type::WindowExposed; return true;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: e.type = Event::Type::WindowExposed; return true;
         default: return false;
       }
+    case SDL_CONTROLLERDEVICEADDED: {
+      // Opened here so that its buttons and sticks report from now on; SDL
+      // also announces the pads plugged in before the program started.
+      const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(s.cdevice.which);
+      if (!SDL_GameControllerFromInstanceID(id) && !SDL_GameControllerOpen(s.cdevice.which)) return false;
+      e.type = Event::Type::PadAdded;
+      e.pad = id;
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(s.cdevice.which)) SDL_GameControllerClose(pad);
+      e.type = Event::Type::PadRemoved;
+      e.pad = s.cdevice.which;
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      e.type = s.type == SDL_CONTROLLERBUTTONDOWN ? Event::Type::PadButtonDown : Event::Type::PadButtonUp;
+      e.pad = s.cbutton.which;
+      e.button = TranslateButton(s.cbutton.button);
+      return true;
+    case SDL_CONTROLLERAXISMOTION:
+      e.type = Event::Type::PadAxisMotion;
+      e.pad = s.caxis.which;
+      e.axis = s.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX   ? PadAxis::LeftX
+               : s.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ? PadAxis::LeftY
+                                                           : PadAxis::Other;
+      e.value = s.caxis.value;
+      return true;
     default: return false;
   }
 }
@@ -106,10 +147,11 @@ void Script::At(int64_t ms, Event e) {
   events_.insert(pos, std::move(t));
 }
 
-void Script::KeyDown(int64_t ms, Key k) {
+void Script::KeyDown(int64_t ms, Key k, bool alt) {
   Event e;
   e.type = Event::Type::KeyDown;
   e.key = k;
+  e.alt = alt;
   At(ms, e);
 }
 
@@ -145,6 +187,59 @@ void Script::Close(int64_t ms, const std::string& form) {
   Event e;
   e.type = Event::Type::CloseForm;
   e.form = form;
+  At(ms, e);
+}
+
+void Script::MouseDown(int64_t ms, const std::string& form, int x, int y) {
+  Event e;
+  e.type = Event::Type::MouseDown;
+  e.form = form;
+  e.x = x;
+  e.y = y;
+  At(ms, e);
+}
+
+void Script::PadAdded(int64_t ms, int32_t pad) {
+  Event e;
+  e.type = Event::Type::PadAdded;
+  e.pad = pad;
+  At(ms, e);
+}
+
+void Script::PadRemoved(int64_t ms, int32_t pad) {
+  Event e;
+  e.type = Event::Type::PadRemoved;
+  e.pad = pad;
+  At(ms, e);
+}
+
+void Script::PadButtonDown(int64_t ms, int32_t pad, PadButton b) {
+  Event e;
+  e.type = Event::Type::PadButtonDown;
+  e.pad = pad;
+  e.button = b;
+  At(ms, e);
+}
+
+void Script::PadButtonUp(int64_t ms, int32_t pad, PadButton b) {
+  Event e;
+  e.type = Event::Type::PadButtonUp;
+  e.pad = pad;
+  e.button = b;
+  At(ms, e);
+}
+
+void Script::PadHold(int32_t pad, PadButton b, int64_t fromMs, int64_t toMs) {
+  PadButtonDown(fromMs, pad, b);
+  PadButtonUp(toMs, pad, b);
+}
+
+void Script::PadAxisMotion(int64_t ms, int32_t pad, PadAxis a, int value) {
+  Event e;
+  e.type = Event::Type::PadAxisMotion;
+  e.pad = pad;
+  e.axis = a;
+  e.value = value;
   At(ms, e);
 }
 

@@ -26,6 +26,12 @@ struct Event {
     WindowClose,
     WindowFocus,
     WindowExposed,
+    // Game pads: plugged in, pulled out, a button, a stick moved.
+    PadAdded,
+    PadRemoved,
+    PadButtonDown,
+    PadButtonUp,
+    PadAxisMotion,
     // Script-only: resolved by the loop against the forms loaded at that moment.
     ClickControl,
     CloseForm,
@@ -36,9 +42,15 @@ struct Event {
   bool repeat = false;
   bool alt = false;
   std::string text;
-  int x = 0, y = 0;  // mouse position in the window's client area
+  int x = 0, y = 0;  // mouse position in the window, in the window's pixels
   int wheel = 0;
-  // ClickControl / CloseForm targets.
+  // Game pads: which one (its id while plugged in), what, and how far.
+  int32_t pad = 0;
+  PadButton button = PadButton::None;
+  PadAxis axis = PadAxis::Other;
+  int value = 0;  // stick position, -32768 to 32767
+  // ClickControl / CloseForm targets; for MouseDown, the form whose window
+  // the position is in (instead of a window id).
   std::string form;
   std::string control;
   int index = -1;
@@ -74,12 +86,22 @@ class Script : public EventSource {
   explicit Script(ManualClock& clock) : clock_(clock) {}
 
   void At(int64_t ms, Event e);
-  void KeyDown(int64_t ms, Key k);
+  void KeyDown(int64_t ms, Key k, bool alt = false);
   void KeyUp(int64_t ms, Key k);
   void Hold(Key k, int64_t fromMs, int64_t toMs);
   void Type(int64_t ms, const std::string& text);
   void Click(int64_t ms, const std::string& form, const std::string& control, int index = -1);
   void Close(int64_t ms, const std::string& form);
+  // A left click at (x, y) of the form's window, in the window's own pixels
+  // (what a player's mouse gives, on a scaled or fullscreen window too).
+  void MouseDown(int64_t ms, const std::string& form, int x, int y);
+  // A game pad, driven like the keys.
+  void PadAdded(int64_t ms, int32_t pad);
+  void PadRemoved(int64_t ms, int32_t pad);
+  void PadButtonDown(int64_t ms, int32_t pad, PadButton b);
+  void PadButtonUp(int64_t ms, int32_t pad, PadButton b);
+  void PadHold(int32_t pad, PadButton b, int64_t fromMs, int64_t toMs);
+  void PadAxisMotion(int64_t ms, int32_t pad, PadAxis a, int value);
 
   bool Poll(Event& e) override;
   void Wait(int64_t deadlineUs) override;

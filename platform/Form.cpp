@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "App.h"
 #include "Controls.h"
+#include "Scaling.h"
 
 namespace plat {
 
@@ -59,7 +61,7 @@ void Form::MoveBy(int dx, int dy) {
   if (!window_) return;
   int x = 0, y = 0;
   SDL_GetWindowPosition(window_, &x, &y);
-  SDL_SetWindowPosition(window_, x + dx, y + dy);
+  SDL_SetWindowPosition(window_, x + dx * windowScale_, y + dy * windowScale_);
 }
 
 void Form::WindowPosition(int* x, int* y) const {
@@ -70,7 +72,8 @@ void Form::WindowPosition(int* x, int* y) const {
 void Form::Load() {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (!titleBar_) flags |= SDL_WINDOW_BORDERLESS;
-  if (topmost_) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  // Over a fullscreen game a new window (help, the initials) must still be seen.
+  if (topmost_ || App::Get().AnyFullscreen()) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w_, h_, flags);
   if (!window_) {
     std::fprintf(stderr, "cannot open the window %s: %s\n", name_.c_str(), SDL_GetError());
@@ -78,9 +81,60 @@ void Form::Load() {
     windowId_ = SDL_GetWindowID(window_);
     if (!icon_.Empty()) SDL_SetWindowIcon(window_, icon_.Raw());
   }
-  canvas_ = Surface(w_, h_, back_);
+  ChooseScale();
+  canvas_ = Surface(w_ * scale_, h_ * scale_, back_);
   loaded_ = true;
   OnLoad();
+}
+
+void Form::ChooseScale() {
+  int k = App::Get().forcedScale;
+  if (k < 1) {
+    k = 1;
+    // The screen the window was placed on; headless runs have none worth the name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+    if (display >= 0 && driver && SDL_strcmp(driver, "offscreen") != 0) {
+      SDL_Rect usable{};
+      SDL_DisplayMode mode{};
+      if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0)
+        k = WindowScale(w_, h_, usable.w, usable.h);
+      else if (SDL_GetDesktopDisplayMode(display, &mode) == 0)
+        k = WindowScale(w_, h_, mode.w, mode.h);
+    }
+  }
+  scale_ = windowScale_ = k;
+  view_ = Rect{0, 0, w_ * k, h_ * k};
+  if (window_ && k != 1) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_SetWindowSize(window_, w_ * k, h_ * k);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  }
+}
+
+bool Form::AlwaysOnTop() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_ALWAYS_ON_TOP) != 0; }
+
+void Form::SetFullscreen(bool on) {
+  if (on == fullscreen_ || !window_) return;
+  if (on) {
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      std::fprintf(stderr, "cannot go fullscreen: %s\n", SDL_GetError());
+      return;
+    }
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Not every video driver gives the window back its old size by itself.
+    SDL_SetWindowSize(window_, w_ * windowScale_, h_ * windowScale_);
+  }
+  fullscreen_ = on;
+  Invalidate();
+}
+
+Surface Form::WindowPicture() const {
+  if (!window_) return {};
+  SDL_Surface* shown = SDL_GetWindowSurface(window_);
+  if (!shown) return {};
+  return Surface::Adopt(SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_XRGB8888, 0));
 }
 
 void Form::Show() {
@@ -156,7 +210,11 @@ void Form::DispatchWheel(int x, int y, int amount) {
   if (focus_) focus_->Wheel(amount);
 }
 
-void Form::DispatchKey(Key k) {
+void Form::DispatchKey(Key k, bool alt) {
+  if (k == Key::Enter && alt && fullscreenAllowed_) {
+    ToggleFullscreen();
+    return;
+  }
   if (focus_ && focus_->Visible() && focus_->Key(k)) return;
   OnKeyDown(k);
 }
@@ -177,13 +235,16 @@ void Form::Invalidate(const Rect& r) {
   parts_.push_back(r);
 }
 
+bool Form::ToClient(int wx, int wy, int* cx, int* cy) const { return WindowToClient(view_, w_, h_, wx, wy, cx, cy); }
+
 void Form::PaintAll(const Rect* clip) {
+  const Rect all{0, 0, w_ * scale_, h_ * scale_};
   if (clip) canvas_.SetClip(*clip);
-  canvas_.FillRect(Rect{0, 0, w_, h_}, back_);
-  if (!picture_.Empty()) canvas_.BlitStretched(picture_, Rect{0, 0, w_, h_});
+  canvas_.FillRect(all, back_);
+  if (!picture_.Empty()) canvas_.BlitStretched(picture_, all);
   for (auto& c : controls_) {
     if (!c->Visible()) continue;
-    const Rect at = c->FormBounds();
+    const Rect at = Scaled(c->FormBounds());
     if (clip && (at.x >= clip->x + clip->w || at.y >= clip->y + clip->h || at.x + at.w <= clip->x ||
                  at.y + at.h <= clip->y))
       continue;
@@ -192,38 +253,67 @@ void Form::PaintAll(const Rect* clip) {
   canvas_.ClearClip();
 }
 
+void Form::FollowWindowSize() {
+  if (!window_ || !visible_ || !App::Get().paintWindows) return;
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return;
+  const Fit fit = FitCanvas(w_, h_, target->w, target->h);
+  if (fit.scale != scale_ || !(fit.view == view_) || target->w != targetW_ || target->h != targetH_) {
+    scale_ = fit.scale;
+    view_ = fit.view;
+    targetW_ = target->w;
+    targetH_ = target->h;
+    Invalidate();
+  }
+}
+
 void Form::Render() {
-  if (canvas_.Empty()) canvas_ = Surface(w_, h_, back_);
+  FollowWindowSize();
+  const Rect all{0, 0, w_ * scale_, h_ * scale_};
+  if (canvas_.Width() != all.w || canvas_.Height() != all.h) {
+    canvas_ = Surface(all.w, all.h, back_);
+    whole_ = true;
+  }
   std::vector<Rect> parts;
-  if (whole_ || parts_.empty()) {
+  const bool whole = whole_ || parts_.empty();
+  if (whole) {
     PaintAll(nullptr);
-    parts.push_back(Rect{0, 0, w_, h_});
+    parts.push_back(all);
   } else {
-    for (const Rect& r : parts_) PaintAll(&r);
-    parts = parts_;
+    for (const Rect& r : parts_) {
+      const Rect s = Scaled(r);
+      PaintAll(&s);
+      parts.push_back(s);
+    }
   }
   parts_.clear();
   dirty_ = whole_ = false;
-  if (App::Get().paintWindows) Present(parts);
+  if (App::Get().paintWindows) Present(parts, whole);
 }
 
-void Form::Present(const std::vector<Rect>& parts) {
+void Form::Present(const std::vector<Rect>& parts, bool whole) {
   if (!window_ || !visible_) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
-  if (target->w == w_ && target->h == h_) {
-    std::vector<SDL_Rect> rects;
-    for (const Rect& r : parts) {
-      SDL_Rect sr{r.x, r.y, r.w, r.h};
-      SDL_BlitSurface(canvas_.Raw(), &sr, target, &sr);
-      rects.push_back(sr);
-    }
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-  } else {
-    SDL_Rect dst{0, 0, target->w, target->h};
+  const bool sameSize = canvas_.Width() == view_.w && canvas_.Height() == view_.h;
+  const bool bars = !(view_ == Rect{0, 0, target->w, target->h});
+  if (bars && whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  if (!sameSize) {
+    // A screen smaller than the form: shrunk evenly, all of it each time.
+    SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
     SDL_BlitScaled(canvas_.Raw(), nullptr, target, &dst);
     SDL_UpdateWindowSurface(window_);
+    return;
   }
+  std::vector<SDL_Rect> rects;
+  for (const Rect& r : parts) {
+    SDL_Rect from{r.x, r.y, r.w, r.h};
+    SDL_Rect to{r.x + view_.x, r.y + view_.y, r.w, r.h};
+    SDL_BlitSurface(canvas_.Raw(), &from, target, &to);
+    rects.push_back(to);
+  }
+  if (bars && whole) SDL_UpdateWindowSurface(window_);
+  else SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 }  // namespace plat

@@ -2,6 +2,11 @@
 // bar, each painting its own controls. A form is created when it is loaded
 // and destroyed after it is unloaded; code that holds on to a form asks
 // Loaded() or looks it up again through the App.
+//
+// Everything a form's code sees is in its own client pixels. On a large
+// screen the window opens at a whole-number scale: controls, text and
+// pictures are painted at that scale and clicks are mapped back, so nothing
+// outside the platform layer knows.
 #pragma once
 #include <memory>
 #include <string>
@@ -36,8 +41,22 @@ class Form {
   void SetPicture(Surface picture);  // stretched over the whole client area
   void SetIcon(const Surface& icon);
   void SetHourglass(bool on);
-  void MoveBy(int dx, int dy);  // moves the window on the screen
+  void MoveBy(int dx, int dy);  // moves the window on the screen, in client pixels
   void WindowPosition(int* x, int* y) const;
+  bool AlwaysOnTop() const;
+
+  // The scale the client area is painted at (1 on a screen of 1080 lines).
+  int Scale() const { return scale_; }
+  // Where the painted client area lies in the window, in window pixels.
+  Rect View() const { return view_; }
+  // Fullscreen on the screen the window is on, the client area kept in
+  // shape with black bars. Forms that allow it go there and back on Alt+Enter.
+  void AllowFullscreen(bool on) { fullscreenAllowed_ = on; }
+  void SetFullscreen(bool on);
+  void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+  bool Fullscreen() const { return fullscreen_; }
+  // A copy of what the window shows now, bars and all (tests, screenshots).
+  Surface WindowPicture() const;
 
   void Show();       // modeless
   void ShowModal();  // returns when the form has been unloaded
@@ -63,7 +82,7 @@ class Form {
   bool Dirty() const { return dirty_; }
   // Paints every control into the canvas and shows it in the window.
   void Render();
-  // The last painted picture of the client area (tests look at it).
+  // The last painted picture of the client area, at Scale() (tests look at it).
   const Surface& Canvas() const { return canvas_; }
   uint32_t WindowId() const { return windowId_; }
 
@@ -83,10 +102,15 @@ class Form {
   void Activate();
   void DispatchMouseDown(int x, int y);
   void DispatchWheel(int x, int y, int amount);
-  void DispatchKey(Key k);
+  void DispatchKey(Key k, bool alt = false);
   void DispatchText(const std::string& text);
-  void Present(const std::vector<Rect>& parts);
+  // A point of the window in client pixels; false on a black bar.
+  bool ToClient(int wx, int wy, int* cx, int* cy) const;
+  void ChooseScale();
+  void FollowWindowSize();
+  void Present(const std::vector<Rect>& parts, bool whole);
   void PaintAll(const Rect* clip);
+  Rect Scaled(const Rect& r) const { return Rect{r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_}; }
   void Close();  // destroys the window without running the unload event
 
   std::string name_;
@@ -109,6 +133,12 @@ class Form {
   bool whole_ = true;
   std::vector<Rect> parts_;  // what changed, when not the whole
   bool unloading_ = false;
+  int scale_ = 1;        // what the canvas is painted at now
+  int windowScale_ = 1;  // what the window has when it is not fullscreen
+  Rect view_;
+  int targetW_ = 0, targetH_ = 0;  // the window's picture size last painted for
+  bool fullscreen_ = false;
+  bool fullscreenAllowed_ = false;
 };
 
 }  // namespace plat

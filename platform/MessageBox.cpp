@@ -14,11 +14,12 @@ class OkButton : public Control {
   OkButton(Rect r) : Control("cmdOK", -1, r) {}
   bool TakesClicks() const override { return true; }
   void Paint(Surface& canvas, const Rect& at) override {
+    const int k = Scale();
     canvas.FillRect(at, Color{0, 0, 0});
-    canvas.FillRect(Rect{at.x + 1, at.y + 1, at.w - 2, at.h - 2}, Color{255, 255, 255});
-    canvas.FillRect(Rect{at.x + 2, at.y + 2, at.w - 3, at.h - 3}, Color{128, 128, 128});
-    canvas.FillRect(Rect{at.x + 2, at.y + 2, at.w - 4, at.h - 4}, Color{212, 208, 200});
-    Surface t = RenderText("OK", kFont, Color{0, 0, 0}, 0, Align::Left);
+    canvas.FillRect(Rect{at.x + k, at.y + k, at.w - 2 * k, at.h - 2 * k}, Color{255, 255, 255});
+    canvas.FillRect(Rect{at.x + 2 * k, at.y + 2 * k, at.w - 3 * k, at.h - 3 * k}, Color{128, 128, 128});
+    canvas.FillRect(Rect{at.x + 2 * k, at.y + 2 * k, at.w - 4 * k, at.h - 4 * k}, Color{212, 208, 200});
+    Surface t = RenderText("OK", ScaledFont(kFont, k), Color{0, 0, 0}, 0, Align::Left);
     if (!t.Empty()) canvas.Blit(t, at.x + (at.w - t.Width()) / 2, at.y + (at.h - t.Height()) / 2);
   }
 };

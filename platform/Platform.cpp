@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -40,6 +41,11 @@ bool Init(std::string* error) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "offscreen") == 0))
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Game pads, where there is a screen to play on; headless runs take their
+  // input from a script. Without them the keys still do everything.
+  if (driver && SDL_strcmp(driver, "offscreen") != 0 && SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 &&
+      SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::fprintf(stderr, "game pads cannot be used: %s\n", SDL_GetError());
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     if (error) *error = TTF_GetError();
     return false;

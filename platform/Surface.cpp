@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace plat {
 
 namespace {
@@ -99,7 +101,70 @@ bool Surface::BlitStretched(const Surface& src, const Rect& dst) {
   if (!s_ || !src.s_) return false;
   SDL_Rect to{dst.x, dst.y, dst.w, dst.h};
   if (src.Width() == dst.w && src.Height() == dst.h) return SDL_BlitSurface(src.s_.get(), nullptr, s_.get(), &to) == 0;
+  // A whole-number enlargement (every picture on a scaled window) is done
+  // here: square pixels, the colour key kept, and no slow general path.
+  const int k = src.Width() > 0 ? dst.w / src.Width() : 0;
+  if (k > 1 && dst.w == src.Width() * k && dst.h == src.Height() * k)
+    return BlitScaled(src, Rect{0, 0, src.Width(), src.Height()}, dst.x, dst.y, k, true);
   return SDL_BlitScaled(src.s_.get(), nullptr, s_.get(), &to) == 0;
+}
+
+bool Surface::BlitScaled(const Surface& src, const Rect& srcRect, int dx, int dy, int k, bool keyed) {
+  if (!s_ || !src.s_ || k < 1) return false;
+  if (k == 1) return Blit(src, srcRect, dx, dy, keyed);
+  SDL_Surface* from = src.s_.get();
+  SDL_Surface* to = s_.get();
+  if (from->format->BytesPerPixel != 4 || from->format->format != to->format->format) {
+    SDL_Rect sr{srcRect.x, srcRect.y, srcRect.w, srcRect.h};
+    SDL_Rect dr{dx, dy, srcRect.w * k, srcRect.h * k};
+    return SDL_BlitScaled(from, &sr, to, &dr) == 0;
+  }
+  // The part of the destination that is both inside the clip and covered.
+  SDL_Rect clip;
+  SDL_GetClipRect(to, &clip);
+  const int sx0 = std::max(srcRect.x, 0), sy0 = std::max(srcRect.y, 0);
+  const int sx1 = std::min(srcRect.x + srcRect.w, from->w), sy1 = std::min(srcRect.y + srcRect.h, from->h);
+  const int x0 = std::max(clip.x, dx + (sx0 - srcRect.x) * k);
+  const int y0 = std::max(clip.y, dy + (sy0 - srcRect.y) * k);
+  const int x1 = std::min(clip.x + clip.w, dx + (sx1 - srcRect.x) * k);
+  const int y1 = std::min(clip.y + clip.h, dy + (sy1 - srcRect.y) * k);
+  if (x0 >= x1 || y0 >= y1) return true;
+  Uint32 key = 0;
+  const bool useKey = keyed && src.keyed_ && SDL_GetColorKey(from, &key) == 0;
+  const bool lockFrom = SDL_MUSTLOCK(from), lockTo = SDL_MUSTLOCK(to);
+  if (lockFrom && SDL_LockSurface(from) != 0) return false;
+  if (lockTo && SDL_LockSurface(to) != 0) {
+    if (lockFrom) SDL_UnlockSurface(from);
+    return false;
+  }
+  const int firstSx = srcRect.x + (x0 - dx) / k;
+  const int firstRun = k - (x0 - dx) % k;  // copies left of the first source pixel
+  const Uint8* previous = nullptr;
+  int previousSy = -1;
+  for (int y = y0; y < y1; ++y) {
+    const int sy = srcRect.y + (y - dy) / k;
+    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + y * to->pitch) + x0;
+    if (sy == previousSy && !useKey) {
+      SDL_memcpy(out, previous, static_cast<size_t>(x1 - x0) * 4);
+      continue;
+    }
+    const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + sy * from->pitch);
+    int sx = firstSx, run = firstRun;
+    for (int x = x0; x < x1; ++x) {
+      const Uint32 p = in[sx];
+      if (!useKey || (p & 0x00FFFFFF) != (key & 0x00FFFFFF)) *out = p;
+      ++out;
+      if (--run == 0) {
+        run = k;
+        ++sx;
+      }
+    }
+    previous = static_cast<const Uint8*>(to->pixels) + y * to->pitch + x0 * 4;
+    previousSy = sy;
+  }
+  if (lockTo) SDL_UnlockSurface(to);
+  if (lockFrom) SDL_UnlockSurface(from);
+  return true;
 }
 
 void Surface::SetClip(const Rect& r) {

@@ -36,6 +36,8 @@ class Surface {
   bool Blit(const Surface& src, int dx, int dy, bool keyed = true);
   // Stretches the whole of src onto dst (nearest neighbour), keyed if src has a key.
   bool BlitStretched(const Surface& src, const Rect& dst);
+  // Copies src's rectangle to (dx, dy) with every pixel made a k by k square.
+  bool BlitScaled(const Surface& src, const Rect& srcRect, int dx, int dy, int k, bool keyed);
 
   // Limits every later drawing into this surface to r (until ClearClip).
   void SetClip(const Rect& r);

@@ -14,6 +14,13 @@ struct FontSpec {
   bool operator==(const FontSpec&) const = default;
 };
 
+// The same face at k times the size, for a window painted at scale k: text is
+// drawn at the size it is shown at, never enlarged as a picture.
+inline FontSpec ScaledFont(FontSpec f, int k) {
+  f.points *= k;
+  return f;
+}
+
 enum class Align { Left, Center, Right };
 
 // Renders text with a transparent background, wrapped at wrapWidth pixels
