@@ -124,17 +124,19 @@ bool SdlEventSource::Poll(Event& e) {
 }
 
 void SdlEventSource::Wait(int64_t deadlineUs) {
-  // Sleep in the event queue until about a millisecond before the deadline,
-  // then wait out the rest: SDL_Delay alone runs late and drifts.
+  // Sleep in short steps until about a millisecond before the deadline, then
+  // wait out the rest: SDL_Delay alone runs late and drifts. SDL's own
+  // waiting for events is not used: on X11 it wakes itself by sending an
+  // event to one of our windows, which fails fatally when that window has
+  // just been closed.
   for (;;) {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
     const int64_t left = deadlineUs - clock_.NowUs();
     if (left <= 0) return;
     if (left > 1500) {
-      const int ms = static_cast<int>(std::min<int64_t>((left - 1000) / 1000, 100));
-      if (SDL_WaitEventTimeout(nullptr, std::max(1, ms))) return;  // an event is pending
+      SDL_Delay(static_cast<Uint32>(std::min<int64_t>((left - 1000) / 1000, 5)));
     } else {
-      SDL_PumpEvents();
-      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
       SDL_Delay(0);
     }
   }
