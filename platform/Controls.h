@@ -37,6 +37,8 @@ class Control {
   std::function<void(int)> onClick;
 
   virtual void Paint(Surface& canvas, const Rect& at) = 0;
+  // Whether Paint covers every pixel of its rectangle.
+  virtual bool Opaque() const { return false; }
   virtual bool TakesClicks() const { return static_cast<bool>(onClick); }
   virtual bool TakesFocus() const { return false; }
   virtual void MouseDown(int x, int y);  // x, y within the control
@@ -69,6 +71,7 @@ class Label : public Control {
   void SetBackColor(std::optional<Color> c);  // nullopt: transparent
   void SetAlign(Align a);
   void Paint(Surface& canvas, const Rect& at) override;
+  bool Opaque() const override { return back_.has_value(); }
 
  private:
   std::string caption_;
@@ -103,6 +106,7 @@ class PictureBox : public Control {
   void Cls();  // back to the background colour and picture
   void SetFocus();
   void Paint(Surface& canvas, const Rect& at) override;
+  bool Opaque() const override { return true; }
   bool TakesFocus() const override { return true; }
 
  private:
@@ -131,6 +135,7 @@ class Frame : public Control {
   void SetColors(Color fore, Color back);
   void SetFont(const FontSpec& f) { font_ = f; }
   void Paint(Surface& canvas, const Rect& at) override;
+  bool Opaque() const override { return true; }
 
  private:
   std::string caption_;
@@ -148,6 +153,7 @@ class OptionButton : public Control {
   void Choose();
   bool Value() const { return value_; }
   void Paint(Surface& canvas, const Rect& at) override;
+  bool Opaque() const override { return true; }
   bool TakesClicks() const override { return true; }
   void MouseDown(int x, int y) override;
 
@@ -169,6 +175,7 @@ class TextBox : public Control {
   // Called for keys such as Enter before the box edits anything.
   std::function<void(plat::Key)> onKeyDown;
   void Paint(Surface& canvas, const Rect& at) override;
+  bool Opaque() const override { return true; }
   bool TakesClicks() const override { return true; }
   bool TakesFocus() const override { return true; }
   void MouseDown(int x, int y) override;
@@ -195,6 +202,7 @@ class Grid : public Control {
   int VisibleRows() const;
   void ScrollTo(int top);
   void Paint(Surface& canvas, const Rect& at) override;
+  bool Opaque() const override { return true; }
   bool TakesClicks() const override { return true; }
   void MouseDown(int x, int y) override;
   void Wheel(int amount) override;

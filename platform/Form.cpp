@@ -13,7 +13,7 @@ namespace plat {
 
 Form::Form(std::string name, int clientW, int clientH) : name_(std::move(name)), w_(clientW), h_(clientH) {}
 
-Form::~Form() { Close(); }
+Form::~Form() { Close(false); }
 
 void Form::Adopt(std::unique_ptr<Control> c) {
   c->form_ = this;
@@ -130,9 +130,8 @@ void Form::SetFullscreen(bool on) {
   Invalidate();
 }
 
-Surface Form::WindowPicture() const {
-  if (!window_) return {};
-  SDL_Surface* shown = SDL_GetWindowSurface(window_);
+Surface Form::WindowPicture() {
+  SDL_Surface* shown = WindowSurface();
   if (!shown) return {};
   return Surface::Adopt(SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_XRGB8888, 0));
 }
@@ -162,10 +161,15 @@ void Form::Unload() {
   App::Get().Retire(this);
 }
 
-void Form::Close() {
+void Form::Close(bool keepCanvas) {
   loaded_ = false;
   visible_ = false;
   focus_ = nullptr;
+  if (shared_) {
+    // The canvas lives in the window's own picture, which goes with it.
+    canvas_ = keepCanvas ? canvas_.Copy() : Surface();
+    shared_ = false;
+  }
   if (window_) {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -239,31 +243,81 @@ bool Form::ToClient(int wx, int wy, int* cx, int* cy) const { return WindowToCli
 
 void Form::PaintAll(const Rect* clip) {
   const Rect all{0, 0, w_ * scale_, h_ * scale_};
+  const Rect area = clip ? *clip : all;
+  // What lies under the topmost control that covers the whole area is never
+  // seen: the play field, changed every tick, is painted alone.
+  size_t first = 0;
+  bool covered = false;
+  for (size_t i = controls_.size(); i-- > 0;) {
+    const Control& c = *controls_[i];
+    if (!c.Visible() || !c.Opaque()) continue;
+    const Rect at = Scaled(c.FormBounds());
+    if (at.x <= area.x && at.y <= area.y && at.x + at.w >= area.x + area.w && at.y + at.h >= area.y + area.h) {
+      first = i;
+      covered = true;
+      break;
+    }
+  }
   if (clip) canvas_.SetClip(*clip);
-  canvas_.FillRect(all, back_);
-  if (!picture_.Empty()) canvas_.BlitStretched(picture_, all);
-  for (auto& c : controls_) {
+  if (!covered) {
+    canvas_.FillRect(all, back_);
+    if (!picture_.Empty()) canvas_.BlitStretched(picture_, all);
+  }
+  for (size_t i = first; i < controls_.size(); ++i) {
+    Control* c = controls_[i].get();
     if (!c->Visible()) continue;
     const Rect at = Scaled(c->FormBounds());
-    if (clip && (at.x >= clip->x + clip->w || at.y >= clip->y + clip->h || at.x + at.w <= clip->x ||
-                 at.y + at.h <= clip->y))
-      continue;
+    if (at.x >= area.x + area.w || at.y >= area.y + area.h || at.x + at.w <= area.x || at.y + at.h <= area.y) continue;
     c->Paint(canvas_, at);
   }
   canvas_.ClearClip();
 }
 
+SDL_Surface* Form::WindowSurface() {
+  SDL_Surface* target = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  if (shared_ && (!target || target != target_ || target->pixels != targetPixels_ || target->w != targetW_ ||
+                  target->h != targetH_)) {
+    // SDL made the window's picture anew (a new size): the canvas was in the old one.
+    canvas_ = Surface();
+    shared_ = false;
+    Invalidate();
+  }
+  return target;
+}
+
 void Form::FollowWindowSize() {
   if (!window_ || !visible_ || !App::Get().paintWindows) return;
-  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  SDL_Surface* target = WindowSurface();
   if (!target) return;
   const Fit fit = FitCanvas(w_, h_, target->w, target->h);
-  if (fit.scale != scale_ || !(fit.view == view_) || target->w != targetW_ || target->h != targetH_) {
+  if (fit.scale != scale_ || !(fit.view == view_) || target != target_ || target->pixels != targetPixels_ ||
+      target->w != targetW_ || target->h != targetH_) {
     scale_ = fit.scale;
     view_ = fit.view;
+    target_ = target;
+    targetPixels_ = target->pixels;
     targetW_ = target->w;
     targetH_ = target->h;
+    if (shared_) {
+      canvas_ = Surface();
+      shared_ = false;
+    }
+    barsDue_ = true;
     Invalidate();
+  }
+  // Painted straight into the window's own picture, the canvas needs no copy
+  // to be shown: at scale 3 that copy alone would cost more than the painting.
+  const bool canShare = view_.w == w_ * scale_ && view_.h == h_ * scale_ &&
+                        target->format->format == SDL_PIXELFORMAT_XRGB8888 && !SDL_MUSTLOCK(target);
+  if (canShare && !shared_) {
+    Uint8* at = static_cast<Uint8*>(target->pixels) + view_.y * target->pitch + view_.x * 4;
+    SDL_Surface* alias = SDL_CreateRGBSurfaceWithFormatFrom(at, view_.w, view_.h, 32, target->pitch,
+                                                            SDL_PIXELFORMAT_XRGB8888);
+    if (alias) {
+      canvas_ = Surface::Adopt(alias);
+      shared_ = true;
+      Invalidate();
+    }
   }
 }
 
@@ -272,6 +326,7 @@ void Form::Render() {
   const Rect all{0, 0, w_ * scale_, h_ * scale_};
   if (canvas_.Width() != all.w || canvas_.Height() != all.h) {
     canvas_ = Surface(all.w, all.h, back_);
+    shared_ = false;
     whole_ = true;
   }
   std::vector<Rect> parts;
@@ -288,17 +343,27 @@ void Form::Render() {
   }
   parts_.clear();
   dirty_ = whole_ = false;
-  if (App::Get().paintWindows) Present(parts, whole);
+  if (App::Get().paintWindows) Present(parts);
 }
 
-void Form::Present(const std::vector<Rect>& parts, bool whole) {
+void Form::Present(const std::vector<Rect>& parts) {
   if (!window_ || !visible_) return;
-  SDL_Surface* target = SDL_GetWindowSurface(window_);
-  if (!target) return;
-  const bool sameSize = canvas_.Width() == view_.w && canvas_.Height() == view_.h;
-  const bool bars = !(view_ == Rect{0, 0, target->w, target->h});
-  if (bars && whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-  if (!sameSize) {
+  SDL_Surface* target = WindowSurface();
+  if (!target || target != target_) return;  // changed under us: the next paint follows it
+  bool everything = false;
+  if (barsDue_) {
+    // Black all round the picture, once for each new shape of the window.
+    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+    const SDL_Rect bars[4] = {{0, 0, target->w, view_.y},
+                              {0, view_.y + view_.h, target->w, target->h - view_.y - view_.h},
+                              {0, view_.y, view_.x, view_.h},
+                              {view_.x + view_.w, view_.y, target->w - view_.x - view_.w, view_.h}};
+    for (const SDL_Rect& b : bars)
+      if (b.w > 0 && b.h > 0) SDL_FillRect(target, &b, black);
+    barsDue_ = false;
+    everything = true;
+  }
+  if (canvas_.Width() != view_.w || canvas_.Height() != view_.h) {
     // A screen smaller than the form: shrunk evenly, all of it each time.
     SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
     SDL_BlitScaled(canvas_.Raw(), nullptr, target, &dst);
@@ -309,10 +374,10 @@ void Form::Present(const std::vector<Rect>& parts, bool whole) {
   for (const Rect& r : parts) {
     SDL_Rect from{r.x, r.y, r.w, r.h};
     SDL_Rect to{r.x + view_.x, r.y + view_.y, r.w, r.h};
-    SDL_BlitSurface(canvas_.Raw(), &from, target, &to);
+    if (!shared_) SDL_BlitSurface(canvas_.Raw(), &from, target, &to);
     rects.push_back(to);
   }
-  if (bars && whole) SDL_UpdateWindowSurface(window_);
+  if (everything) SDL_UpdateWindowSurface(window_);
   else SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 

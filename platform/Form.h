@@ -16,6 +16,7 @@
 #include "Surface.h"
 
 struct SDL_Window;
+struct SDL_Surface;
 
 namespace plat {
 
@@ -56,7 +57,7 @@ class Form {
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
   bool Fullscreen() const { return fullscreen_; }
   // A copy of what the window shows now, bars and all (tests, screenshots).
-  Surface WindowPicture() const;
+  Surface WindowPicture();
 
   void Show();       // modeless
   void ShowModal();  // returns when the form has been unloaded
@@ -108,10 +109,13 @@ class Form {
   bool ToClient(int wx, int wy, int* cx, int* cy) const;
   void ChooseScale();
   void FollowWindowSize();
-  void Present(const std::vector<Rect>& parts, bool whole);
+  SDL_Surface* WindowSurface();
+  void Present(const std::vector<Rect>& parts);
   void PaintAll(const Rect* clip);
   Rect Scaled(const Rect& r) const { return Rect{r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_}; }
-  void Close();  // destroys the window without running the unload event
+  // Destroys the window without running the unload event; the last picture
+  // stays readable in Canvas() when asked to.
+  void Close(bool keepCanvas = true);
 
   std::string name_;
   int w_, h_;
@@ -136,7 +140,12 @@ class Form {
   int scale_ = 1;        // what the canvas is painted at now
   int windowScale_ = 1;  // what the window has when it is not fullscreen
   Rect view_;
-  int targetW_ = 0, targetH_ = 0;  // the window's picture size last painted for
+  // The window's own picture last painted for; the canvas may live inside it.
+  SDL_Surface* target_ = nullptr;
+  void* targetPixels_ = nullptr;
+  int targetW_ = 0, targetH_ = 0;
+  bool shared_ = false;
+  bool barsDue_ = false;
   bool fullscreen_ = false;
   bool fullscreenAllowed_ = false;
 };

@@ -6,6 +6,7 @@
 #include "App.h"
 #include "Controls.h"
 #include "Scaling.h"
+#include "VirtualPad.h"
 #include "support/Headless.h"
 
 using namespace plat;
@@ -429,6 +430,56 @@ TEST_F(ScalingTest, APadPressReachesTheFormLikeAKey) {
   app().MessageBox("Something is wrong.", "Quarrow");
   EXPECT_EQ(app().NowMs(), 100);
   EXPECT_EQ(app().Find("MsgBox"), nullptr);
+}
+
+// From a pad SDL sees as plugged in to our own events: what the program's
+// message loop gets from SDL's queue.
+TEST_F(ScalingTest, SdlsControllerEventsArriveAsOurPadEvents) {
+  SdlEventSource sdl(clock);
+  auto padEvents = [&] {
+    std::vector<Event> got;
+    for (Event e; sdl.Poll(e);)
+      if (e.type >= Event::Type::PadAdded && e.type <= Event::Type::PadAxisMotion) got.push_back(e);
+    return got;
+  };
+  padEvents();  // whatever earlier windows left in the queue
+  int32_t id = -1;
+  {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Ok());
+    auto got = padEvents();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].type, Event::Type::PadAdded);
+    id = got[0].pad;
+    const PadButton buttons[] = {PadButton::DpadUp,   PadButton::DpadDown, PadButton::DpadLeft,
+                                 PadButton::DpadRight, PadButton::South,    PadButton::Start, PadButton::Other};
+    for (PadButton b : buttons) {
+      pad.Button(b, true);
+      got = padEvents();
+      ASSERT_EQ(got.size(), 1u);
+      EXPECT_EQ(got[0].type, Event::Type::PadButtonDown);
+      EXPECT_EQ(got[0].button, b);
+      EXPECT_EQ(got[0].pad, id);
+      pad.Button(b, false);
+      got = padEvents();
+      ASSERT_EQ(got.size(), 1u);
+      EXPECT_EQ(got[0].type, Event::Type::PadButtonUp);
+      EXPECT_EQ(got[0].button, b);
+    }
+    pad.Stick(PadAxis::LeftX, 30000);
+    pad.Stick(PadAxis::LeftY, -20000);
+    got = padEvents();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].type, Event::Type::PadAxisMotion);
+    EXPECT_EQ(got[0].axis, PadAxis::LeftX);
+    EXPECT_EQ(got[0].value, 30000);
+    EXPECT_EQ(got[1].axis, PadAxis::LeftY);
+    EXPECT_EQ(got[1].value, -20000);
+  }
+  auto got = padEvents();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back().type, Event::Type::PadRemoved);
+  EXPECT_EQ(got.back().pad, id);
 }
 
 }  // namespace
