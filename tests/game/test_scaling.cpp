@@ -40,9 +40,9 @@ class ScaledGameTest : public testing_support::HeadlessTest {
     MuSolVar::MusicOn = MuSolVar::SoundOn = -1;
     MuSolVar::Difficulty = 1;
     SeedRandom(7);
-    LevelSpec spec;
-    spec.Music = "hall.mid";
-    std::ofstream(root / "data" / "m1.lvl") << test::Render(spec);
+    LevelSpec level;
+    level.Music = "hall.mid";
+    std::ofstream(root / "data" / "m1.lvl") << test::Render(level);
   }
   void TearDown() override {
     app().Reset();
