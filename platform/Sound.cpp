@@ -74,16 +74,23 @@ void SoundDevice::SetVolume(int volume) {
 
 Music::~Music() {
   if (m_) Mix_FreeMusic(m_);
+  if (rw_) SDL_RWclose(rw_);
 }
 
-Music::Music(Music&& o) noexcept : bytes_(std::move(o.bytes_)), m_(o.m_) { o.m_ = nullptr; }
+Music::Music(Music&& o) noexcept : bytes_(std::move(o.bytes_)), m_(o.m_), rw_(o.rw_) {
+  o.m_ = nullptr;
+  o.rw_ = nullptr;
+}
 
 Music& Music::operator=(Music&& o) noexcept {
   if (this != &o) {
     if (m_) Mix_FreeMusic(m_);
+    if (rw_) SDL_RWclose(rw_);
     bytes_ = std::move(o.bytes_);
     m_ = o.m_;
+    rw_ = o.rw_;
     o.m_ = nullptr;
+    o.rw_ = nullptr;
   }
   return *this;
 }
@@ -111,7 +118,9 @@ Music Music::FromBytes(std::vector<uint8_t> bytes, const std::string& name, std:
   }
   // The music keeps reading from its bytes while it plays, so they stay with it.
   SDL_RWops* rw = SDL_RWFromConstMem(out.bytes_.data(), static_cast<int>(out.bytes_.size()));
-  out.m_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+  out.m_ = rw ? Mix_LoadMUS_RW(rw, 0) : nullptr;
+  if (out.m_) out.rw_ = rw;  // read from while the music plays; closed with it
+  else if (rw) SDL_RWclose(rw);
   if (!out.m_ && error) *error = name + ": " + Mix_GetError();
   return out;
 }
@@ -149,7 +158,15 @@ Effect Effect::Load(const std::string& path, std::string* error) {
     if (error) *error = "no audio device";
     return out;
   }
-  out.c_ = Mix_LoadWAV(path.c_str());
+  // The file is opened and closed here: SDL_mixer does not always close a
+  // file it was given when it cannot read it.
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) {
+    if (error) *error = "cannot open " + path;
+    return out;
+  }
+  out.c_ = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
   if (!out.c_ && error) *error = path + ": " + Mix_GetError();
   return out;
 }

@@ -7,6 +7,7 @@
 
 struct _Mix_Music;
 struct Mix_Chunk;
+struct SDL_RWops;
 
 namespace plat {
 
@@ -43,6 +44,7 @@ class Music {
  private:
   std::vector<uint8_t> bytes_;
   _Mix_Music* m_ = nullptr;
+  SDL_RWops* rw_ = nullptr;
 };
 
 // A sound effect; every Play starts a new instance over the others.
