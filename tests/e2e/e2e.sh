@@ -30,14 +30,20 @@ fail() {
   exit 1
 }
 
-# A free display number.
+# An X server of our own on a free display number; a display that does not
+# come up (a number just let go by another server) is skipped.
 n=90
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xpid=$!
-export DISPLAY=":$n"
-for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break; sleep 0.1; done
-"$xprobe" list >/dev/null 2>&1 || fail "Xvfb did not start"
+for _ in 1 2 3 4 5; do
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xpid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break 2; sleep 0.1; done
+  kill "$xpid" 2>/dev/null
+  xpid=""
+  n=$((n + 1))
+done
+[ -n "$xpid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 # window W H [SECONDS]: waits for a mapped window of that size, prints "id x y".
 window() {
@@ -76,6 +82,18 @@ click() {
   xdotool mousemove "$1" "$2"
   sleep 0.3
   xdotool click 1
+}
+
+# close_by W H X Y: clicks the close button at X, Y until the window of that
+# size is gone. Without a window manager a click that comes right after a
+# window appeared is now and then credited to the window below it; a player
+# would simply click again.
+close_by() {
+  for _ in 1 2 3; do
+    click "$3" "$4"
+    gone "$1" "$2" 3 && return 0
+  done
+  return 1
 }
 
 # A fresh copy of the game's folders: its own settings and an empty table.
@@ -127,8 +145,7 @@ xdotool keydown F1
 sleep 0.15
 xdotool keyup F1
 read -r _ hx hy < <(settled $HELP) || fail "F1 did not show the help window"
-click $((hx + 398)) $((hy + 573))  # the help window's close button
-gone $HELP 10 || fail "the help window did not close"
+close_by $HELP $((hx + 398)) $((hy + 573)) || fail "the help window did not close"
 "$xprobe" close "$gid"
 gone $GAME 10 || fail "the game window did not close"
 read -r _ mx my < <(window $MENU 10) || fail "no menu after the game window closed"
@@ -157,8 +174,7 @@ xdotool key Return
 read -r _ tx ty < <(settled $TABLE) || fail "no high-score table after Enter"
 grep -q '^0,"1 - No Time","AAA"' "$work/game/data/1.sco" || fail "1.sco does not hold the new line: $(cat "$work/game/data/1.sco")"
 echo "1.sco: $(head -c 200 "$work/game/data/1.sco")"
-click $((tx + 208)) $((ty + 221))  # the table's close button
-gone $TABLE 10 || fail "the table did not close"
+close_by $TABLE $((tx + 208)) $((ty + 221)) || fail "the table did not close"
 read -r _ mx my < <(window $MENU 10) || fail "no menu after the table"
 click $((mx + 394)) $((my + 501))
 finish
