@@ -120,7 +120,15 @@ void frmGame::OnActivate() { arena_->SetFocus(); }
 void frmGame::Hear(int16_t slot) { MuSol().Hear(slot); }
 
 void frmGame::SetInfo(int index, const std::string& text) {
-  if (index >= 0 && index < 10 && info_[static_cast<size_t>(index)]) info_[static_cast<size_t>(index)]->SetCaption(text);
+  if (index < 0 || index >= 10 || !info_[static_cast<size_t>(index)]) return;
+  plat::Label& label = *info_[static_cast<size_t>(index)];
+  if (index == 0) {
+    // A long cave title is set a little smaller rather than cut off.
+    double points = 14.25;
+    while (points > 9 && plat::TextWidth(text, FontSpec{points, true, false}) > label.Bounds().w - 4) points -= 0.75;
+    label.SetFont(FontSpec{points, true, false});
+  }
+  label.SetCaption(text);
 }
 
 void frmGame::SetClockRed(bool red) { info_[2]->SetForeColor(red ? Color{255, 0, 0} : kLightGrey); }
