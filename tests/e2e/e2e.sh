@@ -16,8 +16,17 @@ done
 work=$(mktemp -d /tmp/quarrow-e2e.XXXXXX)
 xpid=""
 gpid=""
+# The game goes before its X server, so that no game is left behind without one.
+stop_game() {
+  [ -n "$gpid" ] || return 0
+  kill "$gpid" 2>/dev/null
+  for _ in $(seq 20); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$gpid" 2>/dev/null
+  wait "$gpid" 2>/dev/null
+  gpid=""
+}
 cleanup() {
-  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
+  stop_game
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
   rm -rf "$work"
 }
