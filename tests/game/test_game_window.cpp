@@ -55,9 +55,9 @@ class GameWindowTest : public testing_support::HeadlessTest {
     MuSolVar::MusicOn = MuSolVar::SoundOn = MuSolVar::Difficulty = 0;
     HeadlessTest::TearDown();
   }
-  void Level(const std::string& name, LevelSpec spec) {
-    spec.Music = "hall.mid";
-    std::ofstream(root / "data" / (name + ".lvl")) << test::Render(spec);
+  void Level(const std::string& name, LevelSpec level) {
+    level.Music = "hall.mid";
+    std::ofstream(root / "data" / (name + ".lvl")) << test::Render(level);
   }
   frmGame* Window() { return app().Find<frmGame>("frmGame"); }
 
@@ -67,9 +67,9 @@ class GameWindowTest : public testing_support::HeadlessTest {
 };
 
 TEST_F(GameWindowTest, LoadStartsLevelOneWithItsLabelsTimersAndMusic) {
-  LevelSpec spec;
-  spec.Title = "First Steps";
-  Level("m1", spec);
+  LevelSpec level;
+  level.Title = "First Steps";
+  Level("m1", level);
   ShowGameWindow();
   for (auto& m : messages) ADD_FAILURE() << m.title << ": " << m.text;
   frmGame* g = Window();
@@ -107,9 +107,9 @@ TEST_F(GameWindowTest, AnArrowKeyWalksTamrekOneCellOnThePlayField) {
 }
 
 TEST_F(GameWindowTest, HelpPausesTheClockUntilItCloses) {
-  LevelSpec spec;
-  spec.LevelTime = spec.TimeLeft = "100";
-  Level("m1", spec);
+  LevelSpec level;
+  level.LevelTime = level.TimeLeft = "100";
+  Level("m1", level);
   // Help runs its own loop inside the tick; look at the game from there.
   int64_t openedAt = -1, closedAt = -1;
   int32_t timeAtOpen = 0, timeAtClose = 0;
@@ -173,9 +173,9 @@ TEST_F(GameWindowTest, AMissingPictureIsOneMessageNamingItAndBackToTheMenu) {
 }
 
 TEST_F(GameWindowTest, TheLastLifeLostToTheClockEndsInTheInitialsPrompt) {
-  LevelSpec spec;
-  spec.LevelTime = spec.TimeLeft = "0";
-  Level("m1", spec);
+  LevelSpec level;
+  level.LevelTime = level.TimeLeft = "0";
+  Level("m1", level);
   bool prompted = false, timersOff = false;
   int16_t lives = -1, lastSound = -1;
   auto standIn = Screens().showInitials;
