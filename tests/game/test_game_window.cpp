@@ -16,6 +16,7 @@
 #include "Screens.h"
 #include "Version.h"
 #include "frmGame.h"
+#include "GameWindowFixture.h"
 #include "rules/TestLevels.h"
 #include "support/Headless.h"
 
@@ -26,45 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GameWindowTest : public testing_support::HeadlessTest {
- protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    bin = plat::BasePath();
-    root = fs::temp_directory_path() / ("quarrow-game-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "data");
-    fs::create_directory_symlink(bin / "gfx", root / "gfx");
-    fs::create_directory_symlink(bin / "SOMU", root / "SOMU");
-    plat::SetBasePath(root.string());
-    saved = Screens();
-    Screens().showMainMenu = [this] { ++menus; };
-    MuSolVar::MusicOn = -1;
-    MuSolVar::SoundOn = -1;
-    MuSolVar::Difficulty = 1;
-    SeedRandom(7);
-    MuSol().ClearPlayed();
-  }
-  void TearDown() override {
-    app().Reset();
-    MuSol().StopMusic();
-    MuSol().CleanupAudio();
-    Screens() = saved;
-    plat::SetBasePath("");
-    fs::remove_all(root);
-    MuSolVar::MusicOn = MuSolVar::SoundOn = MuSolVar::Difficulty = 0;
-    HeadlessTest::TearDown();
-  }
-  void Level(const std::string& name, LevelSpec level) {
-    level.Music = "hall.mid";
-    std::ofstream(root / "data" / (name + ".lvl")) << test::Render(level);
-  }
-  frmGame* Window() { return app().Find<frmGame>("frmGame"); }
-
-  fs::path bin, root;
-  ScreenHooks saved;
-  int menus = 0;
-};
+using GameWindowTest = test::GameWindowFixture;
 
 TEST_F(GameWindowTest, LoadStartsLevelOneWithItsLabelsTimersAndMusic) {
   LevelSpec level;

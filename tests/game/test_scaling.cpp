@@ -14,6 +14,7 @@
 #include "MuSolVar.h"
 #include "Screens.h"
 #include "frmGame.h"
+#include "GameWindowFixture.h"
 #include "rules/TestLevels.h"
 #include "support/Headless.h"
 
@@ -24,40 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScaledGameTest : public testing_support::HeadlessTest {
+class ScaledGameTest : public test::GameWindowFixture {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    const fs::path bin = plat::BasePath();
-    root = fs::temp_directory_path() / ("quarrow-scaled-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "data");
-    fs::create_directory_symlink(bin / "gfx", root / "gfx");
-    fs::create_directory_symlink(bin / "SOMU", root / "SOMU");
-    plat::SetBasePath(root.string());
-    saved = Screens();
-    Screens().showMainMenu = [] {};
-    MuSolVar::MusicOn = MuSolVar::SoundOn = -1;
-    MuSolVar::Difficulty = 1;
-    SeedRandom(7);
-    LevelSpec level;
-    level.Music = "hall.mid";
-    std::ofstream(root / "data" / "m1.lvl") << test::Render(level);
+    GameWindowFixture::SetUp();
+    Level("m1", LevelSpec{});
   }
-  void TearDown() override {
-    app().Reset();
-    MuSol().StopMusic();
-    MuSol().CleanupAudio();
-    Screens() = saved;
-    plat::SetBasePath("");
-    fs::remove_all(root);
-    MuSolVar::MusicOn = MuSolVar::SoundOn = MuSolVar::Difficulty = 0;
-    HeadlessTest::TearDown();
-  }
-  frmGame* Window() { return app().Find<frmGame>("frmGame"); }
-
-  fs::path root;
-  ScreenHooks saved;
 };
 
 TEST_F(ScaledGameTest, AtScaleTwoThePlayFieldIsTwoByTwoCopiesOfTheFrame) {
