@@ -14,6 +14,8 @@
 
 namespace plat {
 
+void EndWhenDisplayIsLost();  // DisplayLost.cpp
+
 namespace {
 std::string& BasePathOverride() {
   static std::string path;
@@ -41,6 +43,7 @@ bool Init(std::string* error) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "offscreen") == 0))
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (driver && SDL_strcmp(driver, "x11") == 0) EndWhenDisplayIsLost();
   // Game pads, where there is a screen to play on; headless runs take their
   // input from a script. Without them the keys still do everything.
   if (driver && SDL_strcmp(driver, "offscreen") != 0 && SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 &&
