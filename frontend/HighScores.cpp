@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "Basics.h"
+#include "CavePack.h"
 #include "FileIo.h"
 
 namespace frontend {
@@ -39,7 +40,11 @@ std::vector<std::string_view> Lines(std::string_view bytes) {
 
 }  // namespace
 
-std::string HighScorePath() { return plat::PlayerFile("1.sco"); }
+std::string HighScorePath() {
+  // A pack keeps its own list in its folder; the shipped caves' list is never touched by it.
+  const std::string& own = quarrow::packs::ActiveCaves().ScoreFile;
+  return own.empty() ? plat::PlayerFile("1.sco") : own;
+}
 
 std::string LevelText(int16_t levelNumber, const std::string& levelName) {
   return std::to_string(levelNumber) + " - " + levelName;

@@ -12,7 +12,6 @@ namespace {
 constexpr int kContactReach = 16;  // strict, on both axes
 constexpr int32_t kGemPoints = 5;
 constexpr int32_t kLifeStep = 5000;
-constexpr int kLastLevel = 50;
 
 bool Touches(const Actor& a, const GameState& s) {
   return a.Y < s.PlayerY + kContactReach && a.Y > s.PlayerY - kContactReach &&
@@ -119,7 +118,7 @@ PortalOutcome EnterPortal(GameState& s, GameUi& ui) {
   AddPoints(s, kGemPoints * (s.DiamondCount + s.RubyCount + s.EmeraldCount + s.AmethystCount));
   ui.Hear(3);
 
-  if (s.LevelIndex == kLastLevel) {
+  if (s.LevelIndex >= ui.LastLevel()) {
     s.GameWon = kTrue;
     ui.SetTimerEnabled(3, false);
     ui.SetTimerEnabled(2, false);

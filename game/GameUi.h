@@ -35,6 +35,9 @@ class GameUi {
   virtual bool LoadPictures() = 0;
   // A level could not be built: tell the player and close the game window.
   virtual void LevelFailed(const std::string& message) = 0;
+  // The number of the cave whose portal wins the game: the last of the
+  // caves played (50 shipped; a cave pack may hold fewer).
+  virtual int LastLevel() { return 50; }
 };
 
 }  // namespace quarrow

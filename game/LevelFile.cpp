@@ -327,6 +327,77 @@ bool ReadLevelFile(const std::string& path, LevelData& out, std::string& error) 
   return true;
 }
 
+namespace {
+
+// A text item as the reader reads it back: bare when it can be, in double
+// quotes when a bare one would lose something (it is empty, so the reader
+// would skip to the next line; it holds a comma; it starts or ends with a
+// blank; it starts with a quote).
+std::string TextItem(const std::string& text) {
+  const bool bare = !text.empty() && text.find(',') == std::string::npos && text.front() != ' ' &&
+                    text.front() != '\t' && text.front() != '"' && text.back() != ' ' && text.back() != '\t';
+  return bare ? text : "\"" + text + "\"";
+}
+
+template <class T>
+void GridRows(std::string& out, const char* heading, const Layer<T>& layer) {
+  out += heading;
+  out += '\n';
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      if (c > 1) out += ',';
+      out += std::to_string(static_cast<int>(layer(c, r)));
+    }
+    out += '\n';
+  }
+}
+
+void Entries(std::string& out, const std::vector<ActorEntry>& list) {
+  out += std::to_string(list.size()) + "\n";
+  for (const ActorEntry& e : list)
+    out += std::to_string(e.X) + "," + std::to_string(e.Y) + "," + std::to_string(e.Dir) + "\n";
+}
+
+}  // namespace
+
+std::string FormatLevel(const LevelData& d) {
+  std::string out;
+  out += TextItem(d.LevelName) + "\n";
+  out += std::to_string(d.LevelNumber) + "\n";
+  out += TextItem(d.MusicFile) + "\n";
+  out += std::to_string(d.CaveStyle) + "\n";
+  out += std::to_string(d.LevelTime) + "\n";
+  out += std::to_string(d.TimeLeft) + "\n";
+  Entries(out, d.Trolls);
+  Entries(out, d.Rogues);
+  Entries(out, d.Extras);
+  GridRows(out, "Walls", d.Walls);
+  GridRows(out, "Gems", d.Gems);
+  GridRows(out, "Ale", d.Ale);
+  return out;
+}
+
+bool WritableLevel(const LevelData& level, std::string& text, std::string& error) {
+  std::string formatted = FormatLevel(level);
+  LevelData back;
+  std::string problem;
+  if (!ParseLevel(formatted, back, problem)) {
+    error = "the level reader would refuse it: " + problem;
+    return false;
+  }
+  if (!(back == level)) {
+    // Only the texts can come back other than written: a line break or a
+    // quote inside a quoted text.
+    error = back.LevelName != level.LevelName   ? "the title cannot be written as it is (no line breaks, and no "
+                                                  "double quote in a title that needs quotes)"
+            : back.MusicFile != level.MusicFile ? "the music file name cannot be written as it is"
+                                                : "it would not read back as it is";
+    return false;
+  }
+  text = std::move(formatted);
+  return true;
+}
+
 std::string LevelFileName(int index) { return "m" + std::to_string(index); }
 
 }  // namespace quarrow

@@ -30,6 +30,7 @@ struct LevelData {
   Layer<int16_t> Walls;
   Layer<uint8_t> Gems;
   Layer<uint8_t> Ale;
+  bool operator==(const LevelData&) const = default;
 };
 
 // Parses the whole text of a level file. On failure returns false and sets
@@ -38,6 +39,16 @@ bool ParseLevel(std::string_view text, LevelData& out, std::string& error);
 
 // Reads and parses a file; the error names the file.
 bool ReadLevelFile(const std::string& path, LevelData& out, std::string& error);
+
+// The text of a level file as this program writes it: the layout the caves
+// are written in (one header value, entry or grid row a line, LF line ends,
+// the headings "Walls", "Gems" and "Ale"), a text quoted only where it must be.
+std::string FormatLevel(const LevelData& level);
+
+// FormatLevel's text, but only when the reader reads it back as exactly this
+// level; otherwise false, and error says what the reader would refuse or
+// change (a title with a line break, a list too long for its count ...).
+bool WritableLevel(const LevelData& level, std::string& text, std::string& error);
 
 // "m" followed by the level number: LevelFileName(7) is "m7".
 std::string LevelFileName(int index);

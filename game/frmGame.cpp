@@ -1,6 +1,9 @@
 #include "frmGame.h"
 
+#include <filesystem>
+
 #include "App.h"
+#include "CavePack.h"
 #include "MuSol.h"
 #include "ModDirectDraw.h"
 #include "Rules.h"
@@ -101,6 +104,18 @@ void frmGame::OnLoad() {
   panel_->Changed();
 
   InitDisplay(*arena_);
+  // A pack is looked at whole before its first cave is played, so that a
+  // missing cave or tune is told at the start rather than half-way through.
+  const packs::CaveSet& caves = packs::ActiveCaves();
+  if (!caves.PackName.empty()) {
+    packs::Pack pack;
+    packs::Problem problem;
+    const std::string root = std::filesystem::path(caves.Folder).parent_path().string();
+    if (!packs::OpenPack(root, caves.PackName, pack, problem) || !packs::CheckPack(pack, plat::BasePath(), problem)) {
+      Fail(packs::PackMessage(caves.PackName, problem));
+      return;
+    }
+  }
   if (!StartGame(Game(), *this)) return;  // the player has been told; the window is closing
   UnloadLoading();
 }
@@ -162,7 +177,12 @@ void frmGame::ClearArena() { arena_->Cls(); }
 
 void frmGame::DrawArena() { quarrow::DrawArena(Game()); }
 
-std::string frmGame::LevelFolder() { return plat::BasePath() + "/data"; }
+std::string frmGame::LevelFolder() {
+  const std::string& pack = packs::ActiveCaves().Folder;
+  return pack.empty() ? plat::BasePath() + "/data" : pack;
+}
+
+int frmGame::LastLevel() { return packs::ActiveCaves().LastLevel; }
 
 void frmGame::LoadSounds(const std::string& musicFile) { quarrow::LoadSounds(musicFile); }
 

@@ -37,6 +37,7 @@ class frmGame : public plat::Form, public GameUi {
   void LoadSounds(const std::string& musicFile) override;
   bool LoadPictures() override;
   void LevelFailed(const std::string& message) override;
+  int LastLevel() override;
 
  protected:
   void OnLoad() override;

@@ -74,6 +74,10 @@ void SetBasePath(std::string path);
 // beside the executable when it can be written, otherwise the player's data
 // folder, which is started from the copy beside the executable on first use.
 std::string PlayerFile(const std::string& name);
+// The player's own data folder (created when missing); empty when the
+// platform offers none. Cave packs live in its caves/ folder.
+std::string PlayerFolder();
+
 // Tests can pretend that the data folder beside the executable is read-only
 // (as root, every folder can be written) and choose the player's folder.
 void SetPlayerFolderForTests(bool dataWritable, std::string playerFolder);

@@ -102,6 +102,13 @@ std::string PrefFolder() {
 }
 }  // namespace
 
+std::string PlayerFolder() {
+  const std::string folder = PrefFolder();
+  std::error_code ec;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  return folder;
+}
+
 void SetPlayerFolderForTests(bool dataWritable, std::string playerFolder) {
   Override() = PlayerFolderOverride{dataWritable, std::move(playerFolder)};
 }

@@ -9,7 +9,7 @@
 
 #include "LevelAudit.h"
 
-namespace levelcheck {
+namespace quarrow::audit {
 namespace {
 
 using quarrow::ActorEntry;
@@ -43,13 +43,13 @@ void Enclose(LevelData& level, int c, int r, int16_t value = 1) {
 
 bool Mentions(const Audit& audit, const std::string& words) {
   for (const auto& fault : audit.Faults)
-    if (fault.find(words) != std::string::npos) return true;
+    if (fault.Text.find(words) != std::string::npos) return true;
   return false;
 }
 
 std::string Listed(const Audit& audit) {
   std::string all;
-  for (const auto& fault : audit.Faults) all += "\n  " + fault;
+  for (const auto& fault : audit.Faults) all += "\n  " + fault.Text;
   return all.empty() ? " (none)" : all;
 }
 
@@ -205,4 +205,4 @@ TEST_F(AssetFolder, EachMissingOrEmptyFileIsNamed) {
 }
 
 }  // namespace
-}  // namespace levelcheck
+}  // namespace quarrow::audit

@@ -60,20 +60,20 @@ int main(int argc, char** argv) {
       found.push_back("does not parse: " + error);
       previousStyle = 0;
     } else {
-      levelcheck::Audit audit = levelcheck::AuditLevel(level, n);
-      found = std::move(audit.Faults);
+      quarrow::audit::Audit audit = quarrow::audit::AuditLevel(level, n);
+      for (auto& fault : audit.Faults) found.push_back(std::move(fault.Text));
       if (level.CaveStyle == previousStyle)
         found.push_back("has the same cave style (" + std::to_string(level.CaveStyle) + ") as the level before");
       previousStyle = level.CaveStyle;
       if (assets)
-        for (auto& fault : levelcheck::AuditAssets(level, paths[1])) found.push_back(std::move(fault));
+        for (auto& fault : quarrow::audit::AuditAssets(level, paths[1])) found.push_back(std::move(fault));
 
       const int time = std::min(level.LevelTime, level.TimeLeft);
       char slack[16] = "-";
-      if (audit.TourCells >= 0) std::snprintf(slack, sizeof slack, "%.1f", levelcheck::Slack(time, audit.TourCells));
+      if (audit.TourCells >= 0) std::snprintf(slack, sizeof slack, "%.1f", quarrow::audit::Slack(time, audit.TourCells));
       std::printf("%5d  %-26.26s %5d %6d %6d %4d %5d %5d %6d %5d %6s\n", n, level.LevelName.c_str(), audit.Gems,
-                  audit.Trolls, audit.Rogues, audit.Ale, audit.TourCells, levelcheck::EasyTime(time), time,
-                  levelcheck::HardTime(time), slack);
+                  audit.Trolls, audit.Rogues, audit.Ale, audit.TourCells, quarrow::audit::EasyTime(time), time,
+                  quarrow::audit::HardTime(time), slack);
     }
     for (const auto& fault : found) std::fprintf(stderr, "%s: %s\n", file.c_str(), fault.c_str());
     faults += static_cast<int>(found.size());

@@ -1,13 +1,15 @@
-// The checks levelcheck makes on a cave: whether it can be played through
-// and is fair. Each check works on the level data as the game reads it and
-// says in a sentence what is wrong; nothing here knows about files.
+// The checks made on a cave, by levelcheck over the shipped caves and by the
+// cave editor while a cave is drawn: whether it can be played through and is
+// fair. Each check works on the level data as the game reads it and says in a
+// sentence what is wrong, and at which cell when there is one; nothing here
+// knows about files but AuditAssets.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "LevelFile.h"
 
-namespace levelcheck {
+namespace quarrow::audit {
 
 struct Cell {
   int C = 0;
@@ -35,6 +37,14 @@ inline constexpr int kNearestMonster = 5;
 // him at once on "Hard".
 inline constexpr int kTrollSightCells = 6;
 
+// One problem: what is wrong, and the cell it is at ({0, 0} when it is not
+// at one cell, such as a time that is too short).
+struct Fault {
+  std::string Text;
+  Cell At;
+  bool HasCell() const { return At.C != 0; }
+};
+
 struct Audit {
   int Gems = 0;  // gem cells, as the game counts them
   int Trolls = 0;
@@ -42,7 +52,7 @@ struct Audit {
   int Ale = 0;
   // The greedy tour, in cells: -1 when some stop of it cannot be reached.
   int TourCells = -1;
-  std::vector<std::string> Faults;
+  std::vector<Fault> Faults;
 };
 
 // Level time on each difficulty, as the game adjusts it.
@@ -72,4 +82,4 @@ int PathCells(const quarrow::LevelData& level, Cell from, Cell to, bool plainOnl
 // cannot be reached.
 int TourCells(const quarrow::LevelData& level);
 
-}  // namespace levelcheck
+}  // namespace quarrow::audit

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <limits>
 
-namespace levelcheck {
+namespace quarrow::audit {
 
 namespace {
 
@@ -79,32 +79,33 @@ bool InClearLine(const LevelData& level, Cell a, Cell b) {
 }
 
 void AuditMonsters(const LevelData& level, const std::vector<quarrow::ActorEntry>& list, const char* kind,
-                   std::vector<std::string>& faults) {
+                   std::vector<Fault>& faults) {
   constexpr int kLastPx = (kCols - 1) * quarrow::kCellPx;
   for (size_t i = 0; i < list.size(); ++i) {
     const auto& actor = list[i];
     const std::string name = std::string(kind) + " " + std::to_string(i + 1);
     if (actor.X % quarrow::kCellPx != 0 || actor.Y % quarrow::kCellPx != 0 || actor.X < 0 || actor.Y < 0 ||
         actor.X > kLastPx || actor.Y > kLastPx) {
-      faults.push_back(name + " at pixel " + std::to_string(actor.X) + ", " + std::to_string(actor.Y) +
-                       " does not stand on a cell of the grid");
+      faults.push_back({name + " at pixel " + std::to_string(actor.X) + ", " + std::to_string(actor.Y) +
+                        " does not stand on a cell of the grid", {}});
       continue;
     }
     const Cell cell{actor.X / quarrow::kCellPx + 1, actor.Y / quarrow::kCellPx + 1};
     if (cell.C == 1 || cell.C == kCols || cell.R == 1 || cell.R == kRows) {
-      faults.push_back(name + " starts in the outer ring of cells (" + Where(cell) + ")");
+      faults.push_back({name + " starts in the outer ring of cells (" + Where(cell) + ")", cell});
       continue;
     }
-    if (level.Walls(cell.C, cell.R) == 1) faults.push_back(name + " starts inside a wall (" + Where(cell) + ")");
+    if (level.Walls(cell.C, cell.R) == 1) faults.push_back({name + " starts inside a wall (" + Where(cell) + ")", cell});
     if (actor.Dir < 0 || actor.Dir > 4)
-      faults.push_back(name + " has direction " + std::to_string(actor.Dir) + ", which is none of 0..4");
+      faults.push_back({name + " has direction " + std::to_string(actor.Dir) + ", which is none of 0..4 (" +
+                        Where(cell) + ")", cell});
     const int apart = std::abs(cell.C - kStartCell.C) + std::abs(cell.R - kStartCell.R);
     if (apart < kNearestMonster) {
-      faults.push_back(name + " starts " + std::to_string(apart) + " cells from Tamrek's start (" + Where(cell) +
-                       "): at least " + std::to_string(kNearestMonster) + " are needed");
+      faults.push_back({name + " starts " + std::to_string(apart) + " cells from Tamrek's start (" + Where(cell) +
+                        "): at least " + std::to_string(kNearestMonster) + " are needed", cell});
     } else if (std::string(kind) == "troll" && apart <= kTrollSightCells && InClearLine(level, cell, kStartCell)) {
-      faults.push_back(name + " starts in open line of Tamrek's start, " + std::to_string(apart) + " cells away (" +
-                       Where(cell) + ")");
+      faults.push_back({name + " starts in open line of Tamrek's start, " + std::to_string(apart) + " cells away (" +
+                        Where(cell) + ")", cell});
     }
   }
 }
@@ -153,42 +154,42 @@ Audit AuditLevel(const LevelData& level, int number) {
   Audit audit;
   auto& faults = audit.Faults;
 
-  if (level.LevelName.empty()) faults.push_back("the level has no title");
+  auto fault = [&faults](std::string text, Cell at = {}) { faults.push_back({std::move(text), at}); };
+  if (level.LevelName.empty()) fault("the level has no title");
   if (level.LevelNumber != number)
-    faults.push_back("the level shows number " + std::to_string(level.LevelNumber) + " but is level " +
-                     std::to_string(number));
-  if (level.CaveStyle < 1) faults.push_back("cave style " + std::to_string(level.CaveStyle) + " is no style");
-  if (level.MusicFile.empty()) faults.push_back("the level names no music");
-  if (level.MusicFile == "theme.mid") faults.push_back("the level plays the title music theme.mid");
+    fault("the level shows number " + std::to_string(level.LevelNumber) + " but is level " + std::to_string(number));
+  if (level.CaveStyle < 1) fault("cave style " + std::to_string(level.CaveStyle) + " is no style");
+  if (level.MusicFile.empty()) fault("the level names no music");
+  if (level.MusicFile == "theme.mid") fault("the level plays the title music theme.mid");
 
   // The outer ring stays solid: monsters steer by their four neighbours and
   // must never stand where one of them lies outside the grid.
   for (int r = 1; r <= kRows; ++r)
     for (int c = 1; c <= kCols; ++c)
       if ((r == 1 || r == kRows || c == 1 || c == kCols) && level.Walls(c, r) != 1)
-        faults.push_back("the outer ring is open at " + Where({c, r}) + ": monsters could walk into it");
+        fault("the outer ring is open at " + Where({c, r}) + ": monsters could walk into it", {c, r});
 
-  if (level.Walls(kStartCell.C, kStartCell.R) == 1) faults.push_back("Tamrek's start (" + Where(kStartCell) + ") is walled");
+  if (level.Walls(kStartCell.C, kStartCell.R) == 1) fault("Tamrek's start (" + Where(kStartCell) + ") is walled", kStartCell);
   for (const Cell corner : kCornerCells)
     if (level.Walls(corner.C, corner.R) == 1)
-      faults.push_back("the corner " + Where(corner) + ", home of the key gem or the portal, is walled");
+      fault("the corner " + Where(corner) + ", home of the key gem or the portal, is walled", corner);
 
   const DistanceMap anyWay = Distances(level, kStartCell, false);
   const DistanceMap plainWay = Distances(level, kStartCell, true);
   auto reach = [&](Cell cell, const std::string& what) {
     if (At(anyWay, cell) < 0)
-      faults.push_back(what + " at " + Where(cell) + " cannot be reached from the start");
+      fault(what + " at " + Where(cell) + " cannot be reached from the start", cell);
     else if (At(plainWay, cell) < 0)
-      faults.push_back(what + " at " + Where(cell) + " can only be reached through a secret passage");
+      fault(what + " at " + Where(cell) + " can only be reached through a secret passage", cell);
   };
   for (const Cell gem : GemCells(level)) {
     ++audit.Gems;
     const uint8_t kind = level.Gems(gem.C, gem.R);
     if (kind > 4)
-      faults.push_back("gem value " + std::to_string(kind) + " at " + Where(gem) +
-                       " is no gem kind: it can never be taken, so the key gem never shows");
+      fault("gem value " + std::to_string(kind) + " at " + Where(gem) +
+                " is no gem kind: it can never be taken, so the key gem never shows", gem);
     reach(gem, "the gem");
-    if (IsCorner(gem)) faults.push_back("a gem lies in the corner " + Where(gem) + ", under the key gem or portal");
+    if (IsCorner(gem)) fault("a gem lies in the corner " + Where(gem) + ", under the key gem or portal", gem);
   }
   for (const Cell corner : kCornerCells) reach(corner, "the corner");
   for (int r = 1; r <= kRows; ++r)
@@ -207,10 +208,10 @@ Audit AuditLevel(const LevelData& level, int number) {
   // lost life: the shorter of the two must do.
   const int time = std::min(level.LevelTime, level.TimeLeft);
   if (level.LevelTime != level.TimeLeft && level.TimeLeft <= 0)
-    faults.push_back("the starting clock " + std::to_string(level.TimeLeft) + " is not above 0");
+    fault("the starting clock " + std::to_string(level.TimeLeft) + " is not above 0");
   audit.TourCells = TourCells(level);
   if (audit.TourCells >= 0 && Slack(time, audit.TourCells) < 0) {
-    faults.push_back("the time " + std::to_string(time) + " is too short: the tour of " +
+    fault("the time " + std::to_string(time) + " is too short: the tour of " +
                      std::to_string(audit.TourCells) + " cells takes " +
                      std::to_string(static_cast<int>(audit.TourCells * kUnitsPerCell + 0.999)) +
                      " clock units, more than " + std::to_string(static_cast<int>(kHardShare * 100)) +
@@ -237,4 +238,4 @@ std::vector<std::string> AuditAssets(const LevelData& level, const std::string& 
   return faults;
 }
 
-}  // namespace levelcheck
+}  // namespace quarrow::audit
