@@ -112,7 +112,9 @@ void frmGame::OnLoad() {
     packs::Problem problem;
     const std::string root = std::filesystem::path(caves.Folder).parent_path().string();
     if (!packs::OpenPack(root, caves.PackName, pack, problem) || !packs::CheckPack(pack, plat::BasePath(), problem)) {
-      Fail(packs::PackMessage(caves.PackName, problem));
+      const std::string message = packs::PackMessage(caves.PackName, problem);
+      packs::ActiveCaves() = packs::CaveSet{};  // the menu that follows offers the shipped caves
+      Fail(message);
       return;
     }
   }

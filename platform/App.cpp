@@ -130,7 +130,7 @@ void App::Dispatch(const Event& e) {
         held_.insert(e.key);
         seen_.erase(e.key);
       }
-      if (Form* f = TargetOf(e)) f->DispatchKey(e.key, e.alt && !e.repeat);
+      if (Form* f = TargetOf(e)) f->DispatchKey(e.key, e.alt && !e.repeat, e.ctrl);
       return;
     case T::KeyUp: {
       const bool was = Holds(e.key);
@@ -155,6 +155,23 @@ void App::Dispatch(const Event& e) {
       }
       int x = 0, y = 0;
       if (Form* f = TargetOf(at); f && f->ToClient(e.x, e.y, &x, &y)) f->DispatchMouseDown(x, y);
+      return;
+    }
+    case T::MouseMotion:
+    case T::MouseUp: {
+      // A drag belongs to the control it started on, wherever it goes.
+      Event at = e;
+      if (!e.form.empty()) {
+        Form* named = Find(e.form);
+        if (!named) return;
+        at.window = named->WindowId();
+      }
+      Form* f = TargetOf(at);
+      if (!f) return;
+      int x = 0, y = 0;
+      const bool inside = f->ToClient(e.x, e.y, &x, &y);
+      if (e.type == T::MouseUp) f->DispatchMouseUp(x, y, inside);
+      else if (inside) f->DispatchMouseMove(x, y);
       return;
     }
     case T::MouseWheel: {

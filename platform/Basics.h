@@ -37,6 +37,14 @@ enum class Key {
   Tab,
   Home,
   End,
+  // For the cave editor: Try it, the palette, and the Ctrl shortcuts.
+  F5,
+  PageUp,
+  PageDown,
+  R,
+  S,
+  Y,
+  Z,
   Other,
 };
 

@@ -300,6 +300,7 @@ bool TextBox::Key(plat::Key k) {
     }
     selectAll_ = false;
     Invalidate();
+    if (onChange) onChange();
     return true;
   }
   if (k == plat::Key::Left || k == plat::Key::Right || k == plat::Key::Home || k == plat::Key::End) {
@@ -327,6 +328,7 @@ void TextBox::Text(const std::string& typed) {
     i += len;
   }
   Invalidate();
+  if (onChange) onChange();
 }
 
 void TextBox::Paint(Surface& canvas, const Rect& at) {

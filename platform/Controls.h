@@ -42,6 +42,10 @@ class Control {
   virtual bool TakesClicks() const { return static_cast<bool>(onClick); }
   virtual bool TakesFocus() const { return false; }
   virtual void MouseDown(int x, int y);  // x, y within the control
+  // A drag that began on this control: the mouse moved with the button held,
+  // and the button came up (inside: over the window's picture).
+  virtual void MouseMove(int, int) {}
+  virtual void MouseUp(int, int, bool) {}
   virtual void Wheel(int) {}
   virtual bool Key(plat::Key) { return false; }  // true when the key was taken
   virtual void Text(const std::string&) {}
@@ -174,6 +178,8 @@ class TextBox : public Control {
   void SetFont(const FontSpec& f);
   // Called for keys such as Enter before the box edits anything.
   std::function<void(plat::Key)> onKeyDown;
+  // Called after the player changed the text.
+  std::function<void()> onChange;
   void Paint(Surface& canvas, const Rect& at) override;
   bool Opaque() const override { return true; }
   bool TakesClicks() const override { return true; }

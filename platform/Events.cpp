@@ -23,6 +23,13 @@ Key Translate(SDL_Keycode k) {
     case SDLK_TAB: return Key::Tab;
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
+    case SDLK_F5: return Key::F5;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_r: return Key::R;
+    case SDLK_s: return Key::S;
+    case SDLK_y: return Key::Y;
+    case SDLK_z: return Key::Z;
     default: return Key::Other;
   }
 }
@@ -50,6 +57,7 @@ bool Convert(const SDL_Event& s, Event& e) {
       e.key = Translate(s.key.keysym.sym);
       e.repeat = s.key.repeat != 0;
       e.alt = (s.key.keysym.mod & KMOD_ALT) != 0;
+      e.ctrl = (s.key.keysym.mod & KMOD_CTRL) != 0;
       return true;
     case SDL_TEXTINPUT:
       e.type = Event::Type::Text;
@@ -63,6 +71,13 @@ bool Convert(const SDL_Event& s, Event& e) {
       e.window = s.button.windowID;
       e.x = s.button.x;
       e.y = s.button.y;
+      return true;
+    case SDL_MOUSEMOTION:
+      if ((s.motion.state & SDL_BUTTON_LMASK) == 0) return false;
+      e.type = Event::Type::MouseMotion;
+      e.window = s.motion.windowID;
+      e.x = s.motion.x;
+      e.y = s.motion.y;
       return true;
     case SDL_MOUSEWHEEL: {
       e.type = Event::Type::MouseWheel;
@@ -149,11 +164,17 @@ void Script::At(int64_t ms, Event e) {
   events_.insert(pos, std::move(t));
 }
 
-void Script::KeyDown(int64_t ms, Key k, bool alt) {
+void Script::CtrlKey(int64_t ms, Key k) {
+  KeyDown(ms, k, false, true);
+  KeyUp(ms, k);
+}
+
+void Script::KeyDown(int64_t ms, Key k, bool alt, bool ctrl) {
   Event e;
   e.type = Event::Type::KeyDown;
   e.key = k;
   e.alt = alt;
+  e.ctrl = ctrl;
   At(ms, e);
 }
 
@@ -195,6 +216,24 @@ void Script::Close(int64_t ms, const std::string& form) {
 void Script::MouseDown(int64_t ms, const std::string& form, int x, int y) {
   Event e;
   e.type = Event::Type::MouseDown;
+  e.form = form;
+  e.x = x;
+  e.y = y;
+  At(ms, e);
+}
+
+void Script::MouseMove(int64_t ms, const std::string& form, int x, int y) {
+  Event e;
+  e.type = Event::Type::MouseMotion;
+  e.form = form;
+  e.x = x;
+  e.y = y;
+  At(ms, e);
+}
+
+void Script::MouseUp(int64_t ms, const std::string& form, int x, int y) {
+  Event e;
+  e.type = Event::Type::MouseUp;
   e.form = form;
   e.x = x;
   e.y = y;

@@ -23,6 +23,7 @@ struct Event {
     MouseDown,
     MouseUp,
     MouseWheel,
+    MouseMotion,  // only while the left button is held: a drag
     WindowClose,
     WindowFocus,
     WindowExposed,
@@ -41,6 +42,7 @@ struct Event {
   Key key = Key::None;
   bool repeat = false;
   bool alt = false;
+  bool ctrl = false;
   std::string text;
   int x = 0, y = 0;  // mouse position in the window, in the window's pixels
   int wheel = 0;
@@ -86,7 +88,9 @@ class Script : public EventSource {
   explicit Script(ManualClock& clock) : clock_(clock) {}
 
   void At(int64_t ms, Event e);
-  void KeyDown(int64_t ms, Key k, bool alt = false);
+  void KeyDown(int64_t ms, Key k, bool alt = false, bool ctrl = false);
+  // Ctrl held with the key: pressed and let go at once.
+  void CtrlKey(int64_t ms, Key k);
   void KeyUp(int64_t ms, Key k);
   void Hold(Key k, int64_t fromMs, int64_t toMs);
   void Type(int64_t ms, const std::string& text);
@@ -95,6 +99,9 @@ class Script : public EventSource {
   // A left click at (x, y) of the form's window, in the window's own pixels
   // (what a player's mouse gives, on a scaled or fullscreen window too).
   void MouseDown(int64_t ms, const std::string& form, int x, int y);
+  // The mouse moved to (x, y) with the left button held, and let go there.
+  void MouseMove(int64_t ms, const std::string& form, int x, int y);
+  void MouseUp(int64_t ms, const std::string& form, int x, int y);
   // A game pad, driven like the keys.
   void PadAdded(int64_t ms, int32_t pad);
   void PadRemoved(int64_t ms, int32_t pad);

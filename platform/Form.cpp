@@ -165,6 +165,7 @@ void Form::Close(bool keepCanvas) {
   loaded_ = false;
   visible_ = false;
   focus_ = nullptr;
+  capture_ = nullptr;
   if (shared_) {
     // The canvas lives in the window's own picture, which goes with it.
     canvas_ = keepCanvas ? canvas_.Copy() : Surface();
@@ -198,6 +199,7 @@ void Form::DispatchMouseDown(int x, int y) {
     const Rect r = c->FormBounds();
     if (!r.Contains(x, y)) continue;
     if (c->TakesFocus()) SetFocus(c);
+    capture_ = c;
     c->MouseDown(x - r.x, y - r.y);
     return;
   }
@@ -214,7 +216,22 @@ void Form::DispatchWheel(int x, int y, int amount) {
   if (focus_) focus_->Wheel(amount);
 }
 
-void Form::DispatchKey(Key k, bool alt) {
+void Form::DispatchMouseMove(int x, int y) {
+  if (!capture_ || !capture_->Visible()) return;
+  const Rect r = capture_->FormBounds();
+  capture_->MouseMove(x - r.x, y - r.y);
+}
+
+void Form::DispatchMouseUp(int x, int y, bool inside) {
+  Control* c = capture_;
+  capture_ = nullptr;
+  if (!c || !c->Visible()) return;
+  const Rect r = c->FormBounds();
+  c->MouseUp(x - r.x, y - r.y, inside);
+}
+
+void Form::DispatchKey(Key k, bool alt, bool ctrl) {
+  ctrl_ = ctrl;
   if (k == Key::Enter && alt && fullscreenAllowed_) {
     ToggleFullscreen();
     return;

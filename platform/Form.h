@@ -95,6 +95,8 @@ class Form {
   virtual void OnCloseRequest() { Unload(); }
   // A key that no focused control took.
   virtual void OnKeyDown(Key) {}
+  // Whether Ctrl was held with the key being handled now.
+  bool CtrlKey() const { return ctrl_; }
 
  private:
   friend class App;
@@ -103,7 +105,9 @@ class Form {
   void Activate();
   void DispatchMouseDown(int x, int y);
   void DispatchWheel(int x, int y, int amount);
-  void DispatchKey(Key k, bool alt = false);
+  void DispatchKey(Key k, bool alt = false, bool ctrl = false);
+  void DispatchMouseMove(int x, int y);
+  void DispatchMouseUp(int x, int y, bool inside);
   void DispatchText(const std::string& text);
   // A point of the window in client pixels; false on a black bar.
   bool ToClient(int wx, int wy, int* cx, int* cy) const;
@@ -128,6 +132,8 @@ class Form {
   bool hourglass_ = false;
   std::vector<std::unique_ptr<Control>> controls_;
   Control* focus_ = nullptr;
+  Control* capture_ = nullptr;  // the control a held mouse button went down on
+  bool ctrl_ = false;
   Surface canvas_;
   SDL_Window* window_ = nullptr;
   uint32_t windowId_ = 0;

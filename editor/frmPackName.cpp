@@ -1,0 +1,85 @@
+// "Save as pack": the pack's name (its folder) and its author, then the cave
+// is saved into it under its own number.
+#include "App.h"
+#include "CaveFiles.h"
+#include "EditorSession.h"
+#include "Version.h"
+#include "frmEditor.h"
+
+namespace quarrow::editor {
+
+namespace {
+constexpr plat::Color kStone{34, 32, 52};
+constexpr plat::Color kGold{251, 242, 54};
+constexpr plat::Color kPale{203, 219, 252};
+constexpr plat::Color kButton{63, 63, 116};
+}  // namespace
+
+frmPackName::frmPackName() : plat::Form("frmPackName", 360, 170) {
+  SetBackColor(kStone);
+  SetCaption("Save as pack");
+}
+
+void frmPackName::OnLoad() {
+  const EditorSession& s = Session();
+  auto label = [this](const std::string& name, plat::Rect r, const std::string& text, plat::Color color) -> plat::Label& {
+    auto& l = Add<plat::Label>(name, -1, r, text);
+    l.SetFont(plat::FontSpec{8.25, false, false});
+    l.SetForeColor(color);
+    return l;
+  };
+  label("Label2", plat::Rect{12, 8, 336, 32},
+        "The cave is saved as cave " + std::to_string(s.Model.Level().LevelNumber) + " (its number) of the pack, in " +
+            CavesFolder() + "/",
+        kPale);
+  label("Label3", plat::Rect{12, 50, 80, 16}, "Pack name", kGold);
+  auto& name = Add<plat::TextBox>("txtPack", -1, plat::Rect{96, 46, 250, 22}, s.PackName);
+  name.SetMaxLength(40);
+  label("Label4", plat::Rect{12, 82, 80, 16}, "Author", kGold);
+  auto& author = Add<plat::TextBox>("txtAuthor", -1, plat::Rect{96, 78, 250, 22}, s.Author);
+  author.SetMaxLength(40);
+  auto enter = [this](plat::Key k) {
+    if (k == plat::Key::Enter) Label1_Click(0);
+    else if (k == plat::Key::Escape) Label1_Click(1);
+  };
+  name.onKeyDown = enter;
+  author.onKeyDown = enter;
+  const char* captions[2] = {"Save", "Cancel"};
+  for (int i = 0; i < 2; ++i) {
+    auto& b = Add<plat::Label>("Label1", i, plat::Rect{i == 0 ? 246 : 140, 124, 100, 26}, captions[i]);
+    b.SetFont(plat::FontSpec{9.75, true, false});
+    b.SetForeColor(kPale);
+    b.SetBackColor(kButton);
+    b.SetAlign(plat::Align::Center);
+    b.onClick = [this](int index) { Label1_Click(index); };
+  }
+  SetFocus(&name);
+}
+
+void frmPackName::OnKeyDown(plat::Key k) {
+  if (k == plat::Key::Escape) Label1_Click(1);
+}
+
+void frmPackName::Label1_Click(int index) {
+  if (index != 0) {
+    Unload();
+    return;
+  }
+  EditorSession& s = Session();
+  const auto* name = dynamic_cast<plat::TextBox*>(Find("txtPack"));
+  const auto* author = dynamic_cast<plat::TextBox*>(Find("txtAuthor"));
+  s.PackName = name ? name->Text() : "";
+  s.Author = author ? author->Text() : "";
+  std::string path, error;
+  if (!SaveCaveToPack(CavesFolder(), s.PackName, s.Author, s.Model.Level(), s.Path, path, error)) {
+    plat::App::Get().MessageBox(error, kTitle);
+    return;  // the box stays open for another name
+  }
+  s.Path = path;
+  s.Model.MarkSaved();
+  s.Status = "Saved as cave " + std::to_string(s.Model.Level().LevelNumber) + " of the pack \"" + s.PackName +
+             "\": play it with quarrow --caves " + s.PackName;
+  Unload();
+}
+
+}  // namespace quarrow::editor
