@@ -295,6 +295,28 @@ TEST_F(CheckPlayerTest, ThePortalOfLevelFiftyWinsTheGame) {
   EXPECT_TRUE(ui.Failures.empty());
 }
 
+// A cave pack's last cave wins as cave 50 does; the caves before it lead on.
+TEST_F(CheckPlayerTest, ThePortalOfAPacksLastCaveWinsTheGame) {
+  ui.Last = 3;
+  s.LevelIndex = 3;
+  OpenPortalUnderTamrek();
+  CheckPlayer(s, ui);
+  EXPECT_EQ(s.GameWon, kTrue);
+  EXPECT_EQ(ui.Log.back(), "initials");
+  EXPECT_EQ(s.LevelIndex, 3);
+}
+
+TEST_F(CheckPlayerTest, ThePortalBeforeAPacksLastCaveLeadsOn) {
+  ui.Last = 3;
+  s.LevelIndex = 2;
+  OpenPortalUnderTamrek();
+  CheckPlayer(s, ui);
+  EXPECT_EQ(s.GameWon, kFalse);
+  EXPECT_EQ(s.LevelIndex, 3);
+  ASSERT_EQ(ui.Failures.size(), 1u);  // the fixture folder holds no m3.lvl: it was looked for
+  EXPECT_EQ(ui.Failures[0], dir.Path() + "/m3.lvl: the file is missing");
+}
+
 TEST_F(CheckPlayerTest, DyingTamrekCannotEnterThePortal) {
   OpenPortalUnderTamrek();
   s.PlayerDying = kTrue;

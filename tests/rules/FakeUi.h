@@ -60,7 +60,9 @@ class FakeUi : public GameUi {
   int64_t Now = 0;
   std::function<void()> DuringHelp;
   std::function<void()> DuringInitials;
+  int Last = 50;  // the cave whose portal wins: 50, or a pack's last
 
+  int LastLevel() override { return Last; }
   void Hear(int16_t slot) override {
     Sounds.push_back(slot);
     Log.push_back("hear " + std::to_string(slot));

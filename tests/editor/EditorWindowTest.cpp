@@ -1,0 +1,360 @@
+// The editor's window on real forms under the manual clock: painting with
+// scripted clicks, drags, keys and a pad; the palette; undo and redo; the
+// audit on the grid; saving; "Save as pack"; trying the cave in the game.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "App.h"
+#include "Basics.h"
+#include "CaveFiles.h"
+#include "CavePack.h"
+#include "EditorSession.h"
+#include "GameState.h"
+#include "MuSol.h"
+#include "MuSolVar.h"
+#include "Screens.h"
+#include "TempFolder.h"
+#include "frmEditor.h"
+#include "support/Headless.h"
+
+namespace quarrow::editor {
+namespace {
+
+namespace fs = std::filesystem;
+using editor_test::ReadAll;
+using editor_test::WriteAll;
+
+// The cave view starts 2 pixels down; the palette's first tool at (584, 22).
+constexpr int kViewTop = 2;
+int CellX(int c) { return (c - 1) * kCellPx + 16; }
+int CellY(int r) { return kViewTop + (r - 1) * kCellPx + 16; }
+
+class EditorWindowTest : public testing_support::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    bin = plat::BasePath();
+    root = fs::temp_directory_path() / ("quarrow-editor-window-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "data");
+    fs::create_directory_symlink(bin / "gfx", root / "gfx");
+    fs::create_directory_symlink(bin / "SOMU", root / "SOMU");
+    plat::SetBasePath(root.string());
+    plat::SetPlayerFolderForTests(false, (root / "player").string());
+    saved = Screens();
+    MuSolVar::MusicOn = -1;
+    MuSolVar::SoundOn = -1;
+    MuSolVar::Difficulty = 1;
+    SeedRandom(7);
+  }
+  void TearDown() override {
+    app().Reset();
+    MuSol().StopMusic();
+    MuSol().CleanupAudio();
+    Screens() = saved;
+    packs::ActiveCaves() = packs::CaveSet{};
+    plat::SetBasePath("");
+    plat::ClearPlayerFolderForTests();
+    fs::remove_all(root);
+    MuSolVar::MusicOn = MuSolVar::SoundOn = MuSolVar::Difficulty = 0;
+    HeadlessTest::TearDown();
+  }
+  void Open(const std::string& file = "") {
+    std::string error;
+    ASSERT_TRUE(OpenEditor(file, error)) << error;
+    ASSERT_NE(Editor(), nullptr);
+  }
+  frmEditor* Editor() { return app().Find<frmEditor>("frmEditor"); }
+  const LevelData& Cave() { return Session().Model.Level(); }
+  void ClickTool(int64_t ms, Tool tool) {
+    const plat::Rect r = EditorPalette::ToolRect(static_cast<int>(tool));
+    script.MouseDown(ms, "frmEditor", 584 + r.x + 20, 22 + r.y + 20);
+    script.MouseUp(ms, "frmEditor", 584 + r.x + 20, 22 + r.y + 20);
+  }
+  void ClickCell(int64_t ms, int c, int r) {
+    script.MouseDown(ms, "frmEditor", CellX(c), CellY(r));
+    script.MouseUp(ms, "frmEditor", CellX(c), CellY(r));
+  }
+  void Key(int64_t ms, plat::Key k) {
+    script.KeyDown(ms, k);
+    script.KeyUp(ms + 5, k);
+  }
+
+  fs::path bin, root;
+  ScreenHooks saved;
+};
+
+TEST_F(EditorWindowTest, ClicksOnThePaletteAndTheGridPaintTheCave) {
+  Open();
+  ClickTool(10, Tool::Wall);
+  ClickCell(20, 3, 4);
+  ClickTool(30, Tool::Diamond);
+  ClickCell(40, 12, 6);
+  ClickTool(50, Tool::Ale);
+  ClickCell(60, 5, 15);
+  ClickTool(70, Tool::Rogue);
+  ClickCell(80, 15, 9);
+  app().RunFor(100);
+  EXPECT_EQ(Cave().Walls(3, 4), 1);
+  EXPECT_EQ(Cave().Gems(12, 6), kDiamond);
+  EXPECT_EQ(Cave().Ale(5, 15), 1);
+  ASSERT_EQ(Cave().Rogues.size(), 1u);
+  EXPECT_EQ(Cave().Rogues[0], (ActorEntry{448, 256, 4}));
+  EXPECT_EQ(Session().CurrentTool, Tool::Rogue);
+  // What was painted is what the view shows: the wall tile at (3, 4).
+  const plat::Surface& shown = Editor()->View().Picture();
+  int differs = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (!(shown.Pixel(64 + x, 96 + y) == shown.Pixel(96 + x, 96 + y))) ++differs;
+  EXPECT_GT(differs, 50);  // the wall cell beside an open one
+}
+
+TEST_F(EditorWindowTest, ADragPaintsALineAndIsUndoneInOneStep) {
+  Open();
+  script.MouseDown(10, "frmEditor", CellX(3), CellY(8));
+  script.MouseMove(20, "frmEditor", CellX(9), CellY(8));  // a quick move: no cell may be skipped
+  script.MouseMove(30, "frmEditor", CellX(9), CellY(12));
+  script.MouseUp(40, "frmEditor", CellX(9), CellY(12));
+  app().RunFor(60);
+  for (int c = 3; c <= 9; ++c) EXPECT_EQ(Cave().Walls(c, 8), 1) << c;
+  for (int r = 8; r <= 12; ++r) EXPECT_EQ(Cave().Walls(9, r), 1) << r;
+  EXPECT_EQ(Cave().Walls(4, 9), 0);
+  script.CtrlKey(70, plat::Key::Z);
+  app().RunFor(100);
+  for (int c = 3; c <= 9; ++c) EXPECT_EQ(Cave().Walls(c, 8), 0) << c;
+  EXPECT_FALSE(Session().Model.CanUndo());
+  script.CtrlKey(110, plat::Key::Y);
+  app().RunFor(150);
+  EXPECT_EQ(Cave().Walls(9, 12), 1);
+}
+
+TEST_F(EditorWindowTest, ArrowsAndSpacePaintAndKeysChooseToolAndDirection) {
+  Open();
+  // The cursor starts on Tamrek's start (10, 11).
+  Key(10, plat::Key::PageDown);  // Wall -> Floor
+  Key(20, plat::Key::PageDown);  // -> Ruby
+  Key(30, plat::Key::Up);
+  Key(40, plat::Key::Space);
+  Key(50, plat::Key::Left);
+  script.Type(60, "8");  // the eighth tool: Troll
+  Key(70, plat::Key::R);  // right -> down
+  Key(80, plat::Key::Space);
+  app().RunFor(100);
+  EXPECT_EQ(Cave().Gems(10, 10), kRuby);
+  ASSERT_EQ(Cave().Trolls.size(), 1u);
+  EXPECT_EQ(Cave().Trolls[0], (ActorEntry{256, 288, 2}));
+}
+
+TEST_F(EditorWindowTest, AGamePadMovesTheCursorAndPaints) {
+  Open();
+  script.PadAdded(0, 3);
+  script.PadHold(3, plat::PadButton::DpadDown, 10, 20);
+  script.PadHold(3, plat::PadButton::DpadRight, 30, 40);
+  script.PadHold(3, plat::PadButton::Start, 50, 60);  // next tool: Floor
+  script.PadHold(3, plat::PadButton::Start, 70, 80);  // Ruby
+  script.PadHold(3, plat::PadButton::South, 90, 100);
+  app().RunFor(120);
+  EXPECT_EQ(Cave().Gems(11, 12), kRuby);
+}
+
+TEST_F(EditorWindowTest, TheWheelTurnsTheNextMonster) {
+  Open();
+  plat::Event wheel;
+  wheel.type = plat::Event::Type::MouseWheel;
+  wheel.window = Editor()->WindowId();
+  wheel.x = CellX(5);
+  wheel.y = CellY(5);
+  wheel.wheel = -1;
+  script.At(10, wheel);  // right -> up, anticlockwise
+  ClickTool(20, Tool::Troll);
+  ClickCell(30, 5, 5);
+  app().RunFor(50);
+  ASSERT_EQ(Cave().Trolls.size(), 1u);
+  EXPECT_EQ(Cave().Trolls[0].Dir, 1);
+}
+
+TEST_F(EditorWindowTest, ItemsStepWithinTheirLimitsAndTheTitleIsTyped) {
+  Open();
+  for (int i = 0; i < 8; ++i) script.Click(10 + i, "frmEditor", "cmdMoreStyle");
+  script.Click(30, "frmEditor", "cmdLessNumber");
+  script.Click(40, "frmEditor", "cmdMoreTime");
+  script.Click(50, "frmEditor", "cmdMoreMusic");
+  script.MouseDown(60, "frmEditor", 700, 154);  // the title box
+  for (int i = 0; i < 8; ++i) script.KeyDown(61 + i, plat::Key::Backspace);  // "New Cave" goes
+  script.Type(70, "Deep \"Hall\"");
+  app().RunFor(100);
+  EXPECT_EQ(Cave().CaveStyle, kMaxStyle);
+  EXPECT_EQ(Cave().LevelNumber, kMinNumber);
+  EXPECT_EQ(Cave().LevelTime, 310);
+  EXPECT_EQ(Cave().TimeLeft, 310);
+  EXPECT_NE(Cave().MusicFile, "hall.mid");
+  EXPECT_EQ(Editor()->Item("valStyle")->Caption(), "6");
+  EXPECT_EQ(Editor()->Item("lblEasy")->Caption(), "Easy 410");
+  EXPECT_EQ(Editor()->Item("lblHard")->Caption(), "Hard 270");
+  EXPECT_EQ(Cave().LevelName, "Deep Hall");  // quotes are left out as they are typed
+  // Typing the title is one step to undo.
+  script.CtrlKey(120, plat::Key::Z);
+  app().RunFor(150);
+  EXPECT_EQ(Cave().LevelName, "New Cave");
+}
+
+TEST_F(EditorWindowTest, TheAuditNamesEachProblemWithItsCellAndMarksIt) {
+  Open();
+  ClickCell(10, 2, 2);  // the wall tool on the key gem's corner
+  ClickTool(20, Tool::Troll);
+  ClickCell(30, 10, 9);  // two cells from the start
+  app().RunFor(50);
+  const auto& faults = Editor()->Findings().Faults;
+  auto has = [&](const std::string& words, audit::Cell at) {
+    for (const auto& f : faults)
+      if (f.Text.find(words) != std::string::npos && f.At == at) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("corner column 2, row 2", {2, 2}));
+  EXPECT_TRUE(has("troll 1 starts 2 cells from Tamrek's start", {10, 9}));
+  EXPECT_EQ(Editor()->Item("lblAudit")->Caption(), "Audit: " + std::to_string(faults.size()) + " problems");
+  EXPECT_NE(Editor()->Item("lblFindings")->Caption().find("column 2, row 2"), std::string::npos);
+  // The cell is framed in red on the grid; a cell without a problem is not.
+  const plat::Surface& shown = Editor()->View().Picture();
+  EXPECT_EQ(shown.Pixel(32 + 16, 32), (plat::Color{255, 64, 64}));
+  EXPECT_NE(shown.Pixel(5 * 32 + 16, 5 * 32), (plat::Color{255, 64, 64}));
+  // Taken back, the problem is gone.
+  script.CtrlKey(60, plat::Key::Z);
+  script.CtrlKey(70, plat::Key::Z);
+  app().RunFor(100);
+  EXPECT_TRUE(Editor()->Findings().Faults.empty());
+  EXPECT_EQ(Editor()->Item("lblAudit")->Caption(), "Audit: all is well");
+}
+
+TEST_F(EditorWindowTest, SaveWritesTheLevelFormatAndCtrlSSavesAgain) {
+  const std::string file = (root / "mine.lvl").string();
+  Open(file);
+  ClickTool(10, Tool::Emerald);
+  ClickCell(20, 6, 6);
+  script.Click(30, "frmEditor", "cmdSave");
+  app().RunFor(50);
+  EXPECT_EQ(ReadAll(file), FormatLevel(Cave()));
+  EXPECT_FALSE(Session().Model.Unsaved());
+  ClickCell(60, 7, 7);
+  script.CtrlKey(70, plat::Key::S);
+  app().RunFor(100);
+  LevelData back;
+  std::string error;
+  ASSERT_TRUE(ReadLevelFile(file, back, error)) << error;
+  EXPECT_EQ(back.Gems(7, 7), kEmerald);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(EditorWindowTest, ACaveTheReaderWouldRefuseIsNotSaved) {
+  const std::string file = (root / "kept.lvl").string();
+  WriteAll(file, FormatLevel(NewCave()));
+  Open(file);
+  LevelData bad = Cave();
+  bad.LevelName = "two\nlines";  // no typed title can hold this; a damaged one could
+  Session().Model = CaveModel(bad);
+  script.Click(10, "frmEditor", "cmdSave");
+  app().RunFor(50);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("cannot be saved"), std::string::npos) << messages[0].text;
+  EXPECT_EQ(ReadAll(file), FormatLevel(NewCave()));
+}
+
+TEST_F(EditorWindowTest, AFileTheReaderRefusesIsNotOpened) {
+  const std::string file = (root / "broken.lvl").string();
+  WriteAll(file, "Broken\n1\n");
+  std::string error;
+  EXPECT_FALSE(OpenEditor(file, error));
+  EXPECT_NE(error.find("broken.lvl"), std::string::npos) << error;
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_EQ(ReadAll(file), "Broken\n1\n");
+}
+
+TEST_F(EditorWindowTest, SaveAsPackAsksForANameAndSavesTheCaveUnderItsNumber) {
+  Open();
+  script.Click(10, "frmEditor", "cmdMoreNumber");  // cave 2
+  script.Click(20, "frmEditor", "cmdPack");
+  script.Type(30, "../escape");
+  script.KeyDown(40, plat::Key::Enter);  // refused: the box stays
+  script.Click(50, "frmPackName", "txtPack");
+  for (int i = 0; i < 9; ++i) script.KeyDown(51 + i, plat::Key::Backspace);  // "../escape" goes
+  script.Type(60, "mine");
+  script.Click(70, "frmPackName", "txtAuthor");
+  script.Type(80, "Ann");
+  script.KeyDown(90, plat::Key::Enter);
+  app().RunFor(120);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("cannot be the name of a pack"), std::string::npos);
+  EXPECT_EQ(app().Find("frmPackName"), nullptr);
+  const fs::path pack = root / "player/caves/mine";
+  EXPECT_EQ(ReadAll((pack / "m2.lvl").string()), FormatLevel(Cave()));
+  EXPECT_EQ(ReadAll((pack / "pack.txt").string()), "mine\nAnn\n");
+  EXPECT_EQ(Session().Path, (pack / "m2.lvl").string());
+  EXPECT_FALSE(fs::exists(root / "player/escape"));
+  EXPECT_FALSE(fs::exists(root / "player/caves/../escape"));
+}
+
+TEST_F(EditorWindowTest, ClosingWithChangesUnsavedWarnsOnceThenCloses) {
+  Open();
+  ClickCell(10, 4, 4);
+  script.Close(20, "frmEditor");
+  app().RunFor(30);
+  ASSERT_NE(Editor(), nullptr);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("not saved"), std::string::npos);
+  script.Close(40, "frmEditor");
+  app().RunFor(50);
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_TRUE(app().Ended());
+}
+
+TEST_F(EditorWindowTest, TryItPlaysTheCaveAndComesBackWhenTheWindowCloses) {
+  Open();
+  ClickTool(10, Tool::Ruby);
+  ClickCell(20, 10, 5);
+  app().RunFor(30);
+  const LevelData before = Cave();
+  script.KeyDown(40, plat::Key::F5);
+  app().RunFor(60);
+  ASSERT_NE(app().Find("frmGame"), nullptr);
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_EQ(Game().LevelName, "New Cave");
+  EXPECT_EQ(Game().GemsInLevel, 1);
+  EXPECT_EQ(Game().TimeLeft, 300);  // "Normal"
+  const std::string tryFolder = Session().TryFolder;
+  EXPECT_TRUE(fs::exists(tryFolder + "/m1.lvl"));
+  script.Close(500, "frmGame");
+  app().RunFor(600);
+  EXPECT_EQ(app().Find("frmGame"), nullptr);
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_TRUE(Cave() == before);
+  EXPECT_TRUE(packs::ActiveCaves().Folder.empty());
+  EXPECT_FALSE(fs::exists(tryFolder));
+  EXPECT_FALSE(app().Ended());
+}
+
+TEST_F(EditorWindowTest, TryItOnHardComesBackWhenTheGameIsOverWithoutAScore) {
+  Open();
+  script.Click(10, "frmEditor", "lblHard");
+  for (int i = 0; i < 30; ++i) script.Click(20 + i, "frmEditor", "cmdLessTime");  // down to 50: 10 on "Hard"
+  app().RunFor(60);
+  EXPECT_EQ(Cave().LevelTime, kMinTime);
+  const LevelData before = Cave();
+  script.KeyDown(70, plat::Key::F5);
+  app().RunFor(100);
+  ASSERT_NE(app().Find("frmGame"), nullptr);
+  EXPECT_EQ(Game().TimeLeft, 10);
+  // Three lives run out on the clock.
+  EXPECT_TRUE(app().RunUntil([this] { return Editor() != nullptr; }, 60000));
+  EXPECT_EQ(app().Find("frmGame"), nullptr);
+  EXPECT_EQ(app().Find("frmInitials"), nullptr);
+  EXPECT_TRUE(Cave() == before);
+  EXPECT_FALSE(fs::exists(root / "data/1.sco"));
+  EXPECT_FALSE(fs::exists(root / "player/1.sco"));
+}
+
+}  // namespace
+}  // namespace quarrow::editor
