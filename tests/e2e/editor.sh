@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# End to end in a real window: a cave is made in the cave editor with real
+# clicks, a drag and keys, saved as a pack, and the pack is played with
+# --caves to the end: its gem, key gem and portal taken, the game won, and
+# the score found in the pack's own high-score file.
+#   editor.sh BIN_DIR XPROBE
+# Exits 77 (skipped) when no X server for tests is installed.
+set -u
+bin=$(cd "$1" && pwd)
+xprobe=$2
+for tool in Xvfb xdotool import; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d /tmp/quarrow-e2e-editor.XXXXXX)
+xpid=""
+gpid=""
+stop_game() {
+  [ -n "$gpid" ] || return 0
+  kill "$gpid" 2>/dev/null
+  for _ in $(seq 20); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$gpid" 2>/dev/null
+  wait "$gpid" 2>/dev/null
+  gpid=""
+}
+cleanup() {
+  stop_game
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
+  import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/quarrow-e2e-editor-failure.png" &&
+    echo "screenshot: ${TMPDIR:-/tmp}/quarrow-e2e-editor-failure.png"
+  exit 1
+}
+
+# An X server of our own on a free display number.
+n=${QUARROW_E2E_DISPLAY:-120}
+for _ in 1 2 3 4 5; do
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xpid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break 2; sleep 0.1; done
+  kill "$xpid" 2>/dev/null
+  xpid=""
+  n=$((n + 1))
+done
+[ -n "$xpid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+
+window() {
+  local w=$1 h=$2 t=${3:-15} line
+  for _ in $(seq $((t * 10))); do
+    line=$("$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { print $1, $2, $3; exit }')
+    [ -n "$line" ] && { echo "$line"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+settled() {
+  local a b
+  a=$(window "$1" "$2" 10) || return 1
+  for _ in $(seq 20); do
+    sleep 0.3
+    b=$(window "$1" "$2" 2) || return 1
+    [ "$a" = "$b" ] && { echo "$b"; return 0; }
+    a=$b
+  done
+  echo "$b"
+}
+gone() {
+  local w=$1 h=$2 t=${3:-10}
+  for _ in $(seq $((t * 10))); do
+    "$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { found = 1 } END { exit !found }' || return 0
+    sleep 0.1
+  done
+  return 1
+}
+click() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+}
+# hold KEY SECONDS: the key held down as a player's finger would.
+hold() {
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+  sleep 0.1
+}
+
+# The game's folders, and a home of its own for the player's files and packs.
+mkdir -p "$work/game/data" "$work/home"
+cp "$bin/quarrow" "$work/game/"
+ln -s "$bin/gfx" "$work/game/gfx"
+ln -s "$bin/SOMU" "$work/game/SOMU"
+cp "$bin"/data/m*.lvl "$work/game/data/"
+printf '0,0,1\r\n' >"$work/game/data/settings.txt"
+: >"$work/game/data/1.sco"
+export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share"
+start() {
+  (cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow "$@" >"$work/game.log" 2>&1) &
+  gpid=$!
+}
+finish() {
+  local rc
+  wait "$gpid"
+  rc=$?
+  gpid=""
+  [ "$rc" -eq 0 ] || fail "the game ended with status $rc"
+}
+
+EDITOR="794 582"; GAME="794 582"; PACKNAME="360 170"; INITIALS="332 200"; TABLE="415 240"; MENU="794 575"
+cell_x() { echo $((ex + ($1 - 1) * 32 + 16)); }
+cell_y() { echo $((ey + 2 + ($1 - 1) * 32 + 16)); }
+tool() {  # tool INDEX: a click on the palette
+  click $((ex + 584 + ($1 % 5) * 41 + 20)) $((ey + 22 + ($1 / 5) * 41 + 20))
+}
+
+echo "== a cave made in the editor"
+start --edit
+read -r eid ex ey < <(settled $EDITOR) || fail "no editor window"
+xdotool mousemove $((ex + 300)) $((ey + 300))
+sleep 0.5
+tool 2  # ruby
+click "$(cell_x 10)" "$(cell_y 2)"
+# A wall drawn with a drag, out of Tamrek's way.
+tool 0
+xdotool mousemove "$(cell_x 4)" "$(cell_y 14)"
+sleep 0.3
+xdotool mousedown 1
+for c in 5 6 7 8; do xdotool mousemove "$(cell_x $c)" "$(cell_y 14)"; sleep 0.1; done
+xdotool mouseup 1
+# A mug of ale by keys: the cursor from the start two right, one down.
+xdotool mousemove "$(cell_x 12)" "$(cell_y 8)"
+sleep 0.3
+xdotool key Right Right Down 7 space
+sleep 0.5
+import -window root -crop 794x582+"$ex"+"$ey" "$work/editor.png"
+click $((ex + 634)) $((ey + 523))  # Save as pack
+read -r _ px py < <(settled $PACKNAME) || fail "no pack name box after Save as pack"
+xdotool mousemove $((px + 180)) $((py + 100))
+sleep 0.3
+xdotool type --delay 50 "e2epack"
+xdotool key Return
+gone $PACKNAME 5 || fail "the pack name box stayed"
+pack=$(find "$work/home" "$work/game" -path '*/caves/e2epack' -type d | head -1)
+[ -n "$pack" ] || fail "no pack folder was made"
+[ -f "$pack/m1.lvl" ] || fail "no m1.lvl in $pack: $(ls -la "$pack")"
+grep -q '^Walls$' "$pack/m1.lvl" || fail "m1.lvl is not a level file"
+sed -n 24p "$pack/m1.lvl" | grep -q '^1,0,0,1,1,1,1,1,0,0,0,0,0,0,0,0,0,1$' || fail "the dragged wall is not in row 14: $(sed -n 24p "$pack/m1.lvl")"
+# Line 10 is "Walls", 29 "Gems", 48 "Ale"; row r follows its heading by r lines.
+sed -n 31p "$pack/m1.lvl" | grep -q '^0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0$' || fail "the ruby is not at (10, 2): $(sed -n 31p "$pack/m1.lvl")"
+sed -n 60p "$pack/m1.lvl" | grep -q '^0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0$' || fail "the ale is not at (12, 12): $(sed -n 60p "$pack/m1.lvl")"
+echo "saved: $pack/m1.lvl"
+"$xprobe" close "$eid"
+gone $EDITOR 10 || fail "the editor did not close"
+finish
+
+echo "== the pack played to the end"
+start --caves e2epack
+read -r _ gx gy < <(settled $GAME) || fail "no game window for --caves e2epack"
+xdotool mousemove $((gx + 700)) $((gy + 300))
+sleep 1
+# Up to the ruby, then round the corners: the key gem lies in one of them
+# and the portal opens in the opposite one, which the round then passes.
+hold Up 4
+for key in Left Right Down Left Up Right Down Left; do
+  hold $key 5.8
+  "$xprobe" list | awk -v w=332 -v h=200 '$4 == w && $5 == h { found = 1 } END { exit !found }' && break
+done
+read -r _ ix iy < <(window $INITIALS 10) || fail "the game was not won"
+xdotool mousemove $((ix + 166)) $((iy + 100))
+sleep 0.3
+xdotool key Return
+read -r _ tx ty < <(settled $TABLE) || fail "no high-score table after Enter"
+grep -q '"1 - New Cave","AAA"' "$pack/1.sco" || fail "the pack's 1.sco does not hold the game: $(cat "$pack/1.sco" 2>&1)"
+[ ! -s "$work/game/data/1.sco" ] || fail "the shipped caves' 1.sco was written: $(cat "$work/game/data/1.sco")"
+echo "pack's 1.sco: $(cat "$pack/1.sco")"
+for _ in 1 2 3; do click $((tx + 208)) $((ty + 221)); gone $TABLE 3 && break; done
+read -r _ mx my < <(window $MENU 10) || fail "no menu after the table"
+click $((mx + 394)) $((my + 501))
+finish
+echo "PASSED"
