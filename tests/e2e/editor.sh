@@ -41,7 +41,7 @@ fail() {
 }
 
 # An X server of our own on a free display number.
-n=${QUARROW_E2E_DISPLAY:-120}
+n=${QUARROW_E2E_DISPLAY:-180}
 for _ in 1 2 3 4 5; do
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
   Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -137,7 +137,8 @@ sleep 0.3
 xdotool mousedown 1
 for c in 5 6 7 8; do xdotool mousemove "$(cell_x $c)" "$(cell_y 14)"; sleep 0.1; done
 xdotool mouseup 1
-# A mug of ale by keys: the cursor from the start two right, one down.
+# A mug of ale by keys: the cursor, left by the drag on (8, 14), two right
+# and one down; 7 chooses the seventh tool, Space puts it there.
 xdotool mousemove "$(cell_x 12)" "$(cell_y 8)"
 sleep 0.3
 xdotool key Right Right Down 7 space
@@ -157,7 +158,7 @@ grep -q '^Walls$' "$pack/m1.lvl" || fail "m1.lvl is not a level file"
 sed -n 24p "$pack/m1.lvl" | grep -q '^1,0,0,1,1,1,1,1,0,0,0,0,0,0,0,0,0,1$' || fail "the dragged wall is not in row 14: $(sed -n 24p "$pack/m1.lvl")"
 # Line 10 is "Walls", 29 "Gems", 48 "Ale"; row r follows its heading by r lines.
 sed -n 31p "$pack/m1.lvl" | grep -q '^0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0$' || fail "the ruby is not at (10, 2): $(sed -n 31p "$pack/m1.lvl")"
-sed -n 60p "$pack/m1.lvl" | grep -q '^0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0$' || fail "the ale is not at (12, 12): $(sed -n 60p "$pack/m1.lvl")"
+sed -n 63p "$pack/m1.lvl" | grep -q '^0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0$' || fail "the ale is not at (10, 15): $(sed -n 63p "$pack/m1.lvl")"
 echo "saved: $pack/m1.lvl"
 "$xprobe" close "$eid"
 gone $EDITOR 10 || fail "the editor did not close"
