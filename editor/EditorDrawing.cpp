@@ -126,8 +126,11 @@ void frmEditor::Redraw() {
   arrows(d.Rogues, kRogueArrow);
   for (const audit::Fault& f : audit_.Faults)
     if (f.HasCell()) Frame(p, CellRect(f.At.C, f.At.R), kRed, 2);
-  Frame(p, CellRect(s.CursorC, s.CursorR), kBlack, 1);
-  Frame(p, Rect{(s.CursorC - 1) * kCellPx + 1, (s.CursorR - 1) * kCellPx + 1, kCellPx - 2, kCellPx - 2}, kWhite, 1);
+  // The keyboard's cursor inside the cell's edge, so that a red frame of the
+  // audit on the same cell still shows.
+  const Rect cursor = CellRect(s.CursorC, s.CursorR);
+  Frame(p, Rect{cursor.x + 2, cursor.y + 2, cursor.w - 4, cursor.h - 4}, kBlack, 1);
+  Frame(p, Rect{cursor.x + 3, cursor.y + 3, cursor.w - 6, cursor.h - 6}, kWhite, 1);
   view_->Changed();
 }
 

@@ -69,10 +69,13 @@ plat::Label& frmEditor::AddText(const std::string& name, Rect r, const std::stri
 
 plat::Label& frmEditor::AddButton(const std::string& name, Rect r, const std::string& caption,
                                   std::function<void()> action) {
-  auto& b = AddText(name, r, caption, 8.25, kPale, plat::Align::Center);
-  b.SetBackColor(kButton);
-  b.onClick = [action = std::move(action)](int) { action(); };
-  return b;
+  // The face takes the click; its caption sits on it, set a little lower so
+  // that it stands in the middle.
+  auto& face = Add<plat::Label>(name, -1, r);
+  face.SetBackColor(kButton);
+  face.onClick = [action = std::move(action)](int) { action(); };
+  const int drop = std::max(0, (r.h - plat::LineHeight(FontSpec{8.25, false, false})) / 2);
+  return AddText(name + "Caption", Rect{r.x, r.y + drop, r.w, r.h - drop}, caption, 8.25, kPale, plat::Align::Center);
 }
 
 void frmEditor::OnLoad() {
@@ -222,8 +225,8 @@ void frmEditor::Refresh() {
   }
   if (shown < n) findings += "... and " + std::to_string(n - shown) + " more";
   Item("lblFindings")->SetCaption(findings);
-  Item("cmdUndo")->SetForeColor(s.Model.CanUndo() ? kPale : kDim);
-  Item("cmdRedo")->SetForeColor(s.Model.CanRedo() ? kPale : kDim);
+  Item("cmdUndoCaption")->SetForeColor(s.Model.CanUndo() ? kPale : kDim);
+  Item("cmdRedoCaption")->SetForeColor(s.Model.CanRedo() ? kPale : kDim);
   Item("lblStatus")->SetCaption(s.Status);
   palette_->Changed();
   Redraw();
