@@ -147,6 +147,8 @@ void EditorView::MouseDown(int x, int y) {
 }
 
 void EditorView::MouseMove(int x, int y) {
+  // An undo in the middle of a drag ends it: the rest of the way paints nothing.
+  if (dragging_ && !Session().Model.InStroke()) dragging_ = false;
   if (!dragging_) return;
   const int c = std::clamp(x / kCellPx + 1, 1, kCols), r = std::clamp(y / kCellPx + 1, 1, kRows);
   if (c == lastC_ && r == lastR_) return;
