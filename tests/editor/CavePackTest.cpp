@@ -89,7 +89,7 @@ TEST(CavePack, BrokenPacksNameTheFileAndTheProblem) {
     Pack pack;
     Problem problem;
     const bool ok = OpenPack(caves.Path().string(), c.name, pack, problem) &&
-                    CheckPack(pack, ".", problem);
+                    CheckPack(pack, plat::BasePath(), problem);
     ASSERT_FALSE(ok) << c.what;
     EXPECT_NE(problem.File.find(c.file), std::string::npos) << c.what << ": " << problem.File;
     EXPECT_NE(problem.What.find(c.problem), std::string::npos) << c.what << ": " << problem.What;
@@ -105,8 +105,8 @@ TEST(CavePack, AGoodPackPassesTheCheckAgainstTheBuildsAssets) {
   Pack pack;
   Problem problem;
   ASSERT_TRUE(OpenPack(caves.Path().string(), "good", pack, problem));
-  // The tests run in the build's bin/ folder, beside SOMU/ and gfx/.
-  EXPECT_TRUE(CheckPack(pack, ".", problem)) << problem.File << ": " << problem.What;
+  // The build wrote SOMU/ and gfx/ beside the test program.
+  EXPECT_TRUE(CheckPack(pack, plat::BasePath(), problem)) << problem.File << ": " << problem.What;
 }
 
 TEST(CavePack, PackInfoTextReadsBack) {
