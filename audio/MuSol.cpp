@@ -6,17 +6,38 @@
 #include "Basics.h"
 #include "MuSolVar.h"
 #include "Sound.h"
+#include "TuneRendering.h"
 
 namespace quarrow {
 
 namespace {
-// Loading a MIDI file makes the synthesiser read its whole soundfont, which
-// takes tens of milliseconds. Every level names its music again, often the
-// same file: the last piece loaded is kept, and reused when the file's bytes
-// are the same, so that the file is still read on every load.
-plat::Music& CachedMusic() {
-  static plat::Music music;
-  return music;
+// Every level names its music again, often the same file: the last piece
+// loaded is kept, and reused when the named file's bytes are the same, so
+// that the file is still read on every load but not decoded again.
+struct Tune {
+  std::vector<uint8_t> source;  // the named file's bytes
+  plat::Music music;            // its rendering, or the file itself
+};
+Tune& CachedTune() {
+  static Tune tune;
+  return tune;
+}
+
+// A MIDI tune is played from the rendering the build made of it, when one
+// lies beside it and was made from these very bytes: a synthesiser would
+// cost a share of the processor all the time, several megabytes for its
+// soundfont, and tens of milliseconds at every load. A MIDI file of the
+// player's own, or one changed since, is played by the synthesiser.
+plat::Music LoadTune(const std::string& folder, const std::string& file, const std::vector<uint8_t>& source) {
+  const std::string rendering = TuneRenderingFile(file);
+  if (!rendering.empty()) {
+    std::vector<uint8_t> ogg;
+    if (plat::Music::ReadFile(folder + rendering, ogg, nullptr) && TuneRenderingMatches(ogg, source)) {
+      plat::Music music = plat::Music::FromBytes(std::move(ogg), rendering, nullptr);
+      if (!music.Empty()) return music;
+    }
+  }
+  return plat::Music::FromBytes(source, file, nullptr);
 }
 }  // namespace
 
@@ -57,11 +78,14 @@ void MuSolClass::InitAudio() {
     if (s == 0) {
       std::vector<uint8_t> bytes;
       ok = plat::Music::ReadFile(folder + file, bytes, nullptr);
-      if (ok && (CachedMusic().Empty() || CachedMusic().Bytes() != bytes)) {
+      Tune& tune = CachedTune();
+      if (ok && (tune.music.Empty() || tune.source != bytes)) {
         plat::Music::Stop();
-        CachedMusic() = plat::Music::FromBytes(std::move(bytes), file, nullptr);
+        tune.music = plat::Music();  // the old one goes before the new one is made
+        tune.music = LoadTune(folder, file, bytes);
+        tune.source = std::move(bytes);
       }
-      ok = ok && !CachedMusic().Empty();
+      ok = ok && !tune.music.Empty();
       device->hasMusic = ok;
       device->effects.emplace_back();
     } else {
@@ -86,7 +110,7 @@ void MuSolClass::Hear(int16_t slot) {
   if (!ready_ || !device_ || slot < 0 || slot > slotCount_) return;
   if (slot == 0) {
     if (!device_->hasMusic || MuSolVar::MusicOn == 0) return;
-    CachedMusic().PlayLooped();  // starts again from the beginning if it was playing
+    CachedTune().music.PlayLooped();  // starts again from the beginning if it was playing
   } else {
     if (MuSolVar::SoundOn == 0) return;
     const plat::Effect& e = device_->effects[static_cast<size_t>(slot)];

@@ -22,17 +22,6 @@ bool Load(const std::string& file, int w, int h, plat::Surface& into, std::strin
 
 bool Sprite(const std::string& file, plat::Surface& into, std::string* error) { return Load(file, 32, 32, into, error); }
 
-// A frame or direction outside the sets draws nothing and ends the frame, as
-// a failed copy would.
-template <class Set>
-const typename Set::value_type* Pick(const Set& set, int index) {
-  if (index < 1 || index > static_cast<int>(set.size())) return nullptr;
-  return &set[static_cast<size_t>(index - 1)];
-}
-
-bool Put(plat::Surface& target, const plat::Surface* sprite, int x, int y) {
-  return sprite && target.Blit(*sprite, x, y, true);
-}
 }  // namespace
 
 DisplayObjects& modDX() {
@@ -45,10 +34,16 @@ std::string PictureFolder() { return plat::BasePath() + "/gfx/"; }
 void InitDisplay(plat::PictureBox& arena) {
   DisplayObjects& dx = modDX();
   dx.Arena = &arena;
-  dx.BackBuffer = plat::Surface(kFieldPx, kFieldPx);
+  dx.BackBuffer = &arena.Picture();
+  ForgetShownFrame();
 }
 
-void ReleaseArena() { modDX().Arena = nullptr; }
+void ReleaseArena() {
+  DisplayObjects& dx = modDX();
+  dx.Arena = nullptr;
+  dx.BackBuffer = nullptr;
+  ForgetShownFrame();
+}
 
 bool LoadCave(int16_t caveStyle, std::string* error) {
   const std::string n = std::to_string(caveStyle);
@@ -59,6 +54,8 @@ bool LoadCave(int16_t caveStyle, std::string* error) {
   DisplayObjects& dx = modDX();
   dx.WallTile = std::move(wall);
   dx.BackgroundSurface = std::move(background);
+  dx.CaveLayerValid = false;
+  ForgetShownFrame();
   return true;
 }
 
@@ -101,63 +98,8 @@ bool LoadSprites(std::string* error) {
   set->AleSprite.SetColorKey(kWhite);
 
   modDX().Sprites = std::move(*set);
+  ForgetShownFrame();
   return true;
-}
-
-void DrawArena(GameState& s) {
-  DisplayObjects& dx = modDX();
-  const SpriteSet& sp = dx.Sprites;
-  plat::Surface& bb = dx.BackBuffer;
-  if (bb.Empty() || !bb.Blit(dx.BackgroundSurface, 0, 0, false)) return;
-
-  for (int r = 1; r <= kRows; ++r)
-    for (int c = 1; c <= kCols; ++c) {
-      const int x = (c - 1) * kCellPx, y = (r - 1) * kCellPx;
-      if (s.WallMap(c, r) != 0 && !Put(bb, &dx.WallTile, x, y)) return;
-      const GemCell& gem = s.GemMap(c, r);
-      const std::array<plat::Surface, 8>* gems = nullptr;
-      switch (gem.Kind) {
-        case kRuby: gems = &sp.RubySprites; break;
-        case kEmerald: gems = &sp.EmeraldSprites; break;
-        case kAmethyst: gems = &sp.AmethystSprites; break;
-        case kDiamond: gems = &sp.DiamondSprites; break;
-        default: break;
-      }
-      if (gems && !Put(bb, Pick(*gems, gem.Frame), x, y)) return;
-      if (s.AleMap(c, r) != 0 && !Put(bb, &sp.AleSprite, x, y)) return;
-    }
-
-  if (s.KeyGemShown == kTrue) {
-    if (s.KeyGemFrame == 0) s.KeyGemFrame = 1;
-    if (!Put(bb, Pick(sp.KeyGemSprites, s.KeyGemFrame), s.KeyGemX, s.KeyGemY)) return;
-  }
-  if (s.PortalShown == kTrue) {
-    if (s.PortalFrame == 0) s.PortalFrame = 1;
-    if (!Put(bb, Pick(sp.PortalSprites, s.PortalFrame), s.PortalX, s.PortalY)) return;
-  }
-
-  // A monster walled in on every side has no direction; it is drawn facing down.
-  auto drawActors = [&bb](const std::vector<Actor>& list, const std::array<std::array<plat::Surface, 4>, 16>& set) {
-    for (const Actor& a : list) {
-      if (a.Step == 0) continue;
-      const auto* frame = Pick(set, a.Step);
-      if (!frame || !Put(bb, Pick(*frame, a.Dir == 0 ? 2 : a.Dir), a.X, a.Y)) return false;
-    }
-    return true;
-  };
-  if (!drawActors(s.Trolls, sp.TrollSprites) || !drawActors(s.Rogues, sp.RogueSprites)) return;
-
-  if (s.PlayerDying == 0) {
-    const auto* frame = Pick(sp.DwarfSprites, s.PlayerStep);
-    if (!frame || !Put(bb, Pick(*frame, s.PlayerDir), s.PlayerX, s.PlayerY)) return;
-  } else if (s.PlayerStep <= 16) {
-    if (!Put(bb, Pick(sp.DwarfDieSprites, s.PlayerStep), s.PlayerX, s.PlayerY)) return;
-  }
-
-  if (dx.Arena) {
-    dx.Arena->Picture().Blit(bb, 0, 0, false);
-    dx.Arena->Changed();
-  }
 }
 
 }  // namespace quarrow

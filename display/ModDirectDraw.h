@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Controls.h"
 #include "GameState.h"
@@ -23,12 +24,41 @@ struct SpriteSet {
   plat::Surface AleSprite;
 };
 
+// One picture copied at a place, keyed.
+struct Placed {
+  const plat::Surface* Sprite = nullptr;
+  int16_t X = 0, Y = 0;
+  bool operator==(const Placed&) const = default;
+};
+
+// What a frame is made of, above the cave's background and walls: per cell
+// its gem and its mug (or none), then, in drawing order, the key gem, the
+// portal, the trolls, the rogues and Tamrek.
+struct FrameContents {
+  std::array<const plat::Surface*, kCols * kRows> Gems{};
+  std::array<bool, kCols * kRows> Ale{};
+  std::vector<Placed> Above;
+};
+
 struct DisplayObjects {
   plat::PictureBox* Arena = nullptr;  // where frames are shown
-  plat::Surface BackBuffer;           // 576 by 576; the frame is composed here
+  // 576 by 576; the frame is composed here. It is the Arena's own picture,
+  // which the game window shows with one copy once the tick is over.
+  plat::Surface* BackBuffer = nullptr;
   plat::Surface WallTile;             // 32 by 32, white transparent
   plat::Surface BackgroundSurface;    // 576 by 576
   SpriteSet Sprites;
+
+  // The background with every wall tile of the cave on it: the walls never
+  // change during a level, so they are drawn once, not in every frame.
+  plat::Surface CaveLayer;
+  Layer<int16_t> CaveLayerWalls;
+  bool CaveLayerValid = false;
+  // What the back buffer shows now, so that a frame redraws only the cells
+  // where something changed. Forgotten whenever a picture is replaced.
+  FrameContents Shown;
+  bool ShownValid = false;
+  uint32_t ShownRepaints = 0;
 };
 
 DisplayObjects& modDX();
@@ -45,8 +75,13 @@ bool LoadCave(int16_t caveStyle, std::string* error);
 bool LoadSprites(std::string* error);
 
 // Composes one frame from the game state and shows it. Changes nothing in the
-// state but a key gem or portal frame of 0, which becomes 1.
+// state but a key gem or portal frame of 0, which becomes 1. Only the cells
+// whose picture changed since the last frame are drawn again; a frame where
+// nothing moved draws nothing. The picture is the same as if every frame
+// were composed from scratch.
 void DrawArena(GameState& s);
+// The next frame is composed whole (after the Arena's picture was replaced).
+void ForgetShownFrame();
 
 // The picture folder: the executable's folder followed by /gfx/.
 std::string PictureFolder();

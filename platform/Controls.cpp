@@ -156,7 +156,15 @@ void PictureBox::SetBackground(const Surface& picture) {
 void PictureBox::Cls() {
   picture_.Fill(back_);
   if (!background_.Empty()) picture_.Blit(background_, 0, 0, false);
+  ++repaints_;
   Invalidate();
+}
+
+void PictureBox::Changed(const Rect& part) {
+  Form* f = OwnerForm();
+  if (!f) return;
+  const Rect at = FormBounds();
+  f->Invalidate(Rect{at.x + part.x, at.y + part.y, part.w, part.h});
 }
 
 void PictureBox::SetFocus() {

@@ -3,6 +3,7 @@
 // Paint gets its rectangle on the form's canvas, which is Scale() times the
 // client pixels: a control draws its lines, text and pictures that much larger.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -106,6 +107,12 @@ class PictureBox : public Control {
   PictureBox(std::string name, int index, Rect bounds, Color back = {});
   Surface& Picture() { return picture_; }  // call Changed() after drawing into it
   void Changed() { Invalidate(); }
+  // Only this part of the picture (in its own pixels) was drawn into.
+  void Changed(const Rect& part);
+  // Counts the times the box itself painted its picture over (Cls,
+  // SetBackground), so that code that draws only what changed since its last
+  // frame knows when that frame is gone.
+  uint32_t Repaints() const { return repaints_; }
   void SetBackground(const Surface& picture);  // copied in, stretched
   void Cls();  // back to the background colour and picture
   void SetFocus();
@@ -117,6 +124,7 @@ class PictureBox : public Control {
   Color back_;
   Surface background_;
   Surface picture_;
+  uint32_t repaints_ = 0;
 };
 
 // Pictures drawn with a transparent colour, numbered from 1.

@@ -39,7 +39,7 @@ bool SoundDevice::Open(std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       s.error = SDL_GetError();
     } else {
-      Mix_Init(MIX_INIT_MID);
+      Mix_Init(MIX_INIT_OGG | MIX_INIT_MID);
       if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         s.error = Mix_GetError();
       } else {

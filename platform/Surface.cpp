@@ -93,6 +93,12 @@ bool Surface::Blit(const Surface& src, const Rect& srcRect, int dx, int dy, bool
   return SDL_BlitSurface(src.s_.get(), &from, s_.get(), &to) == 0;
 }
 
+bool Surface::Put(const Surface& src, int dx, int dy) {
+  if (!s_ || !src.s_) return false;
+  SDL_Rect to{dx, dy, 0, 0};
+  return SDL_BlitSurface(src.s_.get(), nullptr, s_.get(), &to) == 0;
+}
+
 bool Surface::Blit(const Surface& src, int dx, int dy, bool keyed) {
   return Blit(src, Rect{0, 0, src.Width(), src.Height()}, dx, dy, keyed);
 }

@@ -34,6 +34,9 @@ class Surface {
   // transparent colour. Returns false when the copy failed.
   bool Blit(const Surface& src, const Rect& srcRect, int dx, int dy, bool keyed);
   bool Blit(const Surface& src, int dx, int dy, bool keyed = true);
+  // The whole of src at (dx, dy), with its transparent colour if it has one:
+  // the copy a frame makes hundreds of times, with nothing around it.
+  bool Put(const Surface& src, int dx, int dy);
   // Stretches the whole of src onto dst (nearest neighbour), keyed if src has a key.
   bool BlitStretched(const Surface& src, const Rect& dst);
   // Copies src's rectangle to (dx, dy) with every pixel made a k by k square.

@@ -1,0 +1,199 @@
+// The composition of each frame of the play field.
+//
+// A frame is first listed (which picture goes where, in drawing order), then
+// drawn. Listing finds every copy that would fail before a pixel is touched,
+// so a frame that cannot be drawn leaves the last one on show. Drawing then
+// touches only the cells whose contents differ from the frame on show: most
+// ticks move a few figures, and at 50 frames a second whole-field copies
+// are most of what a frame would cost.
+#include <algorithm>
+
+#include "ModDirectDraw.h"
+
+namespace quarrow {
+
+namespace {
+
+constexpr int kCells = kCols * kRows;
+
+size_t CellIndex(int c, int r) { return static_cast<size_t>((r - 1) * kCols + (c - 1)); }
+
+// A frame or direction outside the sets has no picture: the frame ends there,
+// as a failed copy would.
+template <class Set>
+const typename Set::value_type* Pick(const Set& set, int index) {
+  if (index < 1 || index > static_cast<int>(set.size())) return nullptr;
+  return &set[static_cast<size_t>(index - 1)];
+}
+
+bool Usable(const plat::Surface* s) { return s && !s->Empty(); }
+
+// Lists the frame in the order of its copies; false where a copy would fail.
+// The key gem's and the portal's frame 0 become 1 at their turn, as drawing
+// them would make them.
+bool List(GameState& s, const DisplayObjects& dx, FrameContents& f) {
+  const SpriteSet& sp = dx.Sprites;
+  if (dx.BackgroundSurface.Empty()) return false;
+  for (int r = 1; r <= kRows; ++r)
+    for (int c = 1; c <= kCols; ++c) {
+      const size_t i = CellIndex(c, r);
+      if (s.WallMap(c, r) != 0 && dx.WallTile.Empty()) return false;
+      const GemCell& gem = s.GemMap(c, r);
+      const std::array<plat::Surface, 8>* gems = nullptr;
+      switch (gem.Kind) {
+        case kRuby: gems = &sp.RubySprites; break;
+        case kEmerald: gems = &sp.EmeraldSprites; break;
+        case kAmethyst: gems = &sp.AmethystSprites; break;
+        case kDiamond: gems = &sp.DiamondSprites; break;
+        default: break;
+      }
+      f.Gems[i] = nullptr;
+      if (gems) {
+        f.Gems[i] = Pick(*gems, gem.Frame);
+        if (!Usable(f.Gems[i])) return false;
+      }
+      f.Ale[i] = s.AleMap(c, r) != 0;
+      if (f.Ale[i] && sp.AleSprite.Empty()) return false;
+    }
+
+  f.Above.clear();
+  auto place = [&f](const plat::Surface* sprite, int16_t x, int16_t y) {
+    if (!Usable(sprite)) return false;
+    f.Above.push_back(Placed{sprite, x, y});
+    return true;
+  };
+  if (s.KeyGemShown == kTrue) {
+    if (s.KeyGemFrame == 0) s.KeyGemFrame = 1;
+    if (!place(Pick(sp.KeyGemSprites, s.KeyGemFrame), s.KeyGemX, s.KeyGemY)) return false;
+  }
+  if (s.PortalShown == kTrue) {
+    if (s.PortalFrame == 0) s.PortalFrame = 1;
+    if (!place(Pick(sp.PortalSprites, s.PortalFrame), s.PortalX, s.PortalY)) return false;
+  }
+  // A monster walled in on every side has no direction; it is drawn facing down.
+  auto actors = [&place](const std::vector<Actor>& list, const std::array<std::array<plat::Surface, 4>, 16>& set) {
+    for (const Actor& a : list) {
+      if (a.Step == 0) continue;
+      const auto* frame = Pick(set, a.Step);
+      if (!frame || !place(Pick(*frame, a.Dir == 0 ? 2 : a.Dir), a.X, a.Y)) return false;
+    }
+    return true;
+  };
+  if (!actors(s.Trolls, sp.TrollSprites) || !actors(s.Rogues, sp.RogueSprites)) return false;
+  if (s.PlayerDying == 0) {
+    const auto* frame = Pick(sp.DwarfSprites, s.PlayerStep);
+    if (!frame || !place(Pick(*frame, s.PlayerDir), s.PlayerX, s.PlayerY)) return false;
+  } else if (s.PlayerStep <= 16) {
+    if (!place(Pick(sp.DwarfDieSprites, s.PlayerStep), s.PlayerX, s.PlayerY)) return false;
+  }
+  return true;
+}
+
+// The background with the wall tiles, made again only when the cave's
+// pictures or its walls are not those it was made from.
+bool CaveLayerFor(const GameState& s, DisplayObjects& dx) {
+  if (dx.CaveLayerValid && dx.CaveLayerWalls == s.WallMap) return true;
+  dx.CaveLayerValid = false;
+  if (dx.CaveLayer.Width() != kFieldPx || dx.CaveLayer.Height() != kFieldPx) dx.CaveLayer = plat::Surface(kFieldPx, kFieldPx);
+  if (dx.CaveLayer.Empty() || !dx.CaveLayer.Blit(dx.BackgroundSurface, 0, 0, false)) return false;
+  for (int r = 1; r <= kRows; ++r)
+    for (int c = 1; c <= kCols; ++c)
+      if (s.WallMap(c, r) != 0 && !dx.CaveLayer.Put(dx.WallTile, (c - 1) * kCellPx, (r - 1) * kCellPx)) return false;
+  dx.CaveLayerWalls = s.WallMap;
+  dx.CaveLayerValid = true;
+  ForgetShownFrame();  // what is on show was drawn over another layer
+  return true;
+}
+
+// Marks the cells a 32 by 32 picture at x, y covers.
+void Cover(std::array<bool, kCells>& dirty, int x, int y) {
+  const int c0 = std::max(0, x / kCellPx - (x < 0 ? 1 : 0)), r0 = std::max(0, y / kCellPx - (y < 0 ? 1 : 0));
+  const int c1 = std::min(kCols - 1, (x + kCellPx - 1) / kCellPx), r1 = std::min(kRows - 1, (y + kCellPx - 1) / kCellPx);
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c) dirty[static_cast<size_t>(r * kCols + c)] = true;
+}
+
+// Draws the part `area` of the frame: the cave layer, the gems and mugs of
+// the cells in it, and every picture above that reaches into it.
+bool DrawPart(plat::Surface& bb, const DisplayObjects& dx, const FrameContents& f, const plat::Rect& area) {
+  const bool whole = area.w == kFieldPx && area.h == kFieldPx;
+  if (!whole) bb.SetClip(area);
+  bool ok = bb.Blit(dx.CaveLayer, area, area.x, area.y, false);
+  const int c0 = area.x / kCellPx, c1 = (area.x + area.w) / kCellPx;
+  const int r0 = area.y / kCellPx, r1 = (area.y + area.h) / kCellPx;
+  for (int r = r0; ok && r < r1; ++r)
+    for (int c = c0; ok && c < c1; ++c) {
+      const size_t i = static_cast<size_t>(r * kCols + c);
+      if (f.Gems[i]) ok = bb.Put(*f.Gems[i], c * kCellPx, r * kCellPx);
+      if (ok && f.Ale[i]) ok = bb.Put(dx.Sprites.AleSprite, c * kCellPx, r * kCellPx);
+    }
+  for (const Placed& p : f.Above) {
+    if (!ok) break;
+    if (p.X >= area.x + area.w || p.Y >= area.y + area.h || p.X + kCellPx <= area.x || p.Y + kCellPx <= area.y) continue;
+    ok = bb.Put(*p.Sprite, p.X, p.Y);
+  }
+  if (!whole) bb.ClearClip();
+  return ok;
+}
+
+}  // namespace
+
+void ForgetShownFrame() { modDX().ShownValid = false; }
+
+void DrawArena(GameState& s) {
+  DisplayObjects& dx = modDX();
+  static FrameContents next;  // both reused: a frame allocates nothing
+  static std::vector<plat::Rect> parts;
+  parts.clear();
+  if (!List(s, dx, next)) return;
+  if (!dx.Arena || !dx.BackBuffer || dx.BackBuffer->Empty()) return;
+  plat::Surface& bb = *dx.BackBuffer;
+  if (!CaveLayerFor(s, dx)) return;
+
+  if (dx.ShownValid && dx.ShownRepaints != dx.Arena->Repaints()) dx.ShownValid = false;
+  if (!dx.ShownValid) {
+    parts.push_back(plat::Rect{0, 0, kFieldPx, kFieldPx});
+  } else {
+    std::array<bool, kCells> dirty{};
+    for (size_t i = 0; i < static_cast<size_t>(kCells); ++i)
+      dirty[i] = next.Gems[i] != dx.Shown.Gems[i] || next.Ale[i] != dx.Shown.Ale[i];
+    const std::vector<Placed>& was = dx.Shown.Above;
+    for (size_t k = 0; k < std::max(was.size(), next.Above.size()); ++k) {
+      if (k < was.size() && k < next.Above.size() && was[k] == next.Above[k]) continue;
+      if (k < was.size()) Cover(dirty, was[k].X, was[k].Y);
+      if (k < next.Above.size()) Cover(dirty, next.Above[k].X, next.Above[k].Y);
+    }
+    // Runs of changed cells in a row, joined with the run above when they
+    // span the same columns: a whole field that changed is one part.
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols;) {
+        if (!dirty[static_cast<size_t>(r * kCols + c)]) {
+          ++c;
+          continue;
+        }
+        int end = c;
+        while (end < kCols && dirty[static_cast<size_t>(r * kCols + end)]) ++end;
+        const plat::Rect run{c * kCellPx, r * kCellPx, (end - c) * kCellPx, kCellPx};
+        auto above = std::find_if(parts.begin(), parts.end(), [&run](const plat::Rect& p) {
+          return p.x == run.x && p.w == run.w && p.y + p.h == run.y;
+        });
+        if (above != parts.end()) above->h += kCellPx;
+        else parts.push_back(run);
+        c = end;
+      }
+  }
+  for (const plat::Rect& part : parts)
+    if (!DrawPart(bb, dx, next, part)) {
+      // Half a frame may be in the picture: the next one is drawn whole.
+      ForgetShownFrame();
+      return;
+    }
+  std::swap(dx.Shown, next);
+  dx.ShownValid = true;
+  dx.ShownRepaints = dx.Arena->Repaints();
+  if (parts.size() == 1 && parts[0].w == kFieldPx && parts[0].h == kFieldPx) dx.Arena->Changed();
+  else
+    for (const plat::Rect& part : parts) dx.Arena->Changed(part);
+}
+
+}  // namespace quarrow

@@ -1,0 +1,257 @@
+// tunerender SOUNDFONT FOLDER
+//
+// Renders a MIDI tune once, at build time, to an Ogg Vorbis stream that loops
+// the way the MIDI file loops when the game plays it: through FluidSynth with
+// the same soundfont, sample rate, gain and player, so the game can play the
+// stream and need no synthesiser of its own.
+//
+// The stream holds the first pass and a few seconds of the second. The loop
+// runs from kLead into the second pass and back, so the notes still ringing
+// when the tune starts over (release and reverb) are heard at the seam just
+// as the synthesiser sounds them, and the very first start is as clean as the
+// MIDI file's. Deterministic: the same bytes on every run.
+#include <fluidsynth.h>
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TuneRendering.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kBlock = 64;                 // FluidSynth's own block: the player's clock ticks once a block
+constexpr long kLead = 5L * kRate;         // loop start: the previous pass's tails have died away by then
+constexpr long kFade = 2048;               // samples blended at the seam, against the chorus' drifting phase
+constexpr long kLongest = 20L * 60 * kRate; // a tune that never ends its pass is a fault of its notes
+constexpr float kQuality = 0.0f;            // Vorbis VBR quality: about 64 kbit/s, plenty for a GM soundfont
+
+struct Pcm {
+  std::vector<float> l, r;
+};
+
+bool Render(const std::string& soundfont, const std::vector<uint8_t>& midi, Pcm& out, long& pass) {
+  // As SDL_mixer sets up FluidSynth for a MIDI file: defaults but the rate,
+  // and its gain of 1.2 at full music volume.
+  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+  fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+  fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_setnum(settings, "synth.sample-rate", kRate);
+  fluid_settings_setstr(settings, "player.timing-source", "sample");
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  bool ok = synth && fluid_synth_sfload(synth, soundfont.c_str(), 1) != FLUID_FAILED;
+  fluid_player_t* player = ok ? new_fluid_player(synth) : nullptr;
+  ok = player && fluid_player_add_mem(player, midi.data(), midi.size()) == FLUID_OK;
+  if (ok) {
+    fluid_synth_set_gain(synth, 1.2f);
+    fluid_player_set_loop(player, -1);
+    ok = fluid_player_play(player) == FLUID_OK;
+  }
+  pass = -1;
+  float l[kBlock], r[kBlock];
+  int lastTick = -1;
+  for (long at = 0; ok; at += kBlock) {
+    if (fluid_synth_write_float(synth, kBlock, l, 0, 1, r, 0, 1) != FLUID_OK) {
+      ok = false;
+      break;
+    }
+    // The player runs at the start of each block; its tick going back means
+    // the tune started over at the start of this one.
+    const int tick = fluid_player_get_current_tick(player);
+    if (pass < 0 && tick < lastTick) pass = at;
+    lastTick = tick;
+    out.l.insert(out.l.end(), l, l + kBlock);
+    out.r.insert(out.r.end(), r, r + kBlock);
+    if (pass > 0 && at + kBlock >= pass + std::min(kLead, pass) + kFade) break;
+    if (at > kLongest) {
+      std::fprintf(stderr, "tunerender: the tune does not end\n");
+      ok = false;
+    }
+  }
+  if (player) {
+    fluid_player_stop(player);
+    delete_fluid_player(player);
+  }
+  if (synth) delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+  return ok && pass > 0;
+}
+
+struct OggOut {
+  std::vector<uint8_t> bytes;
+  void Page(const ogg_page& p) {
+    bytes.insert(bytes.end(), p.header, p.header + p.header_len);
+    bytes.insert(bytes.end(), p.body, p.body + p.body_len);
+  }
+};
+
+bool Encode(const Pcm& pcm, long loopStart, long loopLength, const std::vector<std::string>& tags, std::vector<uint8_t>& bytes) {
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, 2, kRate, kQuality) != 0) return false;
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  // SDL_mixer loops an Ogg stream between these two sample positions.
+  vorbis_comment_add_tag(&vc, "LOOPSTART", std::to_string(loopStart).c_str());
+  vorbis_comment_add_tag(&vc, "LOOPLENGTH", std::to_string(loopLength).c_str());
+  for (const std::string& t : tags) vorbis_comment_add(&vc, t.c_str());
+  vorbis_dsp_state vd;
+  vorbis_block vb;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 0x51524F57);  // a fixed serial number keeps the bytes the same
+  OggOut out;
+  ogg_packet header, comments, codebooks;
+  vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+  ogg_stream_packetin(&os, &header);
+  ogg_stream_packetin(&os, &comments);
+  ogg_stream_packetin(&os, &codebooks);
+  ogg_page page;
+  while (ogg_stream_flush(&os, &page) != 0) out.Page(page);
+
+  const long total = loopStart + loopLength;
+  constexpr long kChunk = 4096;
+  bool eos = false;
+  for (long at = 0; !eos;) {
+    const long n = std::min(kChunk, total - at);
+    if (n > 0) {
+      float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+      for (long i = 0; i < n; ++i) {
+        buf[0][i] = std::clamp(pcm.l[static_cast<size_t>(at + i)], -1.0f, 1.0f);
+        buf[1][i] = std::clamp(pcm.r[static_cast<size_t>(at + i)], -1.0f, 1.0f);
+      }
+      vorbis_analysis_wrote(&vd, static_cast<int>(n));
+      at += n;
+    } else {
+      vorbis_analysis_wrote(&vd, 0);
+    }
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      ogg_packet packet;
+      while (vorbis_bitrate_flushpacket(&vd, &packet)) {
+        ogg_stream_packetin(&os, &packet);
+        while (!eos && ogg_stream_pageout(&os, &page) != 0) {
+          out.Page(page);
+          if (ogg_page_eos(&page)) eos = true;
+        }
+      }
+    }
+    if (n <= 0 && !eos) {
+      while (ogg_stream_flush(&os, &page) != 0) out.Page(page);
+      eos = true;
+    }
+  }
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  bytes = std::move(out.bytes);
+  return true;
+}
+
+std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// What else than the MIDI file shapes a rendering; a rendering made with
+// other settings or another soundfont is made again.
+std::string RenderFingerprint(const std::string& soundfont) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(soundfont, ec);
+  char text[256];
+  std::snprintf(text, sizeof text, "QUARROWRENDER=1 q%.2f %s %llu", static_cast<double>(kQuality),
+                std::filesystem::path(soundfont).filename().c_str(), static_cast<unsigned long long>(ec ? 0 : size));
+  return text;
+}
+
+bool RenderOne(const std::string& soundfont, const std::filesystem::path& in, const std::filesystem::path& outPath) {
+  const std::vector<uint8_t> midi = ReadAll(in);
+  if (midi.empty()) {
+    std::fprintf(stderr, "tunerender: cannot read %s\n", in.c_str());
+    return false;
+  }
+  const std::string fingerprint = RenderFingerprint(soundfont);
+  const std::vector<uint8_t> old = ReadAll(outPath);
+  if (quarrow::TuneRenderingMatches(old, midi) &&
+      std::string_view(reinterpret_cast<const char*>(old.data()), std::min<size_t>(old.size(), 4096)).find(fingerprint) !=
+          std::string_view::npos)
+    return true;  // made from these very notes, with these very settings
+  Pcm pcm;
+  long pass = 0;
+  if (!Render(soundfont, midi, pcm, pass)) {
+    std::fprintf(stderr, "tunerender: %s could not be rendered with %s\n", in.c_str(), soundfont.c_str());
+    return false;
+  }
+  const long lead = std::min(kLead, pass);
+  // The seam: the last samples before the loop's end fade into those before
+  // its start, which is where the player goes on.
+  for (long i = 0; lead >= kFade && i < kFade; ++i) {
+    const float w = static_cast<float>(i + 1) / static_cast<float>(kFade + 1);
+    const size_t end = static_cast<size_t>(lead + pass - kFade + i), start = static_cast<size_t>(lead - kFade + i);
+    pcm.l[end] = pcm.l[end] * (1 - w) + pcm.l[start] * w;
+    pcm.r[end] = pcm.r[end] * (1 - w) + pcm.r[start] * w;
+  }
+  std::vector<uint8_t> ogg;
+  if (!Encode(pcm, lead, pass, {quarrow::TuneSourceTag(midi), fingerprint}, ogg)) {
+    std::fprintf(stderr, "tunerender: %s could not be encoded\n", in.c_str());
+    return false;
+  }
+  // Written aside and renamed, so that a stopped build never leaves half a stream.
+  std::filesystem::path part = outPath;
+  part += ".part";
+  {
+    std::ofstream o(part, std::ios::binary | std::ios::trunc);
+    o.write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
+    if (!o) {
+      std::fprintf(stderr, "tunerender: cannot write %s\n", part.c_str());
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(part, outPath, ec);
+  if (ec) {
+    std::fprintf(stderr, "tunerender: cannot write %s\n", outPath.c_str());
+    return false;
+  }
+  std::printf("tunerender: %s: %.2f s a pass, %zu bytes\n", outPath.filename().c_str(),
+              static_cast<double>(pass) / kRate, ogg.size());
+  return true;
+}
+
+}  // namespace
+
+// tunerender SOUNDFONT FOLDER: every MIDI file of the folder gets its rendering.
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: tunerender SOUNDFONT FOLDER\n");
+    return 2;
+  }
+  std::vector<fs::path> tunes;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(argv[2], ec))
+    if (e.is_regular_file() && !quarrow::TuneRenderingFile(e.path().filename().string()).empty()) tunes.push_back(e.path());
+  if (ec) {
+    std::fprintf(stderr, "tunerender: cannot read the folder %s\n", argv[2]);
+    return 1;
+  }
+  std::sort(tunes.begin(), tunes.end());
+  int failures = 0;
+  for (const fs::path& in : tunes)
+    if (!RenderOne(argv[1], in, in.parent_path() / quarrow::TuneRenderingFile(in.filename().string()))) ++failures;
+  return failures == 0 ? 0 : 1;
+}
