@@ -1,12 +1,27 @@
 // A measuring program, not a test: it runs the real game window on the real
-// clock and reports what a player's machine would feel.
+// clock and reports what a player's machine would feel, each figure beside a
+// floor (the least a program doing the same work needs: bare SDL calls, see
+// measure_floor.cpp) measured in the same run, since a shared machine makes
+// absolute times noisy and only the ratios mean something.
 //
+//   measure report [ROUNDS] [SECONDS]   every figure below and its floor, each
+//                              run ROUNDS times in processes of their own,
+//                              floor and game one right after the other;
+//                              medians and ratios. Needs an X display (Xvfb)
+//                              for the play and frame figures.
+//   measure play [SECONDS]     CPU and peak memory playing cave 45 with music
+//                              on, in a real window (the game's part of report)
+//   measure frame [FRAMES]     composing and showing a busy frame; a tick where
+//                              nothing moved; a tick where only monsters moved
+//   measure load [LEVELS]      level loads with a new tune; memory over them
+//   measure floor-pace|floor-frame|floor-load   the floors alone
 //   measure pacing [SECONDS]   tick lateness of the 20 ms timers, drift, CPU
-//                              use and peak memory on a cave with 20 monsters
+//                              use and peak memory on a cave with 40 monsters
 //   measure memory             heap in use after 1 and after 50 level loads
 //
 // Run it from the build's bin folder (it reads gfx/ and SOMU/ there), under
-// Xvfb for a real window or with SDL_VIDEODRIVER=offscreen.
+// Xvfb for a real window or with SDL_VIDEODRIVER=offscreen. Without a sound
+// device, SDL_AUDIODRIVER=dummy still mixes every sound in real time.
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -22,7 +37,13 @@
 
 #include "App.h"
 #include "Basics.h"
+#include "Controls.h"
+#include "Form.h"
 #include "GameState.h"
+#include "LevelFile.h"
+#include "Rules.h"
+#include "measure_floor.h"
+#include "measure_report.h"
 #include "ModDirectDraw.h"
 #include "MuSol.h"
 #include "MuSolVar.h"
@@ -33,6 +54,13 @@ namespace fs = std::filesystem;
 using namespace quarrow;
 
 namespace {
+
+// The build's bin folder, where the shipped levels, pictures and sounds are;
+// the game itself is pointed at a scratch folder beside it.
+fs::path& BinFolder() {
+  static fs::path bin;
+  return bin;
+}
 
 // A roomy cave with 20 trolls and 20 rogues roaming it.
 std::string BusyCave() {
@@ -116,6 +144,174 @@ int Pacing(int seconds, const fs::path& folder) {
   return 0;
 }
 
+// VmHWM or VmRSS of this process, in MB.
+double StatusMb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::strlen(field) + 1) / 1024.0;
+  return 0;
+}
+
+// Cave 45 as shipped, played in a real window with music and effects on;
+// Tamrek stands at his start and has lives enough for the whole run.
+int Play(int seconds, const fs::path& folder) {
+  fs::copy_file(BinFolder() / "data" / "m45.lvl", folder / "data" / "m1.lvl",
+                fs::copy_options::overwrite_existing);
+  MuSolVar::Difficulty = 1;
+  Screens().showMainMenu = [] { plat::App::Get().End(); };
+  Screens().showInitials = [] { plat::App::Get().End(); };
+  plat::App& app = plat::App::Get();
+  ShowGameWindow();
+  if (!app.Find("frmGame")) {
+    std::fprintf(stderr, "the game window did not open\n");
+    return 1;
+  }
+  Game().Lives = 1000;
+  app.RunUntil([] { return false; }, 1000);  // the level load and the first frames settle
+  const double cpu0 = measure::ProcessCpuSeconds();
+  const auto wall0 = std::chrono::steady_clock::now();
+  app.RunUntil([] { return false; }, seconds * 1000LL);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+  const double cpu = measure::ProcessCpuSeconds() - cpu0;
+  std::printf("play cave 45, music %s, %.1f s: CPU %.2f %% of one core; peak memory (VmHWM) %.1f MB, now (VmRSS) %.1f MB\n",
+              MuSolVar::MusicOn ? "on" : "off", wall, 100.0 * cpu / wall, StatusMb("VmHWM:"), StatusMb("VmRSS:"));
+  std::printf("RESULT play_cpu=%.3f play_hwm=%.2f\n", 100.0 * cpu / wall, StatusMb("VmHWM:"));
+  return 0;
+}
+
+// A form holding only a play field, the size of the floor's window.
+class FieldForm : public plat::Form {
+ public:
+  FieldForm() : Form("frmMeasure", kFieldPx, kFieldPx) {
+    arena = &Add<plat::PictureBox>("Arena", -1, plat::Rect{0, 0, kFieldPx, kFieldPx}, plat::Color{0, 0, 0});
+  }
+  plat::PictureBox* arena;
+};
+
+// The floor's busy cave: a wall, a gem and a mug on every cell, the key gem
+// and the portal, 40 monsters strung across the field, Tamrek.
+GameState BusyFrameState() {
+  GameState s;
+  for (int r = 1; r <= kRows; ++r)
+    for (int c = 1; c <= kCols; ++c) {
+      s.WallMap(c, r) = 1;
+      s.GemMap(c, r) = GemCell{static_cast<uint8_t>(1 + (c + r) % 4), static_cast<int16_t>(1 + (c + r) % 8)};
+      s.AleMap(c, r) = 1;
+    }
+  s.KeyGemShown = s.PortalShown = kTrue;
+  s.KeyGemFrame = 4;
+  s.PortalFrame = 6;
+  s.KeyGemX = s.KeyGemY = 32;
+  s.PortalX = s.PortalY = 512;
+  for (int i = 0; i < 40; ++i) {
+    Actor a{static_cast<int16_t>(1 + i % 4), static_cast<int16_t>(1 + i % 16), static_cast<int16_t>(32 + 13 * i),
+            static_cast<int16_t>(64 + 10 * i), 0, 0};
+    (i % 2 ? s.Rogues : s.Trolls).push_back(a);
+  }
+  s.PlayerX = 288;
+  s.PlayerY = 320;
+  s.PlayerDir = 2;
+  s.PlayerStep = 5;
+  return s;
+}
+
+// Monsters take their 2-pixel step, back and forth so they stay in place.
+void StepMonsters(GameState& s, int tick) {
+  const int16_t d = (tick / 8) % 2 ? -2 : 2;
+  for (auto* list : {&s.Trolls, &s.Rogues})
+    for (Actor& a : *list) {
+      a.X = static_cast<int16_t>(a.X + d);
+      a.Step = static_cast<int16_t>(a.Step % 16 + 1);
+    }
+}
+
+int Frame(int frames) {
+  std::string error;
+  if (!LoadCave(1, &error) || !LoadSprites(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  plat::App& app = plat::App::Get();
+  FieldForm& form = app.Load<FieldForm>();
+  form.Show();
+  InitDisplay(*form.arena);
+  GameState s = BusyFrameState();
+  auto now = [] { return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+  // Every kind of tick, measured in turn: all changed (the gems' frames turn,
+  // as every fifth tick, and the monsters step); only the monsters stepped;
+  // nothing moved.
+  std::vector<double> busyCompose, busyPresent, monstersCompose, monstersPresent, stillCompose, stillPresent;
+  for (int k = 0; k < frames + 50; ++k) {
+    app.DoEvents();
+    for (auto* v : {&busyCompose, &monstersCompose, &stillCompose}) {
+      if (v == &busyCompose) {
+        for (int r = 1; r <= kRows; ++r)
+          for (int c = 1; c <= kCols; ++c) s.GemMap(c, r).Frame = static_cast<int16_t>(s.GemMap(c, r).Frame % 8 + 1);
+        StepMonsters(s, k);
+      } else if (v == &monstersCompose) {
+        StepMonsters(s, k);
+      }
+      const double t0 = now();
+      DrawArena(s);
+      const double t1 = now();
+      if (form.Dirty()) form.Render();
+      const double t2 = now();
+      if (k >= 50) {
+        v->push_back(t1 - t0);
+        (v == &busyCompose ? busyPresent : v == &monstersCompose ? monstersPresent : stillPresent).push_back(t2 - t1);
+      }
+    }
+  }
+  using measure::Median;
+  std::printf("busy frame, everything changed: compose %.1f us, present %.1f us\n", Median(busyCompose), Median(busyPresent));
+  std::printf("busy cave, only the 40 monsters stepped: compose %.1f us, present %.1f us\n", Median(monstersCompose),
+              Median(monstersPresent));
+  std::printf("a tick where nothing moved: compose %.2f us, present %.2f us\n", Median(stillCompose), Median(stillPresent));
+  std::printf("RESULT busy_compose=%.2f busy_present=%.2f monsters_compose=%.2f monsters_present=%.2f still_compose=%.3f still_present=%.3f\n",
+              Median(busyCompose), Median(busyPresent), Median(monstersCompose), Median(monstersPresent),
+              Median(stillCompose), Median(stillPresent));
+  ReleaseArena();
+  return 0;
+}
+
+// The shipped levels one after the other, each load timed; only the loads
+// whose tune differs from the one before count for the load figure.
+int Load(int levels, const fs::path& folder) {
+  const fs::path shipped = BinFolder() / "data";
+  for (int i = 1; i <= 50; ++i)
+    fs::copy_file(shipped / ("m" + std::to_string(i) + ".lvl"), folder / "data" / ("m" + std::to_string(i) + ".lvl"),
+                  fs::copy_options::overwrite_existing);
+  MuSolVar::Difficulty = 1;
+  Screens().showMainMenu = [] {};
+  Screens().showInitials = [] {};
+  plat::App& app = plat::App::Get();
+  ShowGameWindow();
+  auto* game = app.Find<frmGame>("frmGame");
+  if (!game) {
+    std::fprintf(stderr, "the game window did not open\n");
+    return 1;
+  }
+  for (int n = 1; n <= 4; ++n) game->HiResTimer(n).SetEnabled(false);
+  std::vector<double> newTune;
+  double rssAfter5 = 0;
+  std::string tune = Game().MusicFile;
+  for (int i = 1; i <= levels; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!LoadLevel(Game(), *game, LevelFileName(1 + i % 50))) return 1;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (Game().MusicFile != tune && i > 1) newTune.push_back(ms);
+    tune = Game().MusicFile;
+    if (i == 5) rssAfter5 = StatusMb("VmRSS:");
+  }
+  const double rssEnd = StatusMb("VmRSS:");
+  std::printf("level load with a new tune: median %.2f ms over %zu loads; memory after 5 loads %.1f MB, after %d %.1f MB, peak %.1f MB\n",
+              measure::Median(newTune), newTune.size(), rssAfter5, levels, rssEnd, StatusMb("VmHWM:"));
+  std::printf("RESULT load_ms=%.3f load_rss5=%.2f load_rss_end=%.2f load_hwm=%.2f\n", measure::Median(newTune), rssAfter5,
+              rssEnd, StatusMb("VmHWM:"));
+  return 0;
+}
+
 size_t HeapInUse() {
   malloc_trim(0);
   return mallinfo2().uordblks;
@@ -151,12 +347,43 @@ int Memory() {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "pacing";
+  const auto arg = [&](int i, int otherwise) { return argc > i ? std::atoi(argv[i]) : otherwise; };
+  if (mode == "report") return measure::Report(argv[0], arg(2, 3), arg(3, 10));
+  // The floors are bare SDL programs of their own.
+  if (mode == "floor-pace" || mode == "floor-frame" || mode == "floor-load") {
+    const std::string bin = plat::BasePath();
+    int rc = 1;
+    if (mode == "floor-pace") {
+      measure::PaceResult r;
+      rc = measure::FloorPace(arg(2, 10), bin + "/gfx/", r);
+      if (rc == 0) {
+        std::printf("floor pace: CPU %.2f %% of one core; peak memory (VmHWM) %.1f MB\n", r.cpuPercent, StatusMb("VmHWM:"));
+        std::printf("RESULT floor_cpu=%.3f floor_hwm=%.2f\n", r.cpuPercent, StatusMb("VmHWM:"));
+      }
+    } else if (mode == "floor-frame") {
+      measure::FrameResult r;
+      rc = measure::FloorFrame(arg(2, 1000), bin + "/gfx/", r);
+      if (rc == 0) {
+        std::printf("floor busy frame: compose %.1f us, present %.1f us\n", r.composeUs, r.presentUs);
+        std::printf("RESULT floor_compose=%.2f floor_present=%.2f\n", r.composeUs, r.presentUs);
+      }
+    } else {
+      measure::LoadResult r;
+      rc = measure::FloorLoad(arg(2, 20), bin, r);
+      if (rc == 0) {
+        std::printf("floor load, pictures and sound effects: %.2f ms\n", r.ms);
+        std::printf("RESULT floor_load_ms=%.3f\n", r.ms);
+      }
+    }
+    return rc;
+  }
   std::string error;
   if (!plat::Init(&error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   const fs::path bin = plat::BasePath();
+  BinFolder() = bin;
   const fs::path folder = fs::temp_directory_path() / ("quarrow-measure-" + std::to_string(::getpid()));
   fs::create_directories(folder / "data");
   fs::create_directory_symlink(bin / "gfx", folder / "gfx");
@@ -165,10 +392,15 @@ int main(int argc, char** argv) {
   // MEASURE_QUIET=1 measures without music and effects.
   MuSolVar::MusicOn = MuSolVar::SoundOn = std::getenv("MEASURE_QUIET") ? 0 : -1;
   int rc = 0;
-  if (mode == "pacing") rc = Pacing(argc > 2 ? std::atoi(argv[2]) : 20, folder);
+  if (mode == "pacing") rc = Pacing(arg(2, 20), folder);
   else if (mode == "memory") rc = Memory();
+  else if (mode == "play") rc = Play(arg(2, 10), folder);
+  else if (mode == "frame") rc = Frame(arg(2, 1000));
+  else if (mode == "load") rc = Load(arg(2, 50), folder);
   else {
-    std::fprintf(stderr, "usage: measure pacing [SECONDS] | measure memory\n");
+    std::fprintf(stderr,
+                 "usage: measure report [ROUNDS] [SECONDS] | play [SECONDS] | frame [FRAMES] | load [LEVELS] |\n"
+                 "       floor-pace [SECONDS] | floor-frame [FRAMES] | floor-load [REPS] | pacing [SECONDS] | memory\n");
     rc = 2;
   }
   plat::App::Get().Reset();

@@ -15,6 +15,7 @@ namespace quarrow {
 namespace {
 
 constexpr int kCells = kCols * kRows;
+constexpr size_t kPartsShownApart = 4;
 
 size_t CellIndex(int c, int r) { return static_cast<size_t>((r - 1) * kCols + (c - 1)); }
 
@@ -191,9 +192,21 @@ void DrawArena(GameState& s) {
   std::swap(dx.Shown, next);
   dx.ShownValid = true;
   dx.ShownRepaints = dx.Arena->Repaints();
-  if (parts.size() == 1 && parts[0].w == kFieldPx && parts[0].h == kFieldPx) dx.Arena->Changed();
-  else
+  // The window shows a few parts one by one; many (the gems turning all over
+  // the cave) are shown as the one rectangle around them all.
+  if (parts.size() <= kPartsShownApart) {
     for (const plat::Rect& part : parts) dx.Arena->Changed(part);
+    return;
+  }
+  plat::Rect all = parts[0];
+  for (const plat::Rect& p : parts) {
+    const int x1 = std::max(all.x + all.w, p.x + p.w), y1 = std::max(all.y + all.h, p.y + p.h);
+    all.x = std::min(all.x, p.x);
+    all.y = std::min(all.y, p.y);
+    all.w = x1 - all.x;
+    all.h = y1 - all.y;
+  }
+  dx.Arena->Changed(all);
 }
 
 }  // namespace quarrow

@@ -11,6 +11,22 @@
 
 namespace plat {
 
+namespace {
+// What of r lies outside cut, as up to four rectangles appended to out.
+void Subtract(const Rect& r, const Rect& cut, std::vector<Rect>& out) {
+  const int x0 = std::max(r.x, cut.x), y0 = std::max(r.y, cut.y);
+  const int x1 = std::min(r.x + r.w, cut.x + cut.w), y1 = std::min(r.y + r.h, cut.y + cut.h);
+  if (x0 >= x1 || y0 >= y1) {
+    out.push_back(r);
+    return;
+  }
+  if (y0 > r.y) out.push_back(Rect{r.x, r.y, r.w, y0 - r.y});                      // above
+  if (y1 < r.y + r.h) out.push_back(Rect{r.x, y1, r.w, r.y + r.h - y1});          // below
+  if (x0 > r.x) out.push_back(Rect{r.x, y0, x0 - r.x, y1 - y0});                  // left
+  if (x1 < r.x + r.w) out.push_back(Rect{x1, y0, r.x + r.w - x1, y1 - y0});      // right
+}
+}  // namespace
+
 Form::Form(std::string name, int clientW, int clientH) : name_(std::move(name)), w_(clientW), h_(clientH) {}
 
 Form::~Form() { Close(false); }
@@ -275,11 +291,26 @@ void Form::PaintAll(const Rect* clip) {
       break;
     }
   }
-  if (clip) canvas_.SetClip(*clip);
   if (!covered) {
-    canvas_.FillRect(all, back_);
-    if (!picture_.Empty()) canvas_.BlitStretched(picture_, all);
+    // The form's own colour and picture, only where no opaque control lies
+    // over them: on the game window that is a few rows of pixels, not the
+    // whole window filled and then painted over.
+    std::vector<Rect> bare{area};
+    for (const auto& c : controls_) {
+      if (!c->Visible() || !c->Opaque()) continue;
+      const Rect at = Scaled(c->FormBounds());
+      std::vector<Rect> rest;
+      for (const Rect& b : bare) Subtract(b, at, rest);
+      bare.swap(rest);
+    }
+    for (const Rect& b : bare) {
+      canvas_.SetClip(b);
+      canvas_.FillRect(b, back_);
+      if (!picture_.Empty()) canvas_.BlitStretched(picture_, all);
+    }
   }
+  if (clip) canvas_.SetClip(*clip);
+  else canvas_.ClearClip();
   for (size_t i = first; i < controls_.size(); ++i) {
     Control* c = controls_[i].get();
     if (!c->Visible()) continue;

@@ -1,0 +1,27 @@
+// Floors the measuring program compares the game with (see measure_floor.cpp).
+#pragma once
+#include <string>
+#include <vector>
+
+namespace measure {
+
+struct PaceResult {
+  double cpuPercent = 0;
+};
+struct FrameResult {
+  double composeUs = 0, presentUs = 0;
+};
+struct LoadResult {
+  double ms = 0;
+};
+
+int FloorPace(int seconds, const std::string& gfx, PaceResult& out);
+int FloorFrame(int frames, const std::string& gfx, FrameResult& out);
+int FloorLoad(int reps, const std::string& bin, LoadResult& out);
+
+double ProcessCpuSeconds();
+double Median(std::vector<double> v);
+std::vector<std::string> LevelPictures();
+const std::vector<std::string>& LevelSounds();
+
+}  // namespace measure
