@@ -168,6 +168,12 @@ int Play(int seconds, const fs::path& folder) {
     return 1;
   }
   Game().Lives = 1000;
+  if (std::getenv("MEASURE_TRACE")) {
+    int shown = 0;
+    app.tickObserver = [&shown](const plat::Timer& t, int64_t due, int64_t fired) {
+      if (shown++ < 20) std::printf("timer %d ms due %lld fired %+lld us\n", t.Interval(), static_cast<long long>(due % 100000), static_cast<long long>(fired - due));
+    };
+  }
   app.RunUntil([] { return false; }, 1000);  // the level load and the first frames settle
   const double cpu0 = measure::ProcessCpuSeconds();
   const auto wall0 = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 #include "Events.h"
 
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 
@@ -138,6 +139,12 @@ bool SdlEventSource::Poll(Event& e) {
   return false;
 }
 
+namespace {
+// How long before a deadline the wait stops sleeping and waits it out: a
+// short sleep comes back up to a few tens of microseconds late.
+constexpr int64_t kSpinUs = 200;
+}  // namespace
+
 void SdlEventSource::Wait(int64_t deadlineUs) {
   // Sleep in short steps until about a millisecond before the deadline, then
   // wait out the rest: SDL_Delay alone runs late and drifts. SDL's own
@@ -151,6 +158,13 @@ void SdlEventSource::Wait(int64_t deadlineUs) {
     if (left <= 0) return;
     if (left > 1500) {
       SDL_Delay(static_cast<Uint32>(std::min<int64_t>((left - 1000) / 1000, 5)));
+    } else if (left > kSpinUs) {
+      // The last millisecond in one short sleep that wakes a little before
+      // the deadline: waiting it all out would keep a core busy for a
+      // twentieth of every 20 ms tick.
+      const int64_t sleepUs = left - kSpinUs;
+      const timespec ts{0, static_cast<long>(sleepUs * 1000)};
+      nanosleep(&ts, nullptr);
     } else {
       SDL_Delay(0);
     }
