@@ -17,6 +17,7 @@ namespace {
 struct Tune {
   std::vector<uint8_t> source;  // the named file's bytes
   plat::Music music;            // its rendering, or the file itself
+  std::string playedFrom;       // the file music was made from
 };
 Tune& CachedTune() {
   static Tune tune;
@@ -28,16 +29,22 @@ Tune& CachedTune() {
 // cost a share of the processor all the time, several megabytes for its
 // soundfont, and tens of milliseconds at every load. A MIDI file of the
 // player's own, or one changed since, is played by the synthesiser.
-plat::Music LoadTune(const std::string& folder, const std::string& file, const std::vector<uint8_t>& source) {
+plat::Music LoadTune(const std::string& folder, const std::string& file, const std::vector<uint8_t>& source,
+                     std::string& playedFrom) {
   const std::string rendering = TuneRenderingFile(file);
   if (!rendering.empty()) {
     std::vector<uint8_t> ogg;
     if (plat::Music::ReadFile(folder + rendering, ogg, nullptr) && TuneRenderingMatches(ogg, source)) {
       plat::Music music = plat::Music::FromBytes(std::move(ogg), rendering, nullptr);
-      if (!music.Empty()) return music;
+      if (!music.Empty()) {
+        playedFrom = rendering;
+        return music;
+      }
     }
   }
-  return plat::Music::FromBytes(source, file, nullptr);
+  plat::Music music = plat::Music::FromBytes(source, file, nullptr);
+  playedFrom = music.Empty() ? std::string() : file;
+  return music;
 }
 }  // namespace
 
@@ -48,6 +55,8 @@ struct MuSolClass::Device {
 
 MuSolClass::MuSolClass() = default;
 MuSolClass::~MuSolClass() = default;
+
+const std::string& MuSolClass::MusicSource() { return CachedTune().playedFrom; }
 
 MuSolClass& MuSol() {
   static MuSolClass manager;
@@ -82,7 +91,7 @@ void MuSolClass::InitAudio() {
       if (ok && (tune.music.Empty() || tune.source != bytes)) {
         plat::Music::Stop();
         tune.music = plat::Music();  // the old one goes before the new one is made
-        tune.music = LoadTune(folder, file, bytes);
+        tune.music = LoadTune(folder, file, bytes, tune.playedFrom);
         tune.source = std::move(bytes);
       }
       ok = ok && !tune.music.Empty();

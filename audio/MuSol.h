@@ -29,6 +29,9 @@ class MuSolClass {
   bool Ready() const { return ready_; }
   int32_t SlotCount() const { return slotCount_; }
   const std::vector<std::string>& TrackFiles() const { return trackFiles_; }
+  // The file the music of slot 0 is played from: the named MIDI file's
+  // rendering, or the named file itself; "" when there is none.
+  static const std::string& MusicSource();
 
  private:
   struct Device;

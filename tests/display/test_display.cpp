@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "Basics.h"
 #include "Controls.h"
@@ -197,6 +199,93 @@ TEST_F(DisplayTest, PicturesOfOtherSizesAreScaledToTheirPlace) {
   EXPECT_EQ(modDX().BackgroundSurface.Width(), 576);
   DrawArena(s);
   EXPECT_EQ(At(575, 575), cRuby);
+}
+
+// Every pixel of two pictures of the same size that differ, up to a few.
+std::vector<std::string> Differences(const Surface& a, const Surface& b) {
+  std::vector<std::string> out;
+  for (int y = 0; y < a.Height() && out.size() < 5; ++y)
+    for (int x = 0; x < a.Width() && out.size() < 5; ++x)
+      if (!(a.Pixel(x, y) == b.Pixel(x, y))) out.push_back(std::to_string(x) + "," + std::to_string(y));
+  return out;
+}
+
+TEST_F(DisplayTest, EveryFrameDrawnFromWhatChangedEqualsTheFrameDrawnWhole) {
+  s.Trolls.push_back(Actor{4, 0, 64, 64, 64, 64});
+  s.Rogues.push_back(Actor{3, 2, 200, 96, 200, 96});
+  s.GemMap(3, 3) = GemCell{static_cast<uint8_t>(GemKind::kRuby), 1};
+  s.GemMap(9, 12) = GemCell{static_cast<uint8_t>(GemKind::kEmerald), 4};
+  s.WallMap(2, 2) = 1;
+  const struct {
+    const char* what;
+    void (*change)(GameState&);
+  } steps[] = {
+      {"first frame", [](GameState&) {}},
+      {"nothing moved", [](GameState&) {}},
+      {"the troll takes its first step", [](GameState& g) { g.Trolls[0].Step = 1; }},
+      {"the troll walks across a cell edge", [](GameState& g) { g.Trolls[0].X = 94; g.Trolls[0].Step = 16; }},
+      {"Tamrek walks onto the rogue", [](GameState& g) { g.PlayerX = 202; g.PlayerY = 96; g.PlayerStep = 3; }},
+      {"every gem turns", [](GameState& g) { g.GemMap(3, 3).Frame = 2; g.GemMap(9, 12).Frame = 5; }},
+      {"a gem is taken and a mug lies there", [](GameState& g) { g.GemMap(3, 3).Kind = 0; g.AleMap(3, 3) = 1; }},
+      {"the key gem and the portal show", [](GameState& g) {
+         g.KeyGemShown = g.PortalShown = kTrue;
+         g.KeyGemX = g.KeyGemY = 32;
+         g.PortalX = g.PortalY = 512;
+       }},
+      {"a wall appears under the troll", [](GameState& g) { g.WallMap(3, 3) = 1; }},
+      {"the wall goes again", [](GameState& g) { g.WallMap(3, 3) = 0; }},
+      {"a monster half outside the field", [](GameState& g) { g.Rogues[0].X = -10; g.Rogues[0].Y = 560; }},
+      {"the troll is gone from the list", [](GameState& g) { g.Trolls.clear(); }},
+      {"Tamrek dies", [](GameState& g) { g.PlayerDying = kTrue; g.PlayerStep = 2; }},
+      {"and is hidden", [](GameState& g) { g.PlayerStep = 17; }},
+  };
+  for (const auto& step : steps) {
+    step.change(s);
+    DrawArena(s);
+    const Surface drawn = arena->Picture().Copy();
+    ForgetShownFrame();
+    GameState again = s;
+    DrawArena(again);
+    EXPECT_TRUE(again == s) << step.what;
+    EXPECT_EQ(Differences(drawn, arena->Picture()), std::vector<std::string>{}) << step.what;
+  }
+}
+
+TEST_F(DisplayTest, ATickWhereNothingChangedDrawsNothingAndAChangeRedrawsItsCells) {
+  s.Trolls.push_back(Actor{4, 1, 128, 128, 128, 128});
+  DrawArena(s);
+  const Color mark{1, 2, 3};
+  arena->Picture().SetPixel(170, 140, mark);  // a pixel of cell (6, 5), beside the troll
+  arena->Picture().SetPixel(500, 40, mark);   // far from anything
+  DrawArena(s);
+  EXPECT_EQ(At(170, 140), mark);
+  s.Trolls[0].X = 130;  // the troll's 32 pixels now reach into cell (6, 5)
+  DrawArena(s);
+  EXPECT_EQ(At(170, 140), kBackground);
+  EXPECT_EQ(At(500, 40), mark);
+}
+
+TEST_F(DisplayTest, AfterTheArenaIsClearedTheNextFrameIsDrawnWhole) {
+  DrawArena(s);
+  arena->Cls();
+  EXPECT_EQ(At(500, 40), kBlack);
+  DrawArena(s);
+  EXPECT_EQ(At(500, 40), kBackground);
+  EXPECT_EQ(At(288 + 16, 320 + 16), kDwarf);
+}
+
+TEST_F(DisplayTest, AFrameThatCannotBeDrawnLeavesTheLastOneOnShow) {
+  s.Trolls.push_back(Actor{4, 1, 128, 128, 128, 128});
+  DrawArena(s);
+  const Surface before = arena->Picture().Copy();
+  s.PlayerX = 64;          // Tamrek moves...
+  s.Trolls[0].Step = 20;   // ...but a troll has a frame no set holds
+  DrawArena(s);
+  EXPECT_EQ(Differences(before, arena->Picture()), std::vector<std::string>{});
+  s.Trolls[0].Step = 2;
+  DrawArena(s);
+  EXPECT_EQ(At(64 + 16, 320 + 16), kDwarf);
+  EXPECT_EQ(At(288 + 16, 320 + 16), kBackground);
 }
 
 }  // namespace

@@ -152,4 +152,46 @@ TEST_F(FormTest, GridScrollsWhenItsRowsDoNotFit) {
   EXPECT_EQ(grid->TopRow(), 30 - grid->VisibleRows());
 }
 
+// A form whose own colour and picture lie partly under an opaque box and a
+// transparent label: what is painted where no opaque control covers it.
+struct Layered : Form {
+  Layered() : Form("frmLayered", 120, 90) {
+    SetBackColor(Color{0, 0, 200});
+    box = &Add<PictureBox>("Picture1", -1, Rect{20, 10, 40, 30}, Color{0, 150, 0});
+    Add<Label>("Label1", -1, Rect{70, 50, 40, 30});  // transparent, no caption
+    inner = &Add<PictureBox>("Picture2", -1, Rect{5, 5, 10, 10}, Color{200, 200, 0});
+    inner->SetParent(box);  // inside the box: at (25, 15) on the form
+  }
+  PictureBox* box;
+  PictureBox* inner;
+};
+
+TEST_F(FormTest, TheFormsOwnColourAndPictureShowWhereNoOpaqueControlCoversThem) {
+  auto& f = app().Load<Layered>();
+  f.Show();
+  f.Render();
+  const Color back{0, 0, 200}, green{0, 150, 0}, yellow{200, 200, 0};
+  const struct {
+    int x, y;
+    Color c;
+  } at[] = {{0, 0, back},    {19, 10, back},  {20, 10, green}, {59, 39, green}, {60, 39, back},
+            {59, 40, back},  {25, 15, yellow}, {34, 24, yellow}, {35, 25, green}, {80, 60, back}, {119, 89, back}};
+  for (const auto& p : at) EXPECT_EQ(f.Canvas().Pixel(p.x, p.y), p.c) << p.x << "," << p.y;
+  // The form's picture, striped, shows through in the same places only.
+  Surface stripes(120, 90, Color{250, 0, 0});
+  for (int y = 0; y < 90; y += 2) stripes.FillRect(Rect{0, y, 120, 1}, Color{0, 250, 0});
+  f.SetPicture(std::move(stripes));
+  f.Render();
+  EXPECT_EQ(f.Canvas().Pixel(0, 0), (Color{0, 250, 0}));
+  EXPECT_EQ(f.Canvas().Pixel(80, 61), (Color{250, 0, 0}));
+  EXPECT_EQ(f.Canvas().Pixel(30, 30), green);
+  // A part repainted alone gets the same.
+  f.box->Changed(Rect{0, 0, 40, 30});
+  f.Invalidate(Rect{15, 5, 60, 50});
+  f.Render();
+  EXPECT_EQ(f.Canvas().Pixel(15, 6), (Color{0, 250, 0}));
+  EXPECT_EQ(f.Canvas().Pixel(25, 15), yellow);
+  EXPECT_EQ(f.Canvas().Pixel(59, 39), green);
+}
+
 }  // namespace
