@@ -377,7 +377,7 @@ int main(int argc, char** argv) {
       measure::LoadResult r;
       rc = measure::FloorLoad(arg(2, 20), bin, r);
       if (rc == 0) {
-        std::printf("floor load, pictures and sound effects: %.2f ms\n", r.ms);
+        std::printf("floor load, pictures and sound effects: %.2f ms (pictures %.2f ms)\n", r.ms, r.picturesMs);
         std::printf("RESULT floor_load_ms=%.3f\n", r.ms);
       }
     }

@@ -200,9 +200,25 @@ int FloorLoad(int reps, const std::string& bin, LoadResult& out) {
     std::fprintf(stderr, "%s\n", Mix_GetError());
     return 1;
   }
+  if (std::getenv("MEASURE_TRACE")) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    std::printf("device %d Hz, format %x, %d channels\n", freq, format, channels);
+  }
   const std::vector<std::string> pics = LevelPictures();
   SDL_PixelFormat* format = SDL_AllocFormat(kFormat);
-  std::vector<double> total;
+  std::vector<double> total, pictures;
+  // Like a level change, the set before is let go once the new one is in,
+  // so that memory is used again rather than given back and asked for anew.
+  std::vector<SDL_Surface*> oldSurfaces;
+  std::vector<Mix_Chunk*> oldChunks;
+  auto release = [](std::vector<SDL_Surface*>& surfaces, std::vector<Mix_Chunk*>& chunks) {
+    for (Mix_Chunk* c : chunks) Mix_FreeChunk(c);
+    for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
+    chunks.clear();
+    surfaces.clear();
+  };
   for (int r = 0; r < reps + 1; ++r) {
     std::vector<SDL_Surface*> surfaces;
     std::vector<Mix_Chunk*> chunks;
@@ -213,16 +229,23 @@ int FloorLoad(int reps, const std::string& bin, LoadResult& out) {
       surfaces.push_back(SDL_ConvertSurface(raw, format, 0));
       SDL_FreeSurface(raw);
     }
+    const double t1 = NowUs();
     for (const std::string& wav : LevelSounds()) {
       Mix_Chunk* c = Mix_LoadWAV((bin + "/SOMU/" + wav).c_str());
       if (!c) return 1;
       chunks.push_back(c);
     }
-    if (r > 0) total.push_back((NowUs() - t0) / 1000.0);  // the first one warms the file cache
-    for (Mix_Chunk* c : chunks) Mix_FreeChunk(c);
-    for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
+    if (r > 0) {  // the first one warms the file cache
+      total.push_back((NowUs() - t0) / 1000.0);
+      pictures.push_back((t1 - t0) / 1000.0);
+    }
+    release(oldSurfaces, oldChunks);
+    oldSurfaces = std::move(surfaces);
+    oldChunks = std::move(chunks);
   }
+  release(oldSurfaces, oldChunks);
   out.ms = Median(total);
+  out.picturesMs = Median(pictures);
   SDL_FreeFormat(format);
   Mix_CloseAudio();
   SDL_Quit();

@@ -13,6 +13,7 @@ struct FrameResult {
 };
 struct LoadResult {
   double ms = 0;
+  double picturesMs = 0;
 };
 
 int FloorPace(int seconds, const std::string& gfx, PaceResult& out);
