@@ -281,6 +281,11 @@ int Frame(int frames) {
   return 0;
 }
 
+size_t HeapInUse() {
+  malloc_trim(0);
+  return mallinfo2().uordblks;
+}
+
 // The shipped levels one after the other, each load timed; only the loads
 // whose tune differs from the one before count for the load figure.
 int Load(int levels, const fs::path& folder) {
@@ -300,7 +305,8 @@ int Load(int levels, const fs::path& folder) {
   }
   for (int n = 1; n <= 4; ++n) game->HiResTimer(n).SetEnabled(false);
   std::vector<double> newTune;
-  double rssAfter5 = 0;
+  double rssAfter5 = 0, rssAfter25 = 0;
+  size_t heapAfter5 = 0;
   std::string tune = Game().MusicFile;
   for (int i = 1; i <= levels; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -308,19 +314,22 @@ int Load(int levels, const fs::path& folder) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (Game().MusicFile != tune && i > 1) newTune.push_back(ms);
     tune = Game().MusicFile;
-    if (i == 5) rssAfter5 = StatusMb("VmRSS:");
+    if (i == 5) {
+      rssAfter5 = StatusMb("VmRSS:");
+      heapAfter5 = mallinfo2().uordblks;
+    }
+    if (i == 25) rssAfter25 = StatusMb("VmRSS:");
   }
   const double rssEnd = StatusMb("VmRSS:");
-  std::printf("level load with a new tune: median %.2f ms over %zu loads; memory after 5 loads %.1f MB, after %d %.1f MB, peak %.1f MB\n",
-              measure::Median(newTune), newTune.size(), rssAfter5, levels, rssEnd, StatusMb("VmHWM:"));
-  std::printf("RESULT load_ms=%.3f load_rss5=%.2f load_rss_end=%.2f load_hwm=%.2f\n", measure::Median(newTune), rssAfter5,
-              rssEnd, StatusMb("VmHWM:"));
+  const size_t heapEnd = mallinfo2().uordblks;
+  std::printf("level load with a new tune: median %.2f ms over %zu loads\n", measure::Median(newTune), newTune.size());
+  std::printf("memory (VmRSS) after 5 loads %.1f MB, after 25 %.1f MB, after %d %.1f MB; heap in use after 5 %.1f MB, after %d %.1f MB; peak %.1f MB\n",
+              rssAfter5, rssAfter25, levels, rssEnd, static_cast<double>(heapAfter5) / 1048576.0, levels,
+              static_cast<double>(heapEnd) / 1048576.0, StatusMb("VmHWM:"));
+  std::printf("RESULT load_ms=%.3f load_rss5=%.2f load_rss25=%.2f load_rss_end=%.2f load_heap5=%.3f load_heap_end=%.3f load_hwm=%.2f\n",
+              measure::Median(newTune), rssAfter5, rssAfter25, rssEnd, static_cast<double>(heapAfter5) / 1048576.0,
+              static_cast<double>(heapEnd) / 1048576.0, StatusMb("VmHWM:"));
   return 0;
-}
-
-size_t HeapInUse() {
-  malloc_trim(0);
-  return mallinfo2().uordblks;
 }
 
 int Memory() {

@@ -90,7 +90,8 @@ int Report(const char* self, int rounds, int seconds) {
   Row("compose and show a tick where nothing moved", Med(f, "still_compose") + Med(f, "still_present"),
       Med(f, "floor_compose") + Med(f, "floor_present"), "us", "next to 0");
   Row("level load with a new tune (floor: pictures, WAVs)", Med(f, "load_ms"), Med(f, "floor_load_ms"), "ms", "<= x1.2");
-  Row("memory after 50 loads, rotating tunes (vs after 5)", Med(f, "load_rss_end"), Med(f, "load_rss5"), "MB", "flat");
+  Row("heap in use after 50 loads, rotating tunes (vs 5)", Med(f, "load_heap_end"), Med(f, "load_heap5"), "MB", "flat");
+  Row("VmRSS after 50 loads (vs after 25)", Med(f, "load_rss_end"), Med(f, "load_rss25"), "MB", "flat");
   Row("peak memory over 50 level loads (VmHWM)", Med(f, "load_hwm"), 0, "MB", "<= 35 MB");
   if (!ok) std::printf("\nA measurement failed; its figures are missing above.\n");
   return ok ? 0 : 1;

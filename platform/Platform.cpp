@@ -2,6 +2,9 @@
 #include <SDL_ttf.h>
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,14 @@ void UseHeadlessDrivers() {
 }
 
 bool Init(std::string* error) {
+#ifdef __GLIBC__
+  // Every level lets go of its pictures and sounds and reads new ones of the
+  // same sizes. Kept by the allocator, that memory is used again; given back
+  // to the system at each level change, every page of it would be asked for
+  // and cleared anew, which costs more than reading the files.
+  mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+#endif
   // The program decides itself what closing a window means.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

@@ -101,7 +101,17 @@ bool Music::ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::
     if (error) *error = "cannot open " + path;
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one read: a rendered tune is most of a megabyte.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+  } else {
+    bytes.clear();
+  }
   if (bytes.empty()) {
     if (error) *error = path + " is empty";
     return false;
