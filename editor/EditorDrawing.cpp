@@ -113,6 +113,9 @@ void frmEditor::Redraw() {
   }
   if (picturesReady_) {
     GameState state = StateOf(d);
+    // The marks below are drawn over the picture, unknown to the game's
+    // drawing, which would otherwise redraw only the cells it changed.
+    ForgetShownFrame();
     DrawArena(state);
   } else {
     p.Fill(kCellBack);
