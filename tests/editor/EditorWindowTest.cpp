@@ -149,6 +149,26 @@ TEST_F(EditorWindowTest, ArrowsAndSpacePaintAndKeysChooseToolAndDirection) {
   EXPECT_EQ(Cave().Trolls[0], (ActorEntry{256, 288, 2}));
 }
 
+TEST_F(EditorWindowTest, TheCursorsFrameGoesWithItAndLeavesNoTrace) {
+  Open();
+  // The cursor starts on (10, 11): a white line inside the cell's edge.
+  const plat::Surface& shown = Editor()->View().Picture();
+  auto whiteInRow = [&shown](int c, int r) {
+    int white = 0;
+    for (int x = 3; x < kCellPx - 3; ++x)
+      if (shown.Pixel((c - 1) * kCellPx + x, (r - 1) * kCellPx + 3) == plat::Color{255, 255, 255}) ++white;
+    return white;
+  };
+  app().RunFor(10);
+  EXPECT_EQ(whiteInRow(10, 11), kCellPx - 6);
+  Key(20, plat::Key::Left);
+  Key(40, plat::Key::Up);
+  app().RunFor(60);
+  EXPECT_EQ(whiteInRow(9, 10), kCellPx - 6);
+  EXPECT_LT(whiteInRow(10, 11), kCellPx - 6);
+  EXPECT_LT(whiteInRow(9, 11), kCellPx - 6);
+}
+
 TEST_F(EditorWindowTest, AGamePadMovesTheCursorAndPaints) {
   Open();
   script.PadAdded(0, 3);
