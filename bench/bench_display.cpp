@@ -64,13 +64,38 @@ void BM_DrawArenaBusyLevel(benchmark::State& state) {
   plat::PictureBox arena("Arena", -1, plat::Rect{0, 0, 576, 576});
   InitDisplay(arena);
   GameState s = Busy();
+  int tick = 0;
   for (auto _ : state) {
+    // Everything changes, as on the ticks the gems turn: the whole field is drawn.
+    for (int r = 1; r <= kRows; ++r)
+      for (int c = 1; c <= kCols; ++c) s.GemMap(c, r).Frame = static_cast<int16_t>(s.GemMap(c, r).Frame % 8 + 1);
+    const int16_t d = (++tick / 8) % 2 ? -2 : 2;
+    for (auto* list : {&s.Trolls, &s.Rogues})
+      for (Actor& a : *list) a.X = static_cast<int16_t>(a.X + d);
     DrawArena(s);
     benchmark::ClobberMemory();
   }
   ReleaseArena();
 }
 BENCHMARK(BM_DrawArenaBusyLevel)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same cave on a tick where nothing moved: nothing is drawn.
+void BM_DrawArenaNothingMoved(benchmark::State& state) {
+  if (!Ready()) {
+    state.SkipWithError("pictures missing");
+    return;
+  }
+  plat::PictureBox arena("Arena", -1, plat::Rect{0, 0, 576, 576});
+  InitDisplay(arena);
+  GameState s = Busy();
+  DrawArena(s);
+  for (auto _ : state) {
+    DrawArena(s);
+    benchmark::ClobberMemory();
+  }
+  ReleaseArena();
+}
+BENCHMARK(BM_DrawArenaNothingMoved)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_LoadLevelPictures(benchmark::State& state) {
   if (!Ready()) {
