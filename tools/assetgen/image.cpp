@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <unordered_map>
 
 namespace assetgen {
 
@@ -83,30 +84,69 @@ void PngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
 }
 }  // namespace
 
+namespace {
+// The colours of a picture in the order they first appear, when there are
+// at most 256 of them; empty otherwise.
+std::vector<Rgb> Palette(const Image& img, std::vector<uint8_t>& indices) {
+  std::vector<Rgb> palette;
+  std::unordered_map<uint32_t, uint8_t> index;
+  indices.clear();
+  indices.reserve(img.Pixels().size());
+  for (const Rgb& c : img.Pixels()) {
+    const uint32_t key = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    auto it = index.find(key);
+    if (it == index.end()) {
+      if (palette.size() == 256) return {};
+      it = index.emplace(key, static_cast<uint8_t>(palette.size())).first;
+      palette.push_back(c);
+    }
+    indices.push_back(it->second);
+  }
+  return palette;
+}
+}  // namespace
+
 std::vector<uint8_t> EncodeBmp(const Image& img) {
-  const uint32_t rowBytes = (img.Width() * 3 + 3) & ~3u;
+  // Drawn from a small palette, nearly every picture fits 8 bits a pixel
+  // with its colours listed: a third of the size on disk, read as fast.
+  std::vector<uint8_t> indices;
+  const std::vector<Rgb> palette = Palette(img, indices);
+  const bool indexed = !palette.empty();
+  const uint32_t bytesPerPixel = indexed ? 1 : 3;
+  const uint32_t rowBytes = (img.Width() * bytesPerPixel + 3) & ~3u;
   const uint32_t dataSize = rowBytes * img.Height();
+  const uint32_t offset = 54 + 4 * static_cast<uint32_t>(palette.size());
   std::vector<uint8_t> v;
-  v.reserve(54 + dataSize);
+  v.reserve(offset + dataSize);
   v.push_back('B');
   v.push_back('M');
-  Put32(v, 54 + dataSize);
+  Put32(v, offset + dataSize);
   Put32(v, 0);
-  Put32(v, 54);
+  Put32(v, offset);
   Put32(v, 40);
   Put32(v, img.Width());
   Put32(v, img.Height());
   Put16(v, 1);
-  Put16(v, 24);
+  Put16(v, indexed ? 8 : 24);
   Put32(v, 0);
   Put32(v, dataSize);
   Put32(v, 2835);
   Put32(v, 2835);
+  Put32(v, static_cast<uint32_t>(palette.size()));  // colours used
   Put32(v, 0);
-  Put32(v, 0);
+  for (const Rgb& c : palette) {
+    v.push_back(c.b);
+    v.push_back(c.g);
+    v.push_back(c.r);
+    v.push_back(0);
+  }
   for (int y = img.Height() - 1; y >= 0; --y) {
     uint32_t n = 0;
-    for (int x = 0; x < img.Width(); ++x, n += 3) {
+    for (int x = 0; x < img.Width(); ++x, n += bytesPerPixel) {
+      if (indexed) {
+        v.push_back(indices[static_cast<size_t>(y) * img.Width() + x]);
+        continue;
+      }
       Rgb c = img.Get(x, y);
       v.push_back(c.b);
       v.push_back(c.g);

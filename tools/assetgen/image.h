@@ -42,7 +42,8 @@ class Image {
   std::vector<Rgb> px_;
 };
 
-// Uncompressed 24-bit BMP, as SDL_LoadBMP reads it.
+// Uncompressed BMP, as SDL_LoadBMP reads it: 8 bits a pixel with a palette
+// when the picture has at most 256 colours, 24 bits otherwise.
 std::vector<uint8_t> EncodeBmp(const Image& img);
 // PNG with stored (uncompressed) deflate blocks: no library needed.
 std::vector<uint8_t> EncodePng(const Image& img);
