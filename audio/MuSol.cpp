@@ -1,5 +1,6 @@
 #include "MuSol.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "App.h"
@@ -108,6 +109,11 @@ void MuSolClass::InitAudio() {
   }
   device_ = std::move(device);
   ready_ = true;
+}
+
+void MuSolClass::ApplyVolumes() {
+  auto level = [](int16_t percent) { return std::clamp<int>(percent, 0, 100) * 128 / 100; };
+  plat::SoundDevice::SetLevels(level(MuSolVar::MusicVolume), level(MuSolVar::SoundVolume));
 }
 
 void MuSolClass::CleanupAudio() {

@@ -20,6 +20,9 @@ class MuSolClass {
   void InitAudio();
   void CleanupAudio();
   void VolumeUpdate(int32_t volume);
+  // Sets the device to the player's loudness of music and effects
+  // (MuSolVar::MusicVolume and SoundVolume); it holds for every later sound.
+  void ApplyVolumes();
   void StopMusic();
 
   // For tests and diagnostics: the slots that really sounded, in order

@@ -2,6 +2,7 @@
 // when unloaded; code that needs one again looks it up through the App.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Controls.h"
@@ -103,6 +104,24 @@ class frmHelp : public plat::Form {
 
  protected:
   void OnLoad() override;
+  // P and Pause end the pause they began.
+  void OnKeyDown(plat::Key k) override;
+};
+
+// "Leave this game?", asked by Esc during play; *leave tells the answer.
+class frmLeave : public plat::Form {
+ public:
+  explicit frmLeave(std::shared_ptr<bool> leave);
+
+ protected:
+  void OnLoad() override;
+  void OnKeyDown(plat::Key k) override;
+  // Closed any other way, the game goes on.
+  void OnCloseRequest() override { Answer(false); }
+
+ private:
+  void Answer(bool leave);
+  std::shared_ptr<bool> leave_;
 };
 
 // Who made the game and its music.

@@ -2,6 +2,8 @@
 // game opens and the menu it returns to.
 #include "App.h"
 #include "Forms.h"
+#include "MuSolVar.h"
+#include "Options.h"
 #include "Screens.h"
 
 namespace frontend {
@@ -15,6 +17,18 @@ void InstallScreens() {
     if (auto* f = plat::App::Get().Find("frmLoading")) f->Unload();
   };
   s.showMainMenu = [] { plat::App::Get().Load<frmMain>().Show(); };
+  s.askLeave = [] {
+    auto leave = std::make_shared<bool>(false);
+    plat::App::Get().Load<frmLeave>(leave).ShowModal();
+    return *leave;
+  };
+  s.wantsFullscreen = [] { return MuSolVar::GameFullscreen; };
+  s.fullscreenChanged = [](bool on) {
+    if (MuSolVar::GameFullscreen == on) return;
+    MuSolVar::GameFullscreen = on;
+    // Remembered at once; a file that cannot be written costs only that.
+    SaveOptions();
+  };
 }
 
 }  // namespace frontend

@@ -92,6 +92,8 @@ void frmCredits::OnLoad() {
     ButtonSound();
     Unload();
   };
+  Order().Add(button);
+  Order().onEscape = [&button] { button.Press(); };
   pictures.Report();
   heading.SetCaption(std::string(quarrow::kTitle) + " created by: ");
 }

@@ -116,7 +116,14 @@ void frmHelp::OnLoad() {
     ButtonSound();
     Unload();
   };
+  Order().Add(button);
+  Order().onEscape = [&button] { button.Press(); };
   pictures.Report();
+}
+
+void frmHelp::OnKeyDown(plat::Key k) {
+  if (k == plat::Key::P || k == plat::Key::Pause)
+    if (auto* button = Find("imgButton", 5)) button->Press();
 }
 
 }  // namespace frontend

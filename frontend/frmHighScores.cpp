@@ -21,6 +21,11 @@ void frmHighScores::OnLoad() {
     ButtonSound();
     Unload();
   };
+  // The close button is the one place for the focus; the arrows and the page
+  // keys scroll the table.
+  Order().Add(button);
+  Order().scroller = &grid;
+  Order().onEscape = [&button] { button.Press(); };
   pictures.Report();
   LoadHighScores();
 }

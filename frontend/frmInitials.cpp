@@ -25,12 +25,18 @@ void frmInitials::OnLoad() {
   text.onKeyDown = [this](plat::Key k) {
     if (k == plat::Key::Enter) Label1_Click(0);
   };
-  AddLabel(*this, "Label1", 1, 60, 2460, 1455, 405, "Cancel", plat::FontSpec{13.5, true, false}, kWhite,
-           plat::Align::Center)
-      .onClick = click;
-  AddLabel(*this, "Label1", 0, 3450, 2460, 1455, 405, "OK", plat::FontSpec{13.5, true, false}, kWhite,
-           plat::Align::Center)
-      .onClick = click;
+  auto& cancel = AddLabel(*this, "Label1", 1, 60, 2460, 1455, 405, "Cancel", plat::FontSpec{13.5, true, false},
+                          kWhite, plat::Align::Center);
+  cancel.onClick = click;
+  auto& ok = AddLabel(*this, "Label1", 0, 3450, 2460, 1455, 405, "OK", plat::FontSpec{13.5, true, false}, kWhite,
+                      plat::Align::Center);
+  ok.onClick = click;
+  // The text box, then the captions left to right; Enter in the box is "OK"
+  // and Esc anywhere is "Cancel".
+  Order().Add(text);
+  Order().Add(cancel);
+  Order().Add(ok);
+  Order().onEscape = [this] { Label1_Click(1); };
   SetFocus(&text);
   if (quarrow::Game().GameWon == -1) heading.SetCaption("Congratulations!");
 }

@@ -37,7 +37,11 @@ void frmMain::OnLoad() {
   for (int i = 0; i < 6; ++i) {
     auto& b = AddButton(*this, pictures, i, 4710, 4440 + 570 * i, kButtonFiles[i]);
     b.onClick = [this](int index) { imgButton_Click(index); };
+    Order().Add(b);
   }
+  // The menu opens on "Start Game"; Esc goes to "Exit", so that Esc and then
+  // Enter leave the game.
+  Order().onEscape = [this] { SetFocus(Find("imgButton", 5)); };
   AddLabel(*this, "Label1", -1, 8670, 8310, 3195, 285, "Made by the Quarrow team", plat::FontSpec{9.75, true, false},
            kWhite, plat::Align::Right);
   pictures.Report();

@@ -4,7 +4,9 @@
 #include "Forms.h"
 #include "MuSol.h"
 #include "MuSolVar.h"
+#include "Options.h"
 #include "Settings.h"
+#include "VolumeLine.h"
 
 namespace frontend {
 
@@ -42,9 +44,46 @@ void frmOptions::OnLoad() {
   }
   auto& button = AddButton(*this, pictures, 5, 480, 5010, "btn_close.bmp");
   button.onClick = [this](int index) { imgButton_Click(index); };
+  // Below each on/off pair, the loudness of what it switches.
+  VolumeLine* lines[2];
+  for (int i = 0; i < 2; ++i) {
+    lines[i] = &Add<VolumeLine>("linVolume", i, plat::Rect{40, i == 0 ? 85 : 171, 137, 12});
+    lines[i]->onChange = [i](int16_t v) {
+      (i == 0 ? MuSolVar::MusicVolume : MuSolVar::SoundVolume) = v;
+      quarrow::MuSol().ApplyVolumes();
+    };
+  }
   pictures.Report();
 
+  // Without a mouse: each pair is one place, switched by Left, Right, Enter
+  // or Space as a click on the caption not lit would; the volume lines go by
+  // Left and Right; Esc closes the screen as its button does.
+  auto pair = [this](int on, int off, const int16_t& flag) {
+    plat::FocusOrder::Stop stop;
+    stop.controls = {Find("Label1", on), Find("Label1", off)};
+    auto flip = [this, on, off, &flag] { Label1_Click(flag == -1 ? off : on); };
+    stop.press = flip;
+    stop.side = [flip](int) { flip(); };
+    Order().Add(std::move(stop));
+  };
+  auto volume = [this](VolumeLine* line) {
+    plat::FocusOrder::Stop stop;
+    stop.controls = {line};
+    stop.side = [line](int dir) { line->StepBy(dir); };
+    Order().Add(std::move(stop));
+  };
+  pair(0, 1, MuSolVar::MusicOn);
+  volume(lines[0]);
+  pair(2, 3, MuSolVar::SoundOn);
+  volume(lines[1]);
+  for (int i = 0; i < 3; ++i) Order().Add(*Find("optDifficulty", i));
+  Order().Add(button);
+  Order().onEscape = [this] { imgButton_Click(5); };
+
   LoadSettings();
+  LoadOptions();
+  lines[0]->SetValue(MuSolVar::MusicVolume);
+  lines[1]->SetValue(MuSolVar::SoundVolume);
   ColourPair(0, 1, MuSolVar::MusicOn == -1);
   ColourPair(2, 3, MuSolVar::SoundOn == -1);
   // Choosing the button raises its click, which would write the same value
@@ -96,9 +135,14 @@ void frmOptions::optDifficulty_Click(int index) {
 
 void frmOptions::imgButton_Click(int) {
   ButtonSound();
-  std::string error;
+  std::string error, optionsError;
+  const bool optionsSaved = SaveOptions(&optionsError);
   if (!SaveSettings(&error))
     plat::App::Get().MessageBox("The settings could not be saved to " + SettingsPath() + ": " + error +
+                                    ".\nThey stay in effect until the game is closed.",
+                                "Quarrow");
+  else if (!optionsSaved)
+    plat::App::Get().MessageBox("The volumes could not be saved to " + OptionsPath() + ": " + optionsError +
                                     ".\nThey stay in effect until the game is closed.",
                                 "Quarrow");
   Unload();

@@ -2,6 +2,7 @@
 // then the settings are read and the main menu takes over.
 #include "App.h"
 #include "Forms.h"
+#include "Options.h"
 #include "Settings.h"
 
 namespace frontend {
@@ -26,6 +27,7 @@ void frmSplash::OnLoad() {
 void frmSplash::Timer1_Tick() {
   Timer1.SetEnabled(false);
   LoadSettings();
+  LoadOptions();
   plat::App::Get().Load<frmMain>().Show();
   SetHourglass(false);
   Unload();

@@ -33,6 +33,10 @@ ScreenHooks Defaults() {
     if (plat::Form* f = plat::App::Get().Find("frmLoading")) f->Unload();
   };
   h.showMainMenu = [] {};
+  h.askLeave = [] {
+    plat::App::Get().Load<StandIn>("frmLeave").ShowModal();
+    return true;
+  };
   return h;
 }
 }  // namespace
@@ -45,6 +49,7 @@ ScreenHooks& Screens() {
 void ShowGameWindow() {
   auto& game = plat::App::Get().Load<frmGame>();
   game.Show();
+  if (game.Loaded() && Screens().wantsFullscreen && Screens().wantsFullscreen()) game.SetFullscreen(true);
 }
 
 }  // namespace quarrow

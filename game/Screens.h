@@ -13,6 +13,12 @@ struct ScreenHooks {
   std::function<void()> showLoading;    // modeless, above other windows
   std::function<void()> unloadLoading;
   std::function<void()> showMainMenu;   // modeless, loaded afresh
+  // "Leave this game?" (Esc in play), modal: true when the player leaves.
+  std::function<bool()> askLeave;
+  // Whether the game window opens fullscreen, and word that it went
+  // fullscreen or came back (Alt+Enter), so that the next one opens the same.
+  std::function<bool()> wantsFullscreen;
+  std::function<void(bool)> fullscreenChanged;
 };
 
 ScreenHooks& Screens();

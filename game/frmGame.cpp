@@ -81,6 +81,9 @@ frmGame::frmGame() : plat::Form("frmGame", 794, 582) {
   timers_[0] = std::make_unique<plat::Timer>(this, 100, true, [] { AnimationTick(Game()); });
   timers_[1] = std::make_unique<plat::Timer>(this, 20, true, [this] { MovementTick(Game(), *this); });
   timers_[2] = std::make_unique<plat::Timer>(this, 20, true, [this] {
+    // Asked between two input ticks, like the help, so that a game that goes
+    // on afterwards goes on exactly where it stood.
+    if (plat::App::Get().KeyHeld(plat::Key::Escape) && AskLeave()) return;
     InputTick(Game(), *this);
     plat::App::Get().ForgetTaps();  // a tap counts for the next input tick only
   });
@@ -154,7 +157,36 @@ void frmGame::SetTimerEnabled(int timer, bool enabled) {
   if (timer >= 1 && timer <= 4) HiResTimer(timer).SetEnabled(enabled);
 }
 
-bool frmGame::KeyHeld(GameKey key) { return plat::App::Get().KeyHeld(ToKey(key)); }
+bool frmGame::KeyHeld(GameKey key) {
+  plat::App& app = plat::App::Get();
+  // The pause has the keys players look for besides F1.
+  if (key == GameKey::F1) return app.KeyHeld(plat::Key::F1) || app.KeyHeld(plat::Key::P) || app.KeyHeld(plat::Key::Pause);
+  return app.KeyHeld(ToKey(key));
+}
+
+bool frmGame::AskLeave() {
+  // As for the help, no tick of the game runs while the question is open,
+  // the death tick included.
+  bool was[4];
+  for (int n = 4; n >= 1; --n) {
+    was[n - 1] = HiResTimer(n).Enabled();
+    HiResTimer(n).SetEnabled(false);
+  }
+  const bool leave = !Screens().askLeave || Screens().askLeave();
+  if (!Loaded()) return true;
+  if (leave) {
+    // The way the close box goes: no initials, back to the menu.
+    OnCloseRequest();
+    return true;
+  }
+  for (int n = 1; n <= 4; ++n)
+    if (was[n - 1]) HiResTimer(n).SetEnabled(true);
+  return false;
+}
+
+void frmGame::OnFullscreenChange(bool on) {
+  if (Screens().fullscreenChanged) Screens().fullscreenChanged(on);
+}
 
 void frmGame::ShowHelp() {
   if (Screens().showHelp) Screens().showHelp();

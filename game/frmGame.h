@@ -43,9 +43,13 @@ class frmGame : public plat::Form, public GameUi {
   void OnLoad() override;
   void OnUnload() override;
   void OnActivate() override;
+  void OnFullscreenChange(bool on) override;
 
  private:
   void Fail(const std::string& message);
+  // Esc in play: asks whether to leave, with the game stopped meanwhile.
+  // True when the game window is gone.
+  bool AskLeave();
 
   plat::PictureBox* arena_ = nullptr;
   plat::PictureBox* panel_ = nullptr;

@@ -125,17 +125,21 @@ void App::Dispatch(const Event& e) {
   using T = Event::Type;
   switch (e.type) {
     case T::Quit: End(); return;
-    case T::KeyDown:
+    case T::KeyDown: {
+      const Key k = e.key == Key::BackTab ? Key::Tab : e.key;
       if (!e.repeat) {
-        held_.insert(e.key);
-        seen_.erase(e.key);
+        held_.insert(k);
+        seen_.erase(k);
       }
-      if (Form* f = TargetOf(e)) f->DispatchKey(e.key, e.alt && !e.repeat, e.ctrl);
+      if (Form* f = TargetOf(e); f && f->DispatchKey(e.key, e.alt, e.ctrl, e.repeat) && !e.repeat) spent_.insert(k);
       return;
+    }
     case T::KeyUp: {
-      const bool was = Holds(e.key);
-      held_.erase(e.key);
-      Changed(e.key, was);
+      // Shift may have been pressed or let go while Tab was down.
+      const Key k = e.key == Key::BackTab ? Key::Tab : e.key;
+      const bool was = Holds(k);
+      held_.erase(k);
+      Changed(k, was);
       return;
     }
     case T::PadAdded: pads_[e.pad]; return;
@@ -300,6 +304,7 @@ void App::Reset() {
   pads_.clear();
   seen_.clear();
   tapped_.clear();
+  spent_.clear();
   forcedScale = 0;
 }
 
@@ -310,6 +315,9 @@ bool App::AnyFullscreen() const {
 }
 
 bool App::KeyHeld(Key k) {
+  // A press that a window used (Space on a close button, Esc on a question)
+  // is that window's: nobody else sees it until it is let go.
+  if (spent_.count(k)) return false;
   if (Holds(k)) {
     seen_.insert(k);
     return true;
@@ -328,17 +336,17 @@ bool App::Holds(Key k) const {
   return false;
 }
 
-void App::Changed(Key k, bool wasHeld) {
+void App::Changed(Key k, bool wasHeld, Key press) {
   const bool now = Holds(k);
   if (now && !wasHeld) {
     seen_.erase(k);
     // A pad's press reaches the form like a key's: a message box closes on it.
     if (!held_.count(k)) {
       Event e;
-      if (Form* f = TargetOf(e)) f->DispatchKey(k);
+      if (Form* f = TargetOf(e); f && f->DispatchKey(press == Key::None ? k : press)) spent_.insert(k);
     }
-  } else if (!now && wasHeld && !seen_.count(k)) {
-    tapped_.insert(k);
+  } else if (!now && wasHeld) {
+    if (spent_.erase(k) == 0 && !seen_.count(k)) tapped_.insert(k);
   }
 }
 
@@ -350,6 +358,7 @@ Key KeyOf(PadButton b) {
     case PadButton::DpadLeft: return Key::Left;
     case PadButton::DpadRight: return Key::Right;
     case PadButton::South: return Key::Space;
+    case PadButton::East: return Key::Escape;
     case PadButton::Start: return Key::F1;
     default: return Key::None;
   }
@@ -373,7 +382,8 @@ void App::OnPadButton(const Event& e, bool down) {
   auto& buttons = pads_[e.pad].buttons;
   if (down) buttons.insert(k);
   else buttons.erase(k);
-  Changed(k, was);
+  // Start is the help key in play and Enter on every other screen.
+  Changed(k, was, e.button == PadButton::Start ? Key::Enter : Key::None);
 }
 
 void App::OnPadAxis(const Event& e) {
@@ -390,11 +400,12 @@ void App::OnPadAxis(const Event& e) {
 
 void App::OnPadGone(int32_t pad) {
   // Whatever it held is let go, as if each button had come up.
-  const Key keys[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Space, Key::F1};
-  bool was[6];
-  for (int i = 0; i < 6; ++i) was[i] = Holds(keys[i]);
+  const Key keys[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Space, Key::Escape, Key::F1};
+  constexpr int n = sizeof keys / sizeof keys[0];
+  bool was[n];
+  for (int i = 0; i < n; ++i) was[i] = Holds(keys[i]);
   pads_.erase(pad);
-  for (int i = 0; i < 6; ++i) Changed(keys[i], was[i]);
+  for (int i = 0; i < n; ++i) Changed(keys[i], was[i]);
 }
 
 void App::SetWaitCursor(bool on) {

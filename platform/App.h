@@ -61,8 +61,9 @@ class App {
   void Reset();
 
   // Whether the key is held now, on the keyboard or by a game pad standing in
-  // for it (d-pad and left stick: the arrows; south button: Space; Start:
-  // F1); held while either holds it. A press so short that it began and
+  // for it (d-pad and left stick: the arrows; south button: Space; east
+  // button: Esc; Start: F1); held while either holds it. A press that a
+  // window used is not held for anyone else until it is let go. A press so short that it began and
   // ended between two questions still counts once, so a quick tap is never lost.
   bool KeyHeld(Key k);
   // The game pads plugged in now.
@@ -120,7 +121,9 @@ class App {
     int stickX = 0, stickY = 0;  // -1, 0 or 1 each way
   };
   bool Holds(Key k) const;
-  void Changed(Key k, bool wasHeld);  // after a source took or let go of k
+  // After a source took or let go of k; a new press reaches the window as
+  // `press` when that is not k itself.
+  void Changed(Key k, bool wasHeld, Key press = Key::None);
   void OnPadButton(const Event& e, bool down);
   void OnPadAxis(const Event& e);
   void OnPadGone(int32_t pad);
@@ -138,6 +141,7 @@ class App {
   std::map<int32_t, PadState> pads_;
   std::set<Key> seen_;     // held keys that a question has seen
   std::set<Key> tapped_;   // released before anyone asked
+  std::set<Key> spent_;    // pressed and used by a window, not yet let go
   Form* active_ = nullptr;
   int depth_ = 0;  // nested loops and handlers on the stack
   bool ended_ = false;

@@ -45,6 +45,10 @@ enum class Key {
   S,
   Y,
   Z,
+  BackTab,  // Tab with Shift held
+  Pause,
+  P,
+  N,
   Other,
 };
 
@@ -53,6 +57,7 @@ enum class Key {
 enum class PadButton {
   None,
   South,
+  East,
   Start,
   DpadUp,
   DpadDown,

@@ -76,6 +76,10 @@ void Control::MouseDown(int, int) {
   if (onClick) onClick(index_);
 }
 
+void Control::Press() {
+  if (onClick) onClick(index_);
+}
+
 void Control::Invalidate() {
   if (form_) form_->Invalidate(FormBounds());
 }
@@ -126,6 +130,14 @@ void Label::Paint(Surface& canvas, const Rect& at) {
     stale_ = false;
   }
   if (!cache_.Empty()) BlitClipped(canvas, cache_, AlignedX(at, cache_.Width(), align_), at.y, at);
+}
+
+Rect Label::FocusRect() const {
+  const Rect at = FormBounds();
+  const int w = std::min(at.w, TextWidth(caption_, font_));
+  const int h = std::min(at.h, LineHeight(font_));
+  if (w <= 0) return at;
+  return Rect{AlignedX(at, w, align_), at.y, w, h};
 }
 
 // Image
@@ -244,6 +256,12 @@ void OptionButton::Choose() {
 }
 
 void OptionButton::MouseDown(int, int) { Choose(); }
+
+Rect OptionButton::FocusRect() const {
+  const Rect at = FormBounds();
+  const int w = std::min(at.w, 13 + 6 + TextWidth(caption_, font_) + 1);
+  return Rect{at.x, at.y, w, at.h};
+}
 
 void OptionButton::Paint(Surface& canvas, const Rect& at) {
   const int k = Scale();
@@ -383,6 +401,18 @@ void Grid::ScrollTo(int top) {
 }
 
 void Grid::Wheel(int amount) { ScrollTo(top_ - amount * 3); }
+
+bool Grid::Key(plat::Key k) {
+  switch (k) {
+    case plat::Key::Up: ScrollTo(top_ - 1); return true;
+    case plat::Key::Down: ScrollTo(top_ + 1); return true;
+    case plat::Key::PageUp: ScrollTo(top_ - VisibleRows()); return true;
+    case plat::Key::PageDown: ScrollTo(top_ + VisibleRows()); return true;
+    case plat::Key::Home: ScrollTo(0); return true;
+    case plat::Key::End: ScrollTo(static_cast<int>(rows_.size())); return true;
+    default: return false;
+  }
+}
 
 void Grid::MouseDown(int x, int y) {
   const bool scrolls = static_cast<int>(rows_.size()) > VisibleRows();

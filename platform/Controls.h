@@ -47,6 +47,10 @@ class Control {
   // and the button came up (inside: over the window's picture).
   virtual void MouseMove(int, int) {}
   virtual void MouseUp(int, int, bool) {}
+  // Enter or Space on the focused control: what a click does.
+  virtual void Press();
+  // What the focus frame goes round, within the form's client area.
+  virtual Rect FocusRect() const { return FormBounds(); }
   virtual void Wheel(int) {}
   virtual bool Key(plat::Key) { return false; }  // true when the key was taken
   virtual void Text(const std::string&) {}
@@ -77,6 +81,7 @@ class Label : public Control {
   void SetAlign(Align a);
   void Paint(Surface& canvas, const Rect& at) override;
   bool Opaque() const override { return back_.has_value(); }
+  Rect FocusRect() const override;  // round the text, not the whole line
 
  private:
   std::string caption_;
@@ -168,6 +173,8 @@ class OptionButton : public Control {
   bool Opaque() const override { return true; }
   bool TakesClicks() const override { return true; }
   void MouseDown(int x, int y) override;
+  void Press() override { Choose(); }
+  Rect FocusRect() const override;  // round the mark and the caption
 
  private:
   std::string caption_;
@@ -193,6 +200,7 @@ class TextBox : public Control {
   bool TakesClicks() const override { return true; }
   bool TakesFocus() const override { return true; }
   void MouseDown(int x, int y) override;
+  void Press() override {}  // Space is typed, Enter goes to onKeyDown
   bool Key(plat::Key k) override;
   void Text(const std::string& typed) override;
 
@@ -220,6 +228,8 @@ class Grid : public Control {
   bool TakesClicks() const override { return true; }
   void MouseDown(int x, int y) override;
   void Wheel(int amount) override;
+  // Up and Down scroll a row, Page Up and Page Down a page, Home and End to the ends.
+  bool Key(plat::Key k) override;
 
  private:
   int RowHeight() const;

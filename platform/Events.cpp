@@ -8,7 +8,7 @@
 namespace plat {
 
 namespace {
-Key Translate(SDL_Keycode k) {
+Key Translate(SDL_Keycode k, Uint16 mod) {
   switch (k) {
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
@@ -21,7 +21,10 @@ Key Translate(SDL_Keycode k) {
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_DELETE: return Key::Delete;
-    case SDLK_TAB: return Key::Tab;
+    case SDLK_TAB: return (mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+    case SDLK_PAUSE: return Key::Pause;
+    case SDLK_p: return Key::P;
+    case SDLK_n: return Key::N;
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
     case SDLK_F5: return Key::F5;
@@ -38,6 +41,7 @@ Key Translate(SDL_Keycode k) {
 PadButton TranslateButton(Uint8 b) {
   switch (b) {
     case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
     case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
@@ -55,7 +59,7 @@ bool Convert(const SDL_Event& s, Event& e) {
     case SDL_KEYUP:
       e.type = s.type == SDL_KEYDOWN ? Event::Type::KeyDown : Event::Type::KeyUp;
       e.window = s.key.windowID;
-      e.key = Translate(s.key.keysym.sym);
+      e.key = Translate(s.key.keysym.sym, s.key.keysym.mod);
       e.repeat = s.key.repeat != 0;
       e.alt = (s.key.keysym.mod & KMOD_ALT) != 0;
       e.ctrl = (s.key.keysym.mod & KMOD_CTRL) != 0;

@@ -144,6 +144,7 @@ void Form::SetFullscreen(bool on) {
   }
   fullscreen_ = on;
   Invalidate();
+  OnFullscreenChange(on);
 }
 
 Surface Form::WindowPicture() {
@@ -159,6 +160,7 @@ void Form::Show() {
     SDL_RaiseWindow(window_);
   }
   visible_ = true;
+  if (!focus_) SetFocus(order_.First());
   Activate();
   Invalidate();
   if (App::Get().paintWindows) Render();
@@ -202,10 +204,13 @@ void Form::Activate() {
 }
 
 void Form::SetFocus(Control* c) {
-  if (c && c->TakesFocus() && c != focus_) {
-    focus_ = c;
-    Invalidate();
-  }
+  if (!c || c == focus_ || !(c->TakesFocus() || order_.StopOf(c))) return;
+  const Rect was = order_.Highlight(*this, focus_);
+  focus_ = c;
+  if (was.w > 0) Invalidate(was);
+  const Rect now = order_.Highlight(*this, focus_);
+  if (now.w > 0) Invalidate(now);
+  if (c->TakesFocus()) c->Invalidate();
 }
 
 void Form::DispatchMouseDown(int x, int y) {
@@ -214,7 +219,7 @@ void Form::DispatchMouseDown(int x, int y) {
     if (!c->Visible() || !c->TakesClicks()) continue;
     const Rect r = c->FormBounds();
     if (!r.Contains(x, y)) continue;
-    if (c->TakesFocus()) SetFocus(c);
+    if (c->TakesFocus() || order_.StopOf(c)) SetFocus(c);
     capture_ = c;
     c->MouseDown(x - r.x, y - r.y);
     return;
@@ -246,14 +251,19 @@ void Form::DispatchMouseUp(int x, int y, bool inside) {
   c->MouseUp(x - r.x, y - r.y, inside);
 }
 
-void Form::DispatchKey(Key k, bool alt, bool ctrl) {
+bool Form::DispatchKey(Key k, bool alt, bool ctrl, bool repeat) {
   ctrl_ = ctrl;
   if (k == Key::Enter && alt && fullscreenAllowed_) {
-    ToggleFullscreen();
-    return;
+    if (!repeat) ToggleFullscreen();
+    return true;
   }
-  if (focus_ && focus_->Visible() && focus_->Key(k)) return;
+  // A key a control keeps to itself (a text box's arrows) is still held for
+  // anyone who asks; one that closed the window was that window's.
+  if (focus_ && focus_->Visible() && focus_->Key(k)) return !loaded_;
+  if (order_.Key(*this, k, repeat)) return true;
   OnKeyDown(k);
+  // A key that closed its window was that window's.
+  return !loaded_;
 }
 
 void Form::DispatchText(const std::string& text) {
@@ -318,6 +328,7 @@ void Form::PaintAll(const Rect* clip) {
     if (at.x >= area.x + area.w || at.y >= area.y + area.h || at.x + at.w <= area.x || at.y + at.h <= area.y) continue;
     c->Paint(canvas_, at);
   }
+  order_.PaintHighlight(*this, focus_, canvas_, scale_);
   canvas_.ClearClip();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Basics.h"
+#include "Focus.h"
 #include "Surface.h"
 
 struct SDL_Window;
@@ -74,8 +75,12 @@ class Form {
   }
   // The control of that name (and index, for control arrays), or null.
   Control* Find(const std::string& name, int index = -1) const;
+  // Gives the focus to a control that takes it, or to one of the focus order.
   void SetFocus(Control* c);
   Control* Focus() const { return focus_; }
+  // The controls the keys and a game pad move the focus over, and the
+  // screen's way out; a form that states none keeps its keys to itself.
+  FocusOrder& Order() { return order_; }
 
   void Invalidate() { dirty_ = whole_ = true; }
   // Only this part of the client area needs painting again.
@@ -93,10 +98,12 @@ class Form {
   virtual void OnActivate() {}
   // The window's close box or the platform's close shortcut.
   virtual void OnCloseRequest() { Unload(); }
-  // A key that no focused control took.
+  // A key that neither the focused control nor the focus order took.
   virtual void OnKeyDown(Key) {}
   // Whether Ctrl was held with the key being handled now.
   bool CtrlKey() const { return ctrl_; }
+  // The window went fullscreen or came back (Alt+Enter).
+  virtual void OnFullscreenChange(bool) {}
 
  private:
   friend class App;
@@ -105,7 +112,8 @@ class Form {
   void Activate();
   void DispatchMouseDown(int x, int y);
   void DispatchWheel(int x, int y, int amount);
-  void DispatchKey(Key k, bool alt = false, bool ctrl = false);
+  // True when the key was used: it then belongs to this window until it is let go.
+  bool DispatchKey(Key k, bool alt = false, bool ctrl = false, bool repeat = false);
   void DispatchMouseMove(int x, int y);
   void DispatchMouseUp(int x, int y, bool inside);
   void DispatchText(const std::string& text);
@@ -134,6 +142,7 @@ class Form {
   Control* focus_ = nullptr;
   Control* capture_ = nullptr;  // the control a held mouse button went down on
   bool ctrl_ = false;
+  FocusOrder order_;
   Surface canvas_;
   SDL_Window* window_ = nullptr;
   uint32_t windowId_ = 0;

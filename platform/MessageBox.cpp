@@ -39,11 +39,8 @@ class MessageForm : public Form {
     msg.SetFont(kFont);
     auto& ok = Add<OkButton>(Rect{(w - 80) / 2, h - 38, 80, 26});
     ok.onClick = [this](int) { Unload(); };
-  }
-
- protected:
-  void OnKeyDown(Key k) override {
-    if (k == Key::Enter || k == Key::Escape || k == Key::Space) Unload();
+    Order().Add(ok);
+    Order().onEscape = [this] { Unload(); };
   }
 };
 }  // namespace

@@ -18,6 +18,23 @@ DeviceState& State() {
   static DeviceState s;
   return s;
 }
+
+struct Loudness {
+  int master = MIX_MAX_VOLUME, music = MIX_MAX_VOLUME, effects = MIX_MAX_VOLUME;
+};
+Loudness& Levels() {
+  static Loudness l;
+  return l;
+}
+
+int Clamped(int v) { return v < 0 ? 0 : v > MIX_MAX_VOLUME ? MIX_MAX_VOLUME : v; }
+
+void ApplyLevels() {
+  if (!State().open) return;
+  const Loudness& l = Levels();
+  Mix_MasterVolume(l.master * l.effects / MIX_MAX_VOLUME);
+  Mix_VolumeMusic(l.master * l.music / MIX_MAX_VOLUME);
+}
 }  // namespace
 
 std::string SoundDevice::DefaultSoundFont() {
@@ -46,6 +63,7 @@ bool SoundDevice::Open(std::string* error) {
         Mix_AllocateChannels(32);  // effects overlap, even the same one twice
         UseSoundFont(DefaultSoundFont());
         s.open = true;
+        ApplyLevels();
       }
     }
   }
@@ -68,9 +86,18 @@ bool SoundDevice::IsOpen() { return State().open; }
 
 void SoundDevice::SetVolume(int volume) {
   if (!State().open) return;
-  Mix_MasterVolume(volume);
-  Mix_VolumeMusic(volume);
+  Levels().master = Clamped(volume);
+  ApplyLevels();
 }
+
+void SoundDevice::SetLevels(int music, int effects) {
+  Levels().music = Clamped(music);
+  Levels().effects = Clamped(effects);
+  ApplyLevels();
+}
+
+int SoundDevice::MusicLevel() { return Levels().music; }
+int SoundDevice::EffectsLevel() { return Levels().effects; }
 
 Music::~Music() {
   if (m_) Mix_FreeMusic(m_);

@@ -23,6 +23,11 @@ class SoundDevice {
   static std::string DefaultSoundFont();
   // Master volume for music and effects, 0..128.
   static void SetVolume(int volume);
+  // The player's own loudness of the music and of the effects, 0..128 each,
+  // under the master volume; kept for a device opened later.
+  static void SetLevels(int music, int effects);
+  static int MusicLevel();
+  static int EffectsLevel();
 };
 
 // A piece of music read from a file (MIDI, WAV, OGG). Owns the file's bytes.

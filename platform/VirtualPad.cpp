@@ -29,6 +29,7 @@ void VirtualPad::Button(PadButton b, bool down) {
   int button = -1;
   switch (b) {
     case PadButton::South: button = SDL_CONTROLLER_BUTTON_A; break;
+    case PadButton::East: button = SDL_CONTROLLER_BUTTON_B; break;
     case PadButton::Start: button = SDL_CONTROLLER_BUTTON_START; break;
     case PadButton::DpadUp: button = SDL_CONTROLLER_BUTTON_DPAD_UP; break;
     case PadButton::DpadDown: button = SDL_CONTROLLER_BUTTON_DPAD_DOWN; break;

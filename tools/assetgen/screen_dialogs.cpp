@@ -31,15 +31,16 @@ Image OptionsPicture() {
   Image img(W, H);
   FramedStone(img, 950);
   const TextPaint head = GoldText(2);
-  // "On" at y 36 and "Off" at y 60 (27 high each), centred across the width
+  // "On" at y 36 and "Off" at y 60 (27 high each), centred across the width;
+  // the game draws a volume line of its own under each pair, at y 85 and 171
   PaintTextCentred(img, W / 2, 14, "Music", head);
-  Recess(img, 30, 35, W - 60, 53);
+  Recess(img, 30, 35, W - 60, 48);
   PaintTextCentred(img, W / 2, 100, "Sound Effects", head);
-  Recess(img, 30, 121, W - 60, 53);
+  Recess(img, 30, 121, W - 60, 48);
   // the game draws its difficulty box at (34, 208), 153x97, and the close button at (32, 334)
   Recess(img, 31, 199, 159, 109);
   Recess(img, 29, 331, 166, 36);
-  for (int i = 0; i < 3; ++i) DrawGem(img, W / 2 - 30 + i * 30, 182, 14, i == 1 ? GemKind::kGold : (i ? GemKind::kEmerald : GemKind::kRuby));
+  for (int i = 0; i < 3; ++i) DrawGem(img, W / 2 - 30 + i * 30, 319, 12, i == 1 ? GemKind::kGold : (i ? GemKind::kEmerald : GemKind::kRuby));
   return img;
 }
 

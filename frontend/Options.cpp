@@ -1,0 +1,123 @@
+#include "Options.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+#include "Basics.h"
+#include "FileIo.h"
+#include "MuSol.h"
+#include "MuSolVar.h"
+
+namespace frontend {
+
+namespace {
+
+// Far more than the three lines we write; a longer file is not ours.
+constexpr size_t kMaxBytes = 4096;
+
+constexpr int16_t kDefaultVolume = 100;
+
+// A plain file of at most kMaxBytes, read without waiting: a pipe or a
+// device put in its place gives nothing rather than a hang.
+bool ReadSmall(const std::string& path, std::string* text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) <= kMaxBytes;
+  char buffer[kMaxBytes + 1];
+  size_t got = 0;
+  while (ok && got <= kMaxBytes) {
+    const ssize_t n = ::read(fd, buffer + got, sizeof buffer - got);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (!ok || got > kMaxBytes) return false;
+  text->assign(buffer, got);
+  return true;
+}
+
+std::string_view Trimmed(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<int> Number(std::string_view s) {
+  int v = 0;
+  if (s.empty()) return std::nullopt;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+// A volume in percent; one written by hand between the steps goes to the
+// nearest step.
+std::optional<int16_t> Volume(std::string_view s) {
+  const auto v = Number(s);
+  if (!v || *v < 0 || *v > 100) return std::nullopt;
+  return static_cast<int16_t>((*v + 5) / 10 * 10);
+}
+
+}  // namespace
+
+std::string OptionsPath() { return plat::PlayerFile("options.txt"); }
+
+void ApplyOptionsText(std::string_view text) {
+  int16_t music = kDefaultVolume, sound = kDefaultVolume;
+  bool fullscreen = false;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = Trimmed(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view name = Trimmed(line.substr(0, eq)), value = Trimmed(line.substr(eq + 1));
+    if (name == "music-volume") {
+      if (auto v = Volume(value)) music = *v;
+    } else if (name == "sound-volume") {
+      if (auto v = Volume(value)) sound = *v;
+    } else if (name == "fullscreen") {
+      if (value == "1") fullscreen = true;
+      if (value == "0") fullscreen = false;
+    }
+  }
+  MuSolVar::MusicVolume = music;
+  MuSolVar::SoundVolume = sound;
+  MuSolVar::GameFullscreen = fullscreen;
+  quarrow::MuSol().ApplyVolumes();
+}
+
+void LoadOptions() {
+  std::string text;
+  if (!ReadSmall(OptionsPath(), &text)) text.clear();
+  ApplyOptionsText(text);
+}
+
+std::string OptionsText() {
+  return "music-volume=" + std::to_string(std::clamp<int>(MuSolVar::MusicVolume, 0, 100)) + "\r\n" +
+         "sound-volume=" + std::to_string(std::clamp<int>(MuSolVar::SoundVolume, 0, 100)) + "\r\n" +
+         "fullscreen=" + (MuSolVar::GameFullscreen ? "1" : "0") + "\r\n";
+}
+
+bool SaveOptions(std::string* error) { return ReplaceFile(OptionsPath(), OptionsText(), error); }
+
+int16_t StepVolume(int16_t volume, int steps) {
+  const int v = std::clamp((std::clamp<int>(volume, 0, 100) + 5) / 10 * 10 + steps * 10, 0, 100);
+  return static_cast<int16_t>(v);
+}
+
+}  // namespace frontend

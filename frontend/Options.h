@@ -1,0 +1,28 @@
+// The file data/options.txt, beside the settings: the loudness of the music
+// and of the effects, and whether the game window is fullscreen. A file of
+// its own, so that settings.txt keeps the one line other copies of the game
+// read. Lines of name=value; names it does not know are passed over.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace frontend {
+
+std::string OptionsPath();
+
+// Reads the file into MuSolVar and sets the sound device to its volumes.
+// Whatever is missing or cannot be read (no file, a strange value, a file
+// that is no plain file or far too long) is the default: 100 %, 100 %,
+// windowed. Never an error.
+void LoadOptions();
+void ApplyOptionsText(std::string_view text);
+
+// The file's text for the values in memory, and writing it. Returns false
+// (old file untouched, *error set) when it could not be written.
+std::string OptionsText();
+bool SaveOptions(std::string* error = nullptr);
+
+// One step of the volume lines: the volume goes by tens, from 0 to 100.
+int16_t StepVolume(int16_t volume, int steps);
+
+}  // namespace frontend
