@@ -14,7 +14,7 @@ constexpr int kPipW = 7, kPipGap = 2, kPips = 10, kPad = 2;
 constexpr int kPipsW = kPips * kPipW + (kPips - 1) * kPipGap;
 const plat::FontSpec kFont{7.5, true, false};
 constexpr plat::Color kTrough{34, 32, 52}, kEdgeDark{20, 16, 28}, kEdgeLight{105, 106, 106};
-constexpr plat::Color kGold{251, 242, 54}, kGoldDeep{223, 113, 38}, kUnlit{69, 40, 60};
+constexpr plat::Color kGold{251, 242, 54}, kGoldDeep{223, 113, 38}, kUnlit{89, 86, 82};
 constexpr plat::Color kText{203, 219, 252};
 
 int PipsLeft(int width) {

@@ -16,6 +16,19 @@ constexpr Color kGold{251, 242, 54};
 constexpr Color kDark{34, 32, 52};
 constexpr int kGap = 1, kInner = 1, kGoldWidth = 2, kOuter = 1;
 constexpr int kReach = kGap + kInner + kGoldWidth + kOuter;
+// And a small gold arrow on each side pointing at it, so that the frame is
+// told apart from the gold edges some pictures have of their own.
+constexpr int kArrowGap = 2, kArrowW = 5, kArrowSide = kArrowGap + kArrowW;
+
+// An arrow k times larger whose tip touches x = tipX from the side dir points
+// away from (+1: the arrow is left of tipX and points right).
+void Arrow(Surface& canvas, int tipX, int cy, int dir, int k) {
+  for (int i = 0; i < kArrowW; ++i) {
+    const int x = dir > 0 ? tipX - (i + 1) * k : tipX + i * k;
+    canvas.FillRect(Rect{x, cy - i * k, k, (2 * i + 1) * k}, kDark);
+    if (i >= 1 && i < kArrowW - 1) canvas.FillRect(Rect{x, cy - (i - 1) * k, k, (2 * i - 1) * k}, kGold);
+  }
+}
 
 Rect Union(const Rect& a, const Rect& b) {
   if (a.w <= 0 || a.h <= 0) return b;
@@ -143,6 +156,8 @@ Rect FocusOrder::Highlight(const Form& form, const Control* focus) const {
     if (c->Visible()) r = Union(r, c->FocusRect());
   if (r.w <= 0 || r.h <= 0) return Rect{};
   r = Grow(r, kReach);
+  r.x -= kArrowSide;
+  r.w += 2 * kArrowSide;
   // Kept inside the client area, where it can be painted and seen.
   const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
   const int x1 = std::min(form.ClientWidth(), r.x + r.w), y1 = std::min(form.ClientHeight(), r.y + r.h);
@@ -150,10 +165,17 @@ Rect FocusOrder::Highlight(const Form& form, const Control* focus) const {
 }
 
 void FocusOrder::PaintHighlight(const Form& form, const Control* focus, Surface& canvas, int scale) const {
-  const Rect r = Highlight(form, focus);
-  if (r.w <= 0 || r.h <= 0) return;
+  const Stop* stop = StopOf(focus);
+  if (!stop || Highlight(form, focus).w <= 0) return;
+  Rect r;
+  for (const Control* c : stop->controls)
+    if (c->Visible()) r = Union(r, c->FocusRect());
+  r = Grow(r, kReach);
   const int k = std::max(1, scale);
   Rect at{r.x * k, r.y * k, r.w * k, r.h * k};
+  const int cy = at.y + at.h / 2;
+  Arrow(canvas, at.x - kArrowGap * k, cy, +1, k);
+  Arrow(canvas, at.x + at.w + kArrowGap * k, cy, -1, k);
   Ring(canvas, at, kOuter * k, kDark);
   at = Grow(at, -kOuter * k);
   Ring(canvas, at, kGoldWidth * k, kGold);

@@ -35,7 +35,7 @@ Image OptionsPicture() {
   // the game draws a volume line of its own under each pair, at y 85 and 171
   PaintTextCentred(img, W / 2, 14, "Music", head);
   Recess(img, 30, 35, W - 60, 48);
-  PaintTextCentred(img, W / 2, 100, "Sound Effects", head);
+  PaintTextCentred(img, W / 2, 102, "Sound Effects", head);
   Recess(img, 30, 121, W - 60, 48);
   // the game draws its difficulty box at (34, 208), 153x97, and the close button at (32, 334)
   Recess(img, 31, 199, 159, 109);

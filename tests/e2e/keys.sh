@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# Without a mouse, in a real window: the real game under Xvfb with a window
+# manager, played from start-up to a finished game, the high-score table and
+# Exit with the keyboard alone (xdotool keys, never a click); then the same
+# way with a game pad made in software (SDL's virtual pad, driven by
+# padplay, which is the game itself with a pad plugged in).
+#   keys.sh BIN_DIR PADPLAY [SHOT_DIR]
+# With SHOT_DIR, screenshots of the focus frame on the menu, the options and
+# the initials prompt are left there. Exits 77 (skipped) when no X server
+# for tests is installed.
+set -u
+bin=$(cd "$1" && pwd)
+padplay=$2
+shots=${3:-}
+for tool in Xvfb xdotool import openbox; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d /tmp/quarrow-keys.XXXXXX)
+xpid=""
+wmpid=""
+gpid=""
+stop_game() {
+  [ -n "$gpid" ] || return 0
+  kill "$gpid" 2>/dev/null
+  for _ in $(seq 20); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$gpid" 2>/dev/null
+  wait "$gpid" 2>/dev/null
+  gpid=""
+}
+cleanup() {
+  stop_game
+  [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
+  import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/quarrow-keys-failure.png" &&
+    echo "screenshot: ${TMPDIR:-/tmp}/quarrow-keys-failure.png"
+  exit 1
+}
+
+# Our own X server on a free display number, with the window manager players
+# have: it gives the keyboard back to the window below when one closes.
+n=120
+for _ in 1 2 3 4 5; do
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xpid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break 2; sleep 0.1; done
+  kill "$xpid" 2>/dev/null
+  xpid=""
+  n=$((n + 1))
+done
+[ -n "$xpid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+openbox >"$work/openbox.log" 2>&1 &
+wmpid=$!
+sleep 0.5
+
+# The game's windows on the screen now, one "id width height" a line.
+windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname "$1" 2>/dev/null); do
+    xdotool getwindowgeometry "$id" 2>/dev/null | awk -v id="$id" '/Geometry/ { split($2, s, "x"); print id, s[1], s[2] }'
+  done
+}
+# window W H [SECONDS]: waits for a game window of that size, prints its id.
+window() {
+  local w=$1 h=$2 t=${3:-15} id
+  for _ in $(seq $((t * 10))); do
+    id=$(windows quarrow | awk -v w="$w" -v h="$h" '$2 == w && $3 == h { print $1; exit }')
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# gone W H [SECONDS]: waits until no game window of that size is shown.
+gone() {
+  local w=$1 h=$2 t=${3:-10}
+  for _ in $(seq $((t * 10))); do
+    windows quarrow | awk -v w="$w" -v h="$h" '$2 == w && $3 == h { f = 1 } END { exit !f }' || return 0
+    sleep 0.1
+  done
+  return 1
+}
+# One key, as a player presses it, then a moment for the game to answer.
+key() {
+  xdotool key --delay 80 "$@"
+  sleep 0.3
+}
+shot() {
+  [ -n "$shots" ] || return 0
+  sleep 0.3
+  import -window root "$shots/$1.png" || fail "no screenshot $1"
+}
+
+fresh() {
+  rm -rf "$work/game"
+  mkdir -p "$work/game/data"
+  cp "$bin/quarrow" "$work/game/"
+  ln -s "$bin/gfx" "$work/game/gfx"
+  ln -s "$bin/SOMU" "$work/game/SOMU"
+  cp "$bin"/data/m*.lvl "$work/game/data/"
+  printf '1,1,1\r\n' >"$work/game/data/settings.txt"
+  : >"$work/game/data/1.sco"
+}
+# A first cave whose clock stands at 0: the game ends by itself.
+no_time() {
+  {
+    printf 'No Time\n1\nhall.mid\n1\n0\n0\n0\n0\n0\nWalls\n'
+    for _ in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
+    printf 'Gems\n'
+    for _ in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n'; done
+    printf 'Ale\n'
+    for _ in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
+  } >"$work/game/data/m1.lvl"
+}
+finish() {
+  local rc
+  for _ in $(seq $((${1:-10} * 10))); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$gpid" 2>/dev/null && fail "the game did not end"
+  wait "$gpid"
+  rc=$?
+  gpid=""
+  [ "$rc" -eq 0 ] || fail "the game ended with status $rc"
+}
+
+MENU="794 575"; GAME="794 582"; OPTIONS="217 381"; LEAVE="300 120"; INITIALS="332 200"; TABLE="415 240"
+HELP="798 598"
+
+echo "== the keyboard alone"
+fresh
+(cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow >"$work/game.log" 2>&1) &
+gpid=$!
+window $MENU 20 >/dev/null || fail "no menu"
+sleep 0.5
+shot menu-focus
+key Down Return  # Options
+window $OPTIONS >/dev/null || fail "Down and Enter on the menu did not open the options"
+shot options-focus
+key Right          # music off
+key Down Left Left # its volume down to 80 %
+key Down Down Right  # sound: still 100 %, more is not possible
+key Down Down Return # "Normal": already chosen
+key Down Return    # "Hard"
+key Up Return      # and "Normal" again
+key Escape         # closes and saves, as the close button does
+gone $OPTIONS || fail "Esc did not close the options"
+grep -q '^0,1,1' "$work/game/data/settings.txt" || fail "settings.txt: $(cat -A "$work/game/data/settings.txt")"
+grep -q '^music-volume=80' "$work/game/data/options.txt" || fail "options.txt: $(cat "$work/game/data/options.txt")"
+grep -q '^sound-volume=100' "$work/game/data/options.txt" || fail "options.txt: $(cat "$work/game/data/options.txt")"
+echo "options: $(tr -d '\r' <"$work/game/data/options.txt" | paste -sd' ')"
+
+key Tab Return   # High Scores
+window $TABLE >/dev/null || fail "Tab and Enter did not open the table"
+key Down Next
+key Escape
+gone $TABLE || fail "Esc did not close the table"
+key Down space   # Help
+window $HELP >/dev/null || fail "Down and Space did not open the help"
+key Escape
+gone $HELP || fail "Esc did not close the help"
+
+key shift+Tab shift+Tab shift+Tab Return  # back up to Start Game
+gid=$(window $GAME 20) || fail "no game window after Start Game"
+sleep 1
+key Escape
+window $LEAVE >/dev/null || fail "Esc in play did not ask to leave"
+shot leave-question
+key n
+gone $LEAVE || fail "N did not close the question"
+[ -n "$(window $GAME 2)" ] || fail "the game did not go on after N"
+key p
+window $HELP >/dev/null || fail "P did not pause with the help"
+key p
+gone $HELP || fail "P did not end the pause"
+key Escape
+window $LEAVE >/dev/null || fail "Esc did not ask again"
+key Return
+gone $GAME || fail "Enter on the question did not leave the game"
+gone $LEAVE || fail "the question stayed"
+window $MENU >/dev/null || fail "no menu after leaving the game"
+[ -s "$work/game/data/1.sco" ] && fail "leaving a game kept a score: $(cat "$work/game/data/1.sco")"
+
+no_time
+key Return       # a fresh menu starts on Start Game
+window $INITIALS 20 >/dev/null || fail "the game did not end in the initials prompt"
+shot initials-focus
+xdotool type --delay 80 KEY
+key Return
+window $TABLE >/dev/null || fail "no table after Enter on the initials"
+grep -q '^0,"1 - No Time","KEY"' "$work/game/data/1.sco" || fail "1.sco: $(cat "$work/game/data/1.sco")"
+echo "1.sco: $(head -c 100 "$work/game/data/1.sco")"
+key Return       # the table's close button has the focus
+gone $TABLE || fail "Enter did not close the table"
+window $MENU >/dev/null || fail "no menu after the table"
+key Escape Return  # Esc goes to Exit
+finish
+echo "exit status 0"
+
+echo "== a game pad alone"
+fresh
+cp "$padplay" "$work/game/padplay"
+(cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./padplay >"$work/game.log" 2>&1) &
+gpid=$!
+finish 120
+cat "$work/game.log"
+grep -q '^0,"1 - No Time","AAA"' "$work/game/data/1.sco" || fail "1.sco after the pad: $(cat "$work/game/data/1.sco")"
+grep -q '^sound-volume=70' "$work/game/data/options.txt" || fail "options.txt after the pad: $(cat "$work/game/data/options.txt")"
+echo "PASSED"
