@@ -137,7 +137,9 @@ Rect Label::FocusRect() const {
   const int w = std::min(at.w, TextWidth(caption_, font_));
   const int h = std::min(at.h, LineHeight(font_));
   if (w <= 0) return at;
-  return Rect{AlignedX(at, w, align_), at.y, w, h};
+  // A little room beside the text, as on a button.
+  constexpr int kRoom = 6;
+  return Rect{AlignedX(at, w, align_) - kRoom, at.y, w + 2 * kRoom, h};
 }
 
 // Image

@@ -4,14 +4,22 @@
 # Exit with the keyboard alone (xdotool keys, never a click); then the same
 # way with a game pad made in software (SDL's virtual pad, driven by
 # padplay, which is the game itself with a pad plugged in).
-#   keys.sh BIN_DIR PADPLAY [SHOT_DIR]
+#   keys.sh BIN_DIR PADPLAY [SHOT_DIR [SCALE]]
 # With SHOT_DIR, screenshots of the focus frame on the menu, the options and
-# the initials prompt are left there. Exits 77 (skipped) when no X server
+# the initials prompt are left there; with SCALE (1 to 3) the screen is
+# large enough for the windows to open that many times larger. Exits 77 (skipped) when no X server
 # for tests is installed.
 set -u
 bin=$(cd "$1" && pwd)
 padplay=$2
 shots=${3:-}
+scale=${4:-1}
+case $scale in
+  1) screen=1280x1024x24 ;;
+  2) screen=1920x1400x24 ;;
+  3) screen=2700x2000x24 ;;
+  *) echo "scale 1, 2 or 3"; exit 2 ;;
+esac
 for tool in Xvfb xdotool import openbox; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
@@ -48,10 +56,10 @@ fail() {
 
 # Our own X server on a free display number, with the window manager players
 # have: it gives the keyboard back to the window below when one closes.
-n=120
+n=160
 for _ in 1 2 3 4 5; do
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xpid=$!
   export DISPLAY=":$n"
   for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break 2; sleep 0.1; done
@@ -71,9 +79,10 @@ windows() {
     xdotool getwindowgeometry "$id" 2>/dev/null | awk -v id="$id" '/Geometry/ { split($2, s, "x"); print id, s[1], s[2] }'
   done
 }
-# window W H [SECONDS]: waits for a game window of that size, prints its id.
+# window W H [SECONDS]: waits for a game window of that size (at scale 1),
+# prints its id.
 window() {
-  local w=$1 h=$2 t=${3:-15} id
+  local w=$(($1 * scale)) h=$(($2 * scale)) t=${3:-15} id
   for _ in $(seq $((t * 10))); do
     id=$(windows quarrow | awk -v w="$w" -v h="$h" '$2 == w && $3 == h { print $1; exit }')
     [ -n "$id" ] && { echo "$id"; return 0; }
@@ -83,7 +92,7 @@ window() {
 }
 # gone W H [SECONDS]: waits until no game window of that size is shown.
 gone() {
-  local w=$1 h=$2 t=${3:-10}
+  local w=$(($1 * scale)) h=$(($2 * scale)) t=${3:-10}
   for _ in $(seq $((t * 10))); do
     windows quarrow | awk -v w="$w" -v h="$h" '$2 == w && $3 == h { f = 1 } END { exit !f }' || return 0
     sleep 0.1
@@ -191,6 +200,8 @@ window $MENU >/dev/null || fail "no menu after leaving the game"
 
 no_time
 key Return       # a fresh menu starts on Start Game
+window $GAME 20 >/dev/null || fail "no game window for the cave without time"
+shot no-time-game
 window $INITIALS 20 >/dev/null || fail "the game did not end in the initials prompt"
 shot initials-focus
 xdotool type --delay 80 KEY

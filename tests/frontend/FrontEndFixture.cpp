@@ -56,6 +56,9 @@ void FrontEndTest::SetUp() {
   MuSolVar::MusicOn = 0;
   MuSolVar::SoundOn = 0;
   MuSolVar::Difficulty = 0;
+  MuSolVar::MusicVolume = MuSolVar::SoundVolume = 100;
+  MuSolVar::GameFullscreen = false;
+  quarrow::MuSol().ApplyVolumes();
   quarrow::Game() = quarrow::GameState{};
   quarrow::MuSol().CleanupAudio();
   quarrow::MuSol().ClearPlayed();
