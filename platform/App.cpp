@@ -343,7 +343,11 @@ void App::Changed(Key k, bool wasHeld, Key press) {
     // A pad's press reaches the form like a key's: a message box closes on it.
     if (!held_.count(k)) {
       Event e;
-      if (Form* f = TargetOf(e); f && f->DispatchKey(press == Key::None ? k : press)) spent_.insert(k);
+      // Start is Enter on a screen worked by its focus order; elsewhere (in
+      // play, in the editor) it stays the key it holds.
+      Form* f = TargetOf(e);
+      const Key sent = press != Key::None && f && !f->Order().Empty() ? press : k;
+      if (f && f->DispatchKey(sent)) spent_.insert(k);
     }
   } else if (!now && wasHeld) {
     if (spent_.erase(k) == 0 && !seen_.count(k)) tapped_.insert(k);

@@ -121,8 +121,8 @@ class App {
     int stickX = 0, stickY = 0;  // -1, 0 or 1 each way
   };
   bool Holds(Key k) const;
-  // After a source took or let go of k; a new press reaches the window as
-  // `press` when that is not k itself.
+  // After a source took or let go of k; a new press reaches a window that has
+  // a focus order as `press` when that is not k itself.
   void Changed(Key k, bool wasHeld, Key press = Key::None);
   void OnPadButton(const Event& e, bool down);
   void OnPadAxis(const Event& e);
