@@ -120,10 +120,13 @@ fresh() {
   printf '1,1,1\r\n' >"$work/game/data/settings.txt"
   : >"$work/game/data/1.sco"
 }
-# A first cave whose clock stands at 0: the game ends by itself.
+# A first cave whose clock runs out within one clock unit, life after life:
+# the game ends by itself. Not 0: the count of ticks towards the next unit
+# goes on from the game before, so a clock that starts at 0 can be counted
+# past 0 at once and never run out.
 no_time() {
   {
-    printf 'No Time\n1\nhall.mid\n1\n0\n0\n0\n0\n0\nWalls\n'
+    printf 'No Time\n1\nhall.mid\n1\n1\n1\n0\n0\n0\nWalls\n'
     for _ in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
     printf 'Gems\n'
     for _ in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n'; done

@@ -29,9 +29,10 @@ bool Shown(const char* form) {
   return f && f->Visible();
 }
 
+// A clock of one unit: out within 400 ms, life after life (see keys.sh).
 void WriteNoTimeCave() {
   std::ofstream out(plat::BasePath() + "/data/m1.lvl", std::ios::binary);
-  out << "No Time\n1\nhall.mid\n1\n0\n0\n0\n0\n0\nWalls\n";
+  out << "No Time\n1\nhall.mid\n1\n1\n1\n0\n0\n0\nWalls\n";
   for (int r = 0; r < 18; ++r) out << "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
   out << "Gems\n";
   for (int r = 0; r < 18; ++r) out << "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n";
