@@ -46,6 +46,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Stopped from outside (a test's time limit): still no server left behind.
+trap 'exit 1' INT TERM
 fail() {
   echo "FAILED: $*"
   [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
