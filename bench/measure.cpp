@@ -397,6 +397,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  // Nobody is there to close a message box (no sound device under Xvfb, say):
+  // it is printed and the run goes on.
+  plat::App::Get().messageBoxHook = [](const std::string& text, const std::string& title) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  };
   const fs::path bin = plat::BasePath();
   BinFolder() = bin;
   const fs::path folder = fs::temp_directory_path() / ("quarrow-measure-" + std::to_string(::getpid()));

@@ -19,6 +19,8 @@ class frmSplash : public plat::Form {
 
  protected:
   void OnLoad() override;
+  // It has no close box; should its window go all the same, the menu comes now.
+  void OnCloseRequest() override { Timer1_Tick(); }
 
  private:
   void Timer1_Tick();

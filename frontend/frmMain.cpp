@@ -50,6 +50,9 @@ void frmMain::OnLoad() {
 }
 
 void frmMain::imgButton_Click(int index) {
+  // A click that reaches the menu while it hands over to the game (in the
+  // message pump below) belongs to a menu that is going away.
+  if (StartingGame != 0) return;
   plat::App& app = plat::App::Get();
   Step([] { ButtonSound(); });
   switch (index) {

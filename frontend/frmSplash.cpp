@@ -20,11 +20,13 @@ void frmSplash::OnLoad() {
   SetHourglass(true);
   plat::App::Get().DoEvents();
   plat::App::Get().DoEvents();
+  if (!Loaded()) return;  // closed meanwhile: the menu is already there
   pictures.Report();
   Timer1.SetEnabled(true);
 }
 
 void frmSplash::Timer1_Tick() {
+  if (!Loaded()) return;
   Timer1.SetEnabled(false);
   LoadSettings();
   LoadOptions();

@@ -136,11 +136,15 @@ PortalOutcome EnterPortal(GameState& s, GameUi& ui) {
   ui.SetTimerEnabled(1, false);
   ui.ShowLoading();
   ui.DoEvents();
+  // The pending messages may have closed the game window: nothing of the
+  // next level may be loaded or heard under the menu.
+  if (ui.Closed()) return PortalOutcome::Ended;
   ui.ClearArena();
   ResetForLevel(s, ui);
   s.LevelIndex += 1;
   if (!LoadLevel(s, ui, LevelFileName(s.LevelIndex))) {
-    // The player has been told and the game window is closing.
+    // The player has been told and the game window is closing, or it was
+    // closed while a message box was open.
     ui.UnloadLoading();
     return PortalOutcome::Ended;
   }

@@ -24,6 +24,9 @@ class GameUi {
   virtual void ShowLoading() = 0;   // the "Loading..." window, modeless
   virtual void UnloadLoading() = 0;
   virtual void DoEvents() = 0;  // let pending window messages run once
+  // Whether the window was closed, by a message run in a nested loop or in
+  // DoEvents: the handler that ran it stops there.
+  virtual bool Closed() { return false; }
   virtual void ClearArena() = 0;
   virtual void DrawArena() = 0;
 

@@ -107,6 +107,7 @@ bool LoadLevel(GameState& s, GameUi& ui, const std::string& name) {
   }
 
   ui.LoadSounds(s.MusicFile);
+  if (ui.Closed()) return false;  // during the sound device's message box
   ui.Hear(0);
 
   // Gem phases column by column, as the draws have always been made.

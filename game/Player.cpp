@@ -26,6 +26,7 @@ void PlayerInput(GameState& s, GameUi& ui) {
     } catch (const std::exception&) {
       // A help window that cannot be shown is skipped; the game goes on.
     }
+    if (ui.Closed()) return;  // the game window went while help was open
     SetTimers123(ui, true);
   }
 

@@ -53,6 +53,7 @@ void MovementTick(GameState& s, GameUi& ui) {
 
 void InputTick(GameState& s, GameUi& ui) {
   PlayerInput(s, ui);
+  if (ui.Closed()) return;
   ui.DrawArena();
   ClockStep(s, ui);
 }

@@ -78,14 +78,16 @@ frmGame::frmGame() : plat::Form("frmGame", 794, 582) {
     hint.SetForeColor(Color{192, 192, 0});
     hint.SetAlign(plat::Align::Center);
   }
-  timers_[0] = std::make_unique<plat::Timer>(this, 100, true, [] { AnimationTick(Game()); });
-  timers_[1] = std::make_unique<plat::Timer>(this, 20, true, [this] { MovementTick(Game(), *this); });
-  timers_[2] = std::make_unique<plat::Timer>(this, 20, true, [this] {
+  // All four are off until the load has finished: a message box during the
+  // load runs a loop of its own, and no tick may run under it.
+  timers_[0] = std::make_unique<plat::Timer>(this, 100, false, [] { AnimationTick(Game()); });
+  timers_[1] = std::make_unique<plat::Timer>(this, 20, false, [this] { MovementTick(Game(), *this); });
+  timers_[2] = std::make_unique<plat::Timer>(this, 20, false, [this] {
     // Asked between two input ticks, like the help, so that a game that goes
     // on afterwards goes on exactly where it stood.
-    if (plat::App::Get().KeyHeld(plat::Key::Escape) && AskLeave()) return;
+    if (keys_.Held(plat::Key::Escape) && AskLeave()) return;
     InputTick(Game(), *this);
-    plat::App::Get().ForgetTaps();  // a tap counts for the next input tick only
+    keys_.Restart();  // a quick tap counts for the input tick right after it only
   });
   timers_[3] = std::make_unique<plat::Timer>(this, 80, false, [this] { DeathTick(Game(), *this); });
 }
@@ -123,6 +125,7 @@ void frmGame::OnLoad() {
   }
   if (!StartGame(Game(), *this)) return;  // the player has been told; the window is closing
   UnloadLoading();
+  for (int n = 1; n <= 3; ++n) SetTimerEnabled(n, true);
 }
 
 void frmGame::OnUnload() {
@@ -132,6 +135,7 @@ void frmGame::OnUnload() {
   MuSol().StopMusic();
   MuSol().CleanupAudio();
   ReleaseArena();
+  UnloadLoading();  // closed during a level change
   if (Screens().showMainMenu) Screens().showMainMenu();
 }
 
@@ -154,15 +158,20 @@ void frmGame::SetInfo(int index, const std::string& text) {
 void frmGame::SetClockRed(bool red) { info_[2]->SetForeColor(red ? Color{255, 0, 0} : kLightGrey); }
 
 void frmGame::SetTimerEnabled(int timer, bool enabled) {
-  if (timer >= 1 && timer <= 4) HiResTimer(timer).SetEnabled(enabled);
+  if (timer < 1 || timer > 4) return;
+  // Keys pressed while the input tick was off belonged to another moment
+  // (the help, the level change): a new one begins.
+  if (timer == 3 && enabled && !HiResTimer(3).Enabled()) keys_.Restart();
+  HiResTimer(timer).SetEnabled(enabled);
 }
 
 bool frmGame::KeyHeld(GameKey key) {
-  plat::App& app = plat::App::Get();
   // The pause has the keys players look for besides F1.
-  if (key == GameKey::F1) return app.KeyHeld(plat::Key::F1) || app.KeyHeld(plat::Key::P) || app.KeyHeld(plat::Key::Pause);
-  return app.KeyHeld(ToKey(key));
+  if (key == GameKey::F1) return keys_.Held(plat::Key::F1) || keys_.Held(plat::Key::P) || keys_.Held(plat::Key::Pause);
+  return keys_.Held(ToKey(key));
 }
+
+bool frmGame::Closed() { return !Loaded(); }
 
 bool frmGame::AskLeave() {
   // As for the help, no tick of the game runs while the question is open,
@@ -179,6 +188,8 @@ bool frmGame::AskLeave() {
     OnCloseRequest();
     return true;
   }
+  // What was pressed while the question was open was the question's.
+  keys_.Restart();
   for (int n = 1; n <= 4; ++n)
     if (was[n - 1]) HiResTimer(n).SetEnabled(true);
   return false;

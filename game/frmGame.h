@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "App.h"
 #include "Controls.h"
 #include "Form.h"
 #include "GameUi.h"
@@ -31,6 +32,7 @@ class frmGame : public plat::Form, public GameUi {
   void ShowLoading() override;
   void UnloadLoading() override;
   void DoEvents() override;
+  bool Closed() override;
   void ClearArena() override;
   void DrawArena() override;
   std::string LevelFolder() override;
@@ -56,6 +58,7 @@ class frmGame : public plat::Form, public GameUi {
   std::array<plat::Label*, 10> info_{};
   plat::ImageList ImageList1;
   std::array<std::unique_ptr<plat::Timer>, 4> timers_;
+  plat::KeyReader keys_{*this};
 };
 
 }  // namespace quarrow

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Controls.h"
+#include "X11.h"
 
 namespace plat {
 
@@ -48,6 +49,27 @@ Form* App::ByWindow(uint32_t id) const {
   return nullptr;
 }
 
+Form* App::ByNative(uint64_t id) const {
+  for (auto& f : forms_)
+    if (f->Loaded() && f->NativeId() == id) return f.get();
+  return nullptr;
+}
+
+Form* App::Named(const Event& e, uint32_t* window) const {
+  Form* f = nullptr;
+  if (!e.form.empty()) f = Find(e.form);  // scripted: the form names the window
+  else if (e.native) f = ByNative(e.native);
+  else if (e.window) f = ByWindow(e.window);
+  if (window) *window = f ? f->WindowId() : 0;
+  return f;
+}
+
+Form* App::TopModal() const {
+  for (auto it = modal_.rbegin(); it != modal_.rend(); ++it)
+    if (it->form->Loaded()) return it->form;
+  return nullptr;
+}
+
 void App::Start(std::unique_ptr<Form> f) {
   Form* form = f.get();
   forms_.push_back(std::move(f));
@@ -60,7 +82,27 @@ void App::Retire(Form* f) {
   if (it == forms_.end()) return;
   graveyard_.push_back(std::move(*it));
   forms_.erase(it);
-  if (active_ == f) active_ = forms_.empty() ? nullptr : forms_.back().get();
+  if (pressedIn_ == f) pressedIn_ = nullptr;
+  // A modal window opened over this one has nothing left to stand for.
+  for (size_t i = 0; i < modal_.size(); ++i)
+    if (modal_[i].below == f && modal_[i].form->Loaded()) modal_[i].form->Unload();
+  if (active_ == f || !active_) FocusNext(f);
+}
+
+void App::FocusNext(Form* gone) {
+  // The window a modal one was opened over; else the innermost modal window
+  // still open; else the last window shown.
+  Form* next = nullptr;
+  for (const Modal& m : modal_)
+    if (m.form == gone && m.below && m.below->Loaded() && m.below->Visible()) next = m.below;
+  if (!next) {
+    Form* top = TopModal();
+    if (top && top != gone && top->Visible()) next = top;
+  }
+  for (auto it = forms_.rbegin(); !next && it != forms_.rend(); ++it)
+    if ((*it)->Loaded() && (*it)->Visible() && it->get() != gone) next = it->get();
+  active_ = nullptr;
+  if (next) next->Activate(true);
 }
 
 void App::Bury() {
@@ -107,17 +149,32 @@ bool App::FireOneTimer() {
 }
 
 Form* App::TargetOf(const Event& e) {
-  Form* modal = nullptr;
-  for (auto it = modal_.rbegin(); it != modal_.rend(); ++it)
-    if ((*it)->Loaded()) {
-      modal = *it;
-      break;
-    }
+  Form* modal = TopModal();
   Form* byWindow = e.window ? ByWindow(e.window) : nullptr;
+  // An event of a window that has gone belongs to nobody: handing it to
+  // whatever window is there now would act on a place nobody aimed at.
+  if (e.window && !byWindow) return nullptr;
   if (modal) return (!byWindow || byWindow == modal) ? modal : nullptr;
   if (byWindow) return byWindow;
   if (active_ && active_->Loaded()) return active_;
   return forms_.empty() ? nullptr : forms_.back().get();
+}
+
+void App::MouseDown(Form* f, int x, int y) {
+  if (pressedIn_) pressedIn_->DispatchMouseUp(-1, -1, false);  // a release we never saw
+  pressedIn_ = f;
+  int cx = 0, cy = 0;
+  if (f && f->ToClient(x, y, &cx, &cy)) f->DispatchMouseDown(cx, cy);  // a bar presses nothing
+}
+
+void App::MouseUp(Form* f, int x, int y) {
+  Form* pressed = pressedIn_;
+  pressedIn_ = nullptr;
+  if (!pressed) return;
+  int cx = -1, cy = -1;
+  // Released in another window, or on a bar: the press clicks nothing.
+  const bool inside = f == pressed && f->ToClient(x, y, &cx, &cy);
+  pressed->DispatchMouseUp(cx, cy, inside);
 }
 
 void App::Dispatch(const Event& e) {
@@ -127,11 +184,13 @@ void App::Dispatch(const Event& e) {
     case T::Quit: End(); return;
     case T::KeyDown: {
       const Key k = e.key == Key::BackTab ? Key::Tab : e.key;
+      Form* f = TargetOf(e);
       if (!e.repeat) {
+        const bool was = Holds(k);
         held_.insert(k);
-        seen_.erase(k);
+        Changed(k, was, f);
       }
-      if (Form* f = TargetOf(e); f && f->DispatchKey(e.key, e.alt, e.ctrl, e.repeat) && !e.repeat) spent_.insert(k);
+      if (f && f->DispatchKey(e.key, e.alt, e.ctrl, e.repeat) && !e.repeat) Spend(k);
       return;
     }
     case T::KeyUp: {
@@ -139,7 +198,7 @@ void App::Dispatch(const Event& e) {
       const Key k = e.key == Key::BackTab ? Key::Tab : e.key;
       const bool was = Holds(k);
       held_.erase(k);
-      Changed(k, was);
+      Changed(k, was, nullptr);
       return;
     }
     case T::PadAdded: pads_[e.pad]; return;
@@ -150,32 +209,28 @@ void App::Dispatch(const Event& e) {
     case T::Text:
       if (Form* f = TargetOf(e)) f->DispatchText(e.text);
       return;
-    case T::MouseDown: {
-      Event at = e;
-      if (!e.form.empty()) {  // scripted: the form names the window
-        Form* named = Find(e.form);
-        if (!named) return;
-        at.window = named->WindowId();
-      }
-      int x = 0, y = 0;
-      if (Form* f = TargetOf(at); f && f->ToClient(e.x, e.y, &x, &y)) f->DispatchMouseDown(x, y);
-      return;
-    }
-    case T::MouseMotion:
+    case T::MouseDown:
     case T::MouseUp: {
-      // A drag belongs to the control it started on, wherever it goes.
       Event at = e;
-      if (!e.form.empty()) {
-        Form* named = Find(e.form);
-        if (!named) return;
-        at.window = named->WindowId();
+      if (!e.form.empty() || e.native) {
+        if (!Named(e, &at.window)) at.window = 0;
+        if (!at.window) {  // its window has gone
+          if (e.type == T::MouseUp) MouseUp(nullptr, 0, 0);
+          return;
+        }
       }
       Form* f = TargetOf(at);
-      if (!f) return;
+      if (e.type == T::MouseDown) MouseDown(f, e.x, e.y);
+      else MouseUp(f, e.x, e.y);
+      return;
+    }
+    case T::MouseMotion: {
+      // A drag belongs to the control it started on, in the window it started in.
+      Event at = e;
+      if (!e.form.empty() && !Named(e, &at.window)) return;
+      Form* f = TargetOf(at);
       int x = 0, y = 0;
-      const bool inside = f->ToClient(e.x, e.y, &x, &y);
-      if (e.type == T::MouseUp) f->DispatchMouseUp(x, y, inside);
-      else if (inside) f->DispatchMouseMove(x, y);
+      if (f && f == pressedIn_ && f->ToClient(e.x, e.y, &x, &y)) f->DispatchMouseMove(x, y);
       return;
     }
     case T::MouseWheel: {
@@ -188,8 +243,20 @@ void App::Dispatch(const Event& e) {
     case T::WindowClose:
       if (Form* f = TargetOf(e); f && f->WindowId() == e.window) f->OnCloseRequest();
       return;
+    case T::WindowGone:
+      // Not a request: the window is gone whatever window is modal now.
+      if (Form* f = Named(e, nullptr)) {
+        f->WindowLost();
+        if (f->Loaded()) f->OnCloseRequest();
+      }
+      return;
     case T::WindowFocus:
-      if (Form* f = ByWindow(e.window)) f->Activate();
+      if (Form* f = ByWindow(e.window)) {
+        // While a modal window is open the keyboard is its own.
+        Form* modal = TopModal();
+        if (modal && modal != f) modal->Activate(true);
+        else f->Activate(false);
+      }
       return;
     case T::WindowExposed:
       if (Form* f = ByWindow(e.window)) f->Invalidate();
@@ -205,7 +272,10 @@ void App::Dispatch(const Event& e) {
       at.window = f->WindowId();
       if (TargetOf(at) != f) return;  // another window is modal: the click goes nowhere
       const Rect r = c->FormBounds();
-      f->DispatchMouseDown(r.x + r.w / 2, r.y + r.h / 2);
+      const Rect v = f->View();
+      const int x = v.x + (r.x + r.w / 2) * f->Scale(), y = v.y + (r.y + r.h / 2) * f->Scale();
+      MouseDown(f, x, y);
+      MouseUp(f, x, y);
       return;
     }
     case T::CloseForm: {
@@ -230,6 +300,7 @@ void App::PaintAll() {
 bool App::Turn(int64_t deadlineUs) {
   DepthGuard guard(depth_);
   bool busy = false;
+  if (StopRequested()) End();
   Event e;
   while (!ended_ && events_->Poll(e)) {
     Dispatch(e);
@@ -293,6 +364,7 @@ void App::End() {
   }
   modal_.clear();
   active_ = nullptr;
+  pressedIn_ = nullptr;
 }
 
 void App::Reset() {
@@ -302,8 +374,7 @@ void App::Reset() {
   stalled_ = false;
   held_.clear();
   pads_.clear();
-  seen_.clear();
-  tapped_.clear();
+  presses_.clear();
   spent_.clear();
   forcedScale = 0;
 }
@@ -314,15 +385,10 @@ bool App::AnyFullscreen() const {
   return false;
 }
 
-bool App::KeyHeld(Key k) {
-  // A press that a window used (Space on a close button, Esc on a question)
-  // is that window's: nobody else sees it until it is let go.
-  if (spent_.count(k)) return false;
-  if (Holds(k)) {
-    seen_.insert(k);
-    return true;
-  }
-  return tapped_.erase(k) > 0;
+bool App::TappedSince(Key k, const Form& in, uint64_t mark) const {
+  auto it = presses_.find(k);
+  return it != presses_.end() && it->second.up != 0 && it->second.down > mark && !it->second.spent &&
+         it->second.form == in.Serial();
 }
 
 bool App::Holds(Key k) const {
@@ -336,21 +402,29 @@ bool App::Holds(Key k) const {
   return false;
 }
 
-void App::Changed(Key k, bool wasHeld, Key press) {
+void App::Spend(Key k) {
+  // A press that a window used (Space on a close button, Esc on a question)
+  // is that window's: nobody else sees it, held or tapped.
+  spent_.insert(k);
+  presses_[k].spent = true;
+}
+
+void App::Changed(Key k, bool wasHeld, Form* to, Key press) {
   const bool now = Holds(k);
   if (now && !wasHeld) {
-    seen_.erase(k);
+    const bool pad = !held_.count(k);
+    if (pad) to = TargetOf(Event{});  // a pad's press goes where the keys go
+    presses_[k] = Press{++inputSeq_, 0, to ? to->Serial() : 0};
     // A pad's press reaches the form like a key's: a message box closes on it.
-    if (!held_.count(k)) {
-      Event e;
+    if (pad && to) {
       // Start is Enter on a screen worked by its focus order; elsewhere (in
       // play, in the editor) it stays the key it holds.
-      Form* f = TargetOf(e);
-      const Key sent = press != Key::None && f && !f->Order().Empty() ? press : k;
-      if (f && f->DispatchKey(sent)) spent_.insert(k);
+      const Key sent = press != Key::None && !to->Order().Empty() ? press : k;
+      if (to->DispatchKey(sent)) Spend(k);
     }
   } else if (!now && wasHeld) {
-    if (spent_.erase(k) == 0 && !seen_.count(k)) tapped_.insert(k);
+    presses_[k].up = ++inputSeq_;
+    spent_.erase(k);
   }
 }
 
@@ -387,7 +461,7 @@ void App::OnPadButton(const Event& e, bool down) {
   if (down) buttons.insert(k);
   else buttons.erase(k);
   // Start is the help key in play and Enter on every other screen.
-  Changed(k, was, e.button == PadButton::Start ? Key::Enter : Key::None);
+  Changed(k, was, nullptr, e.button == PadButton::Start ? Key::Enter : Key::None);
 }
 
 void App::OnPadAxis(const Event& e) {
@@ -398,8 +472,8 @@ void App::OnPadAxis(const Event& e) {
   PadState& pad = pads_[e.pad];
   int& dir = horizontal ? pad.stickX : pad.stickY;
   dir = StickDirection(e.value, dir);
-  Changed(minus, wasMinus);
-  Changed(plus, wasPlus);
+  Changed(minus, wasMinus, nullptr);
+  Changed(plus, wasPlus, nullptr);
 }
 
 void App::OnPadGone(int32_t pad) {
@@ -409,7 +483,7 @@ void App::OnPadGone(int32_t pad) {
   bool was[n];
   for (int i = 0; i < n; ++i) was[i] = Holds(keys[i]);
   pads_.erase(pad);
-  for (int i = 0; i < n; ++i) Changed(keys[i], was[i]);
+  for (int i = 0; i < n; ++i) Changed(keys[i], was[i], nullptr);
 }
 
 void App::SetWaitCursor(bool on) {
@@ -443,10 +517,14 @@ void Timer::SetInterval(int ms) {
 }  // namespace plat
 
 namespace plat {
-void App::RunModal(Form& f) {
+void App::RunModal(Form& f, Form* below) {
   DepthGuard guard(depth_);
-  modal_.push_back(&f);
+  if (below == &f || (below && !below->Loaded())) below = nullptr;
+  for (auto it = forms_.rbegin(); !below && it != forms_.rend(); ++it)
+    if (it->get() != &f && (*it)->Loaded() && (*it)->Visible()) below = it->get();
+  modal_.push_back(Modal{&f, below});
   while (f.Loaded() && !ended_ && !stalled_) Turn(kNever);
-  modal_.erase(std::remove(modal_.begin(), modal_.end(), &f), modal_.end());
+  modal_.erase(std::remove_if(modal_.begin(), modal_.end(), [&f](const Modal& m) { return m.form == &f; }),
+               modal_.end());
 }
 }  // namespace plat

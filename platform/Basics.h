@@ -77,6 +77,10 @@ enum class PadAxis {
 void UseHeadlessDrivers();
 bool Init(std::string* error);
 void Quit();
+// Whether the program was asked from outside to end (SIGTERM, SIGINT). The
+// message loop then ends it; should that take longer than a second, the
+// process ends anyway (the files it writes are replaced whole, never cut).
+bool StopRequested();
 
 // The folder that holds the executable, without a trailing separator.
 // Tests point it at a folder of their own.

@@ -72,7 +72,7 @@ bool Control::Visible() const { return visible_ && (!parent_ || parent_->Visible
 
 int Control::Scale() const { return form_ ? form_->Scale() : 1; }
 
-void Control::MouseDown(int, int) {
+void Control::Click(int, int) {
   if (onClick) onClick(index_);
 }
 
@@ -257,7 +257,7 @@ void OptionButton::Choose() {
   if (onClick) onClick(Index());
 }
 
-void OptionButton::MouseDown(int, int) { Choose(); }
+void OptionButton::Click(int, int) { Choose(); }
 
 Rect OptionButton::FocusRect() const {
   const Rect at = FormBounds();

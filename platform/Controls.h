@@ -42,9 +42,12 @@ class Control {
   virtual bool Opaque() const { return false; }
   virtual bool TakesClicks() const { return static_cast<bool>(onClick); }
   virtual bool TakesFocus() const { return false; }
-  virtual void MouseDown(int x, int y);  // x, y within the control
+  // The left button went down on the control; x, y within it. A click, which
+  // runs onClick, is the press and the release both on it.
+  virtual void MouseDown(int, int) {}
+  virtual void Click(int x, int y);
   // A drag that began on this control: the mouse moved with the button held,
-  // and the button came up (inside: over the window's picture).
+  // and the button came up (inside: on the window's picture where it began).
   virtual void MouseMove(int, int) {}
   virtual void MouseUp(int, int, bool) {}
   // Enter or Space on the focused control: what a click does.
@@ -172,7 +175,7 @@ class OptionButton : public Control {
   void Paint(Surface& canvas, const Rect& at) override;
   bool Opaque() const override { return true; }
   bool TakesClicks() const override { return true; }
-  void MouseDown(int x, int y) override;
+  void Click(int x, int y) override;
   void Press() override { Choose(); }
   Rect FocusRect() const override;  // round the mark and the caption
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "X11.h"
+
 namespace plat {
 
 namespace {
@@ -72,6 +74,9 @@ bool Convert(const SDL_Event& s, Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (s.button.button != SDL_BUTTON_LEFT) return false;
+      // On X the server's own button events stand for these (see X11.h);
+      // only presses made up from a touch screen come this way.
+      if (x11::Active() && s.button.which != SDL_TOUCH_MOUSEID) return false;
       e.type = s.type == SDL_MOUSEBUTTONDOWN ? Event::Type::MouseDown : Event::Type::MouseUp;
       e.window = s.button.windowID;
       e.x = s.button.x;
@@ -89,6 +94,19 @@ bool Convert(const SDL_Event& s, Event& e) {
       e.window = s.wheel.windowID;
       e.wheel = s.wheel.y;
       SDL_GetMouseState(&e.x, &e.y);
+      return true;
+    }
+    case SDL_SYSWMEVENT: {
+      const x11::Raw raw = x11::Translate(s);
+      switch (raw.kind) {
+        case x11::Raw::Kind::Press: e.type = Event::Type::MouseDown; break;
+        case x11::Raw::Kind::Release: e.type = Event::Type::MouseUp; break;
+        case x11::Raw::Kind::Destroyed: e.type = Event::Type::WindowGone; break;
+        default: return false;
+      }
+      e.native = raw.window;
+      e.x = raw.x;
+      e.y = raw.y;
       return true;
     }
     case SDL_WINDOWEVENT:
@@ -157,7 +175,7 @@ void SdlEventSource::Wait(int64_t deadlineUs) {
   // just been closed.
   for (;;) {
     SDL_PumpEvents();
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || StopRequested()) return;
     const int64_t left = deadlineUs - clock_.NowUs();
     if (left <= 0) return;
     if (left > 1500) {
@@ -255,6 +273,18 @@ void Script::MouseUp(int64_t ms, const std::string& form, int x, int y) {
   e.form = form;
   e.x = x;
   e.y = y;
+  At(ms, e);
+}
+
+void Script::MouseClick(int64_t ms, const std::string& form, int x, int y) {
+  MouseDown(ms, form, x, y);
+  MouseUp(ms, form, x, y);
+}
+
+void Script::WindowGone(int64_t ms, const std::string& form) {
+  Event e;
+  e.type = Event::Type::WindowGone;
+  e.form = form;
   At(ms, e);
 }
 

@@ -25,6 +25,8 @@ struct Event {
     MouseWheel,
     MouseMotion,  // only while the left button is held: a drag
     WindowClose,
+    // The window was destroyed by another program: as good as closed.
+    WindowGone,
     WindowFocus,
     WindowExposed,
     // Game pads: plugged in, pulled out, a button, a stick moved.
@@ -39,6 +41,7 @@ struct Event {
   };
   Type type = Type::None;
   uint32_t window = 0;  // SDL window id; 0 = the form that has the focus
+  uint64_t native = 0;  // the window system's own id, where SDL's would be stale
   Key key = Key::None;
   bool repeat = false;
   bool alt = false;
@@ -51,8 +54,8 @@ struct Event {
   PadButton button = PadButton::None;
   PadAxis axis = PadAxis::Other;
   int value = 0;  // stick position, -32768 to 32767
-  // ClickControl / CloseForm targets; for MouseDown, the form whose window
-  // the position is in (instead of a window id).
+  // ClickControl / CloseForm / WindowGone targets; for MouseDown and
+  // MouseUp, the form whose window the position is in (instead of a window id).
   std::string form;
   std::string control;
   int index = -1;
@@ -96,12 +99,16 @@ class Script : public EventSource {
   void Type(int64_t ms, const std::string& text);
   void Click(int64_t ms, const std::string& form, const std::string& control, int index = -1);
   void Close(int64_t ms, const std::string& form);
-  // A left click at (x, y) of the form's window, in the window's own pixels
-  // (what a player's mouse gives, on a scaled or fullscreen window too).
+  // The left button pressed or released at (x, y) of the form's window, in
+  // the window's own pixels (what a player's mouse gives, on a scaled or
+  // fullscreen window too). A click is a press and a release on one control.
   void MouseDown(int64_t ms, const std::string& form, int x, int y);
-  // The mouse moved to (x, y) with the left button held, and let go there.
+  // The mouse moved to (x, y) with the left button held (a drag).
   void MouseMove(int64_t ms, const std::string& form, int x, int y);
   void MouseUp(int64_t ms, const std::string& form, int x, int y);
+  void MouseClick(int64_t ms, const std::string& form, int x, int y);
+  // Another program destroys the form's window.
+  void WindowGone(int64_t ms, const std::string& form);
   // A game pad, driven like the keys.
   void PadAdded(int64_t ms, int32_t pad);
   void PadRemoved(int64_t ms, int32_t pad);

@@ -8,6 +8,7 @@
 #include "App.h"
 #include "Controls.h"
 #include "Scaling.h"
+#include "X11.h"
 
 namespace plat {
 
@@ -25,9 +26,15 @@ void Subtract(const Rect& r, const Rect& cut, std::vector<Rect>& out) {
   if (x0 > r.x) out.push_back(Rect{r.x, y0, x0 - r.x, y1 - y0});                  // left
   if (x1 < r.x + r.w) out.push_back(Rect{x1, y0, r.x + r.w - x1, y1 - y0});      // right
 }
+
+uint64_t NextSerial() {
+  static uint64_t n = 0;
+  return ++n;
+}
 }  // namespace
 
-Form::Form(std::string name, int clientW, int clientH) : name_(std::move(name)), w_(clientW), h_(clientH) {}
+Form::Form(std::string name, int clientW, int clientH)
+    : name_(std::move(name)), w_(clientW), h_(clientH), serial_(NextSerial()) {}
 
 Form::~Form() { Close(false); }
 
@@ -95,6 +102,7 @@ void Form::Load() {
     std::fprintf(stderr, "cannot open the window %s: %s\n", name_.c_str(), SDL_GetError());
   } else {
     windowId_ = SDL_GetWindowID(window_);
+    nativeId_ = x11::WindowOf(window_);
     if (!icon_.Empty()) SDL_SetWindowIcon(window_, icon_.Raw());
   }
   ChooseScale();
@@ -167,8 +175,10 @@ void Form::Show() {
 }
 
 void Form::ShowModal() {
+  App& app = App::Get();
+  Form* below = app.active_;
   Show();
-  if (loaded_) App::Get().RunModal(*this);
+  if (loaded_) app.RunModal(*this, below);
 }
 
 void Form::Unload() {
@@ -190,16 +200,21 @@ void Form::Close(bool keepCanvas) {
     shared_ = false;
   }
   if (window_) {
+    if (lost_) x11::Forget(window_);
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    nativeId_ = 0;
   }
 }
 
-void Form::Activate() {
+void Form::Activate(bool takeFocus) {
   App& app = App::Get();
   bool changed = app.active_ != this;
   app.Activated(this);
-  if (window_) SDL_RaiseWindow(window_);
+  if (window_ && !lost_ && visible_) {
+    SDL_RaiseWindow(window_);
+    if (takeFocus) x11::TakeFocus(window_);
+  }
   if (changed) OnActivate();
 }
 
@@ -213,17 +228,21 @@ void Form::SetFocus(Control* c) {
   if (c->TakesFocus()) c->Invalidate();
 }
 
-void Form::DispatchMouseDown(int x, int y) {
+Control* Form::ControlAt(int x, int y) const {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     Control* c = it->get();
-    if (!c->Visible() || !c->TakesClicks()) continue;
-    const Rect r = c->FormBounds();
-    if (!r.Contains(x, y)) continue;
-    if (c->TakesFocus() || order_.StopOf(c)) SetFocus(c);
-    capture_ = c;
-    c->MouseDown(x - r.x, y - r.y);
-    return;
+    if (c->Visible() && c->TakesClicks() && c->FormBounds().Contains(x, y)) return c;
   }
+  return nullptr;
+}
+
+void Form::DispatchMouseDown(int x, int y) {
+  capture_ = ControlAt(x, y);
+  if (!capture_) return;
+  Control* c = capture_;
+  const Rect r = c->FormBounds();
+  if (c->TakesFocus() || order_.StopOf(c)) SetFocus(c);
+  c->MouseDown(x - r.x, y - r.y);
 }
 
 void Form::DispatchWheel(int x, int y, int amount) {
@@ -249,6 +268,8 @@ void Form::DispatchMouseUp(int x, int y, bool inside) {
   if (!c || !c->Visible()) return;
   const Rect r = c->FormBounds();
   c->MouseUp(x - r.x, y - r.y, inside);
+  // Let go elsewhere, or the drag's end closed the window: no click.
+  if (inside && loaded_ && ControlAt(x, y) == c) c->Click(x - r.x, y - r.y);
 }
 
 bool Form::DispatchKey(Key k, bool alt, bool ctrl, bool repeat) {
@@ -406,7 +427,7 @@ void Form::Render() {
 }
 
 void Form::Present(const std::vector<Rect>& parts) {
-  if (!window_ || !visible_) return;
+  if (!window_ || !visible_ || lost_) return;
   SDL_Surface* target = WindowSurface();
   if (!target || target != target_) return;  // changed under us: the next paint follows it
   bool everything = false;

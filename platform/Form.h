@@ -91,12 +91,15 @@ class Form {
   // The last painted picture of the client area, at Scale() (tests look at it).
   const Surface& Canvas() const { return canvas_; }
   uint32_t WindowId() const { return windowId_; }
+  // Unique among all forms of the program's life, unlike addresses.
+  uint64_t Serial() const { return serial_; }
 
  protected:
   virtual void OnLoad() {}
   virtual void OnUnload() {}
   virtual void OnActivate() {}
-  // The window's close box or the platform's close shortcut.
+  // The window's close box or the platform's close shortcut; also a window
+  // that another program destroyed.
   virtual void OnCloseRequest() { Unload(); }
   // A key that neither the focused control nor the focus order took.
   virtual void OnKeyDown(Key) {}
@@ -109,13 +112,20 @@ class Form {
   friend class App;
   void Adopt(std::unique_ptr<Control> c);
   void Load();  // creates the window (hidden) and runs the load event
-  void Activate();
+  // Makes it the active form; with takeFocus its window also gets the keyboard.
+  void Activate(bool takeFocus = true);
+  // The left button on the control under (x, y); a click is a press and a
+  // release on the same control (inside: released on this window's picture).
   void DispatchMouseDown(int x, int y);
+  void DispatchMouseMove(int x, int y);
+  void DispatchMouseUp(int x, int y, bool inside);
+  Control* ControlAt(int x, int y) const;
+  // Another program destroyed the window: nothing is shown in it any more.
+  void WindowLost() { lost_ = true; }
+  uint64_t NativeId() const { return nativeId_; }
   void DispatchWheel(int x, int y, int amount);
   // True when the key was used: it then belongs to this window until it is let go.
   bool DispatchKey(Key k, bool alt = false, bool ctrl = false, bool repeat = false);
-  void DispatchMouseMove(int x, int y);
-  void DispatchMouseUp(int x, int y, bool inside);
   void DispatchText(const std::string& text);
   // A point of the window in client pixels; false on a black bar.
   bool ToClient(int wx, int wy, int* cx, int* cy) const;
@@ -146,6 +156,9 @@ class Form {
   Surface canvas_;
   SDL_Window* window_ = nullptr;
   uint32_t windowId_ = 0;
+  uint64_t nativeId_ = 0;
+  uint64_t serial_;
+  bool lost_ = false;
   bool loaded_ = false;
   bool visible_ = false;
   bool dirty_ = true;

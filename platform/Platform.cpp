@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <csignal>
 #include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -14,12 +15,34 @@
 #include "Basics.h"
 #include "Clock.h"
 #include "Text.h"
+#include "X11.h"
 
 namespace plat {
 
 void EndWhenDisplayIsLost();  // DisplayLost.cpp
 
 namespace {
+volatile std::sig_atomic_t stopSignal = 0;
+
+// A second signal, or a loop that does not come round within a second, ends
+// the process at once.
+void OnAlarm(int) { _exit(128 + stopSignal); }
+void OnStopSignal(int sig) {
+  if (stopSignal) _exit(128 + sig);
+  stopSignal = sig;
+  alarm(1);
+}
+
+void HandleStopSignals() {
+  struct sigaction a {};
+  a.sa_handler = OnStopSignal;
+  sigemptyset(&a.sa_mask);
+  sigaction(SIGTERM, &a, nullptr);
+  sigaction(SIGINT, &a, nullptr);
+  a.sa_handler = OnAlarm;
+  sigaction(SIGALRM, &a, nullptr);
+}
+
 std::string& BasePathOverride() {
   static std::string path;
   return path;
@@ -44,6 +67,10 @@ bool Init(std::string* error) {
   // The program decides itself what closing a window means.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SDL's own handlers only queue a quit, which a loop that is not running
+  // never reads; ours also make sure the process ends.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  HandleStopSignals();
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     if (error) *error = SDL_GetError();
     return false;
@@ -54,7 +81,10 @@ bool Init(std::string* error) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "offscreen") == 0))
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (driver && SDL_strcmp(driver, "x11") == 0) EndWhenDisplayIsLost();
+  if (driver && SDL_strcmp(driver, "x11") == 0) {
+    EndWhenDisplayIsLost();
+    x11::Start();
+  }
   // Game pads, where there is a screen to play on; headless runs take their
   // input from a script. Without them the keys still do everything.
   if (driver && SDL_strcmp(driver, "offscreen") != 0 && SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 &&
@@ -66,6 +96,8 @@ bool Init(std::string* error) {
   }
   return true;
 }
+
+bool StopRequested() { return stopSignal != 0; }
 
 void Quit() {
   CloseFonts();

@@ -10,7 +10,6 @@ namespace plat {
 
 namespace {
 struct DeviceState {
-  bool tried = false;
   bool open = false;
   std::string error;
 };
@@ -51,14 +50,18 @@ void SoundDevice::UseSoundFont(const std::string& path) {
 
 bool SoundDevice::Open(std::string* error) {
   DeviceState& s = State();
-  if (!s.tried) {
-    s.tried = true;
+  // A device that was missing is looked for again on every call: it may have
+  // been plugged in or freed by another program since.
+  if (!s.open) {
+    s.error.clear();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       s.error = SDL_GetError();
     } else {
       Mix_Init(MIX_INIT_OGG | MIX_INIT_MID);
       if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         s.error = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);  // the next try starts from scratch
       } else {
         Mix_AllocateChannels(32);  // effects overlap, even the same one twice
         UseSoundFont(DefaultSoundFont());

@@ -13,7 +13,8 @@ namespace plat {
 
 class SoundDevice {
  public:
-  // Opens the default audio device once; later calls report the first result.
+  // Opens the default audio device; once it is open, later calls keep it.
+  // While it cannot be opened, every call tries again.
   static bool Open(std::string* error);
   static void Close();
   static bool IsOpen();

@@ -83,19 +83,64 @@ TEST_F(FormTest, HeldKeysFollowTheScript) {
   EXPECT_FALSE(app().KeyHeld(Key::Left));
 }
 
-TEST_F(FormTest, AQuickTapBetweenTwoQuestionsStillCountsOnce) {
+TEST_F(FormTest, AQuickTapCountsForTheReadersNextMomentOnly) {
   auto& f = app().Load<Screen>();
   f.Show();
+  KeyReader keys(f);
   script.Hold(Key::F1, 10, 12);
   app().RunFor(30);
-  EXPECT_TRUE(app().KeyHeld(Key::F1));
-  EXPECT_FALSE(app().KeyHeld(Key::F1));
-  // A press that was seen while held is not counted again after its release.
+  EXPECT_FALSE(app().KeyHeld(Key::F1));  // up again
+  EXPECT_TRUE(keys.Held(Key::F1));
+  keys.Restart();
+  EXPECT_FALSE(keys.Held(Key::F1));
+  // A press seen while held is not counted again after its release.
   script.Hold(Key::Up, 40, 60);
   app().RunFor(15);
-  EXPECT_TRUE(app().KeyHeld(Key::Up));
+  EXPECT_TRUE(keys.Held(Key::Up));
+  keys.Restart();
   app().RunFor(30);
-  EXPECT_FALSE(app().KeyHeld(Key::Up));
+  EXPECT_FALSE(keys.Held(Key::Up));
+}
+
+// A key pressed and released between two moments of a reader, in one window
+// or another, before or after the moment began.
+TEST_F(FormTest, ATapCountsOnlyInItsOwnWindowAndMoment) {
+  struct Top : Form {
+    Top() : Form("frmTop", 50, 50) {}
+  };
+  const struct Case {
+    const char* what;
+    int64_t down, up;    // of Space
+    int64_t restartAt;   // the reader's new moment
+    bool modalTop;       // a modal window is open from 100 to 200
+    bool counts;         // asked at 250
+  } cases[] = {
+      {"tapped in the reader's window", 220, 230, 210, false, true},
+      {"tapped in the modal window above it", 120, 130, 50, true, false},
+      {"tapped before the moment began", 60, 70, 80, false, false},
+      {"pressed before the moment, let go in it", 60, 220, 80, false, false},
+      {"pressed in the modal window, let go after it closed", 150, 220, 50, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app().Reset();
+    clock.Set(0);
+    auto& f = app().Load<Screen>();
+    f.Show();
+    KeyReader keys(f);
+    const int64_t t0 = app().NowMs();
+    script.Hold(Key::Space, t0 + c.down, t0 + c.up);
+    if (c.modalTop) {
+      app().RunFor(100);
+      auto& top = app().Load<Top>();
+      script.Close(t0 + 200, "frmTop");
+      top.ShowModal();
+    }
+    app().RunUntil([&] { return app().NowMs() >= t0 + c.restartAt; }, c.restartAt);
+    keys.Restart();
+    app().RunFor(t0 + 250 - app().NowMs());
+    EXPECT_EQ(keys.Held(Key::Space), c.counts);
+  }
 }
 
 TEST_F(FormTest, MessageBoxGoesToTheHookInTests) {

@@ -109,12 +109,12 @@ TEST_F(ScalingTest, AClickOnAButtonsScaledPlacePressesThatButton) {
     const int64_t t = app().NowMs();
     for (int i = 0; i < 6; ++i) {
       const Rect r = menu.Find("imgButton", i)->FormBounds();
-      script.MouseDown(t + 10 + 10 * i, "frmMenu", (r.x + 3) * k, (r.y + r.h - 1) * k + k - 1);
+      script.MouseClick(t + 10 + 10 * i, "frmMenu", (r.x + 3) * k, (r.y + r.h - 1) * k + k - 1);
     }
     // Just past the last button's right edge, and where button 5 lies at scale 1.
     const Rect last = menu.Find("imgButton", 5)->FormBounds();
-    script.MouseDown(t + 80, "frmMenu", (last.x + last.w) * k, (last.y + 5) * k);
-    if (k > 1) script.MouseDown(t + 90, "frmMenu", last.x + 5, last.y + 5);
+    script.MouseClick(t + 80, "frmMenu", (last.x + last.w) * k, (last.y + 5) * k);
+    if (k > 1) script.MouseClick(t + 90, "frmMenu", last.x + 5, last.y + 5);
     app().RunFor(100);
     EXPECT_EQ(menu.pressed, (std::vector<int>{0, 1, 2, 3, 4, 5})) << "scale " << k;
   }
@@ -257,9 +257,9 @@ TEST_F(ScalingTest, AltEnterGoesFullscreenWithBarsAndComesBack) {
   EXPECT_EQ(shown.Pixel(v.x + 3 * 100, v.y + 3 * 50), (Color{250, 250, 0}));
   EXPECT_EQ(shown.Pixel(v.x + 3 * 100 - 1, v.y + 3 * 50), (Color{0, 0, 200}));
   // Clicks go through the bars' offset and the scale; a click on a bar goes nowhere.
-  script.MouseDown(40, "frmBoard", v.x + 3 * 150, v.y + 3 * 70);
-  script.MouseDown(50, "frmBoard", v.x + 3 * 150, v.y - 2);
-  script.MouseDown(60, "frmBoard", 150 * 2, 70 * 2);  // where it was in the window
+  script.MouseClick(40, "frmBoard", v.x + 3 * 150, v.y + 3 * 70);
+  script.MouseClick(50, "frmBoard", v.x + 3 * 150, v.y - 2);
+  script.MouseClick(60, "frmBoard", 150 * 2, 70 * 2);  // where it was in the window
   script.KeyDown(70, Key::Enter, true);
   app().RunFor(80);
   EXPECT_EQ(f.pressed, 1);
@@ -268,7 +268,7 @@ TEST_F(ScalingTest, AltEnterGoesFullscreenWithBarsAndComesBack) {
   EXPECT_EQ(f.View(), (Rect{0, 0, 600, 400}));
   EXPECT_EQ(f.WindowPicture().Width(), 600);
   EXPECT_EQ(f.WindowPicture().Height(), 400);
-  script.MouseDown(90, "frmBoard", 150 * 2, 70 * 2);
+  script.MouseClick(90, "frmBoard", 150 * 2, 70 * 2);
   app().RunFor(100);
   EXPECT_EQ(f.pressed, 2);
 }
@@ -299,7 +299,7 @@ TEST_F(ScalingTest, AModalFormOpenedOverAFullscreenWindowIsOnTopAndWorks) {
   };
   auto& q = app().Load<Question>();
   EXPECT_TRUE(q.AlwaysOnTop());
-  script.MouseDown(50, "frmQuestion", 100, 40);
+  script.MouseClick(50, "frmQuestion", 100, 40);
   q.ShowModal();
   EXPECT_EQ(app().NowMs(), 50);
   EXPECT_EQ(app().Find("frmQuestion"), nullptr);
@@ -355,16 +355,19 @@ TEST_F(ScalingTest, AKeyIsHeldWhileTheKeyboardOrAPadHoldsIt) {
   EXPECT_FALSE(app().KeyHeld(Key::Right));
 }
 
-TEST_F(ScalingTest, AQuickPadTapBetweenTwoQuestionsStillCountsOnce) {
-  app().Load<Field>().Show();
+TEST_F(ScalingTest, AQuickPadTapBetweenTwoMomentsStillCountsOnce) {
+  auto& f = app().Load<Field>();
+  f.Show();
+  KeyReader keys(f);
   script.PadHold(0, PadButton::South, 10, 12);
   app().RunFor(30);
-  EXPECT_TRUE(app().KeyHeld(Key::Space));
-  EXPECT_FALSE(app().KeyHeld(Key::Space));
+  EXPECT_TRUE(keys.Held(Key::Space));
+  keys.Restart();
+  EXPECT_FALSE(keys.Held(Key::Space));
   script.PadHold(0, PadButton::South, 40, 42);
   app().RunFor(20);
-  app().ForgetTaps();  // the poller let the tap go by
-  EXPECT_FALSE(app().KeyHeld(Key::Space));
+  keys.Restart();  // the poller let the tap go by
+  EXPECT_FALSE(keys.Held(Key::Space));
 }
 
 TEST_F(ScalingTest, TheLeftStickHoldsTheArrowsPastHalfWayAndLetsGoNearTheMiddle) {
@@ -389,7 +392,6 @@ TEST_F(ScalingTest, TheLeftStickHoldsTheArrowsPastHalfWayAndLetsGoNearTheMiddle)
   for (const auto& s : steps) {
     script.PadAxisMotion(t, 3, s.axis, s.value);
     app().RunFor(t + 5 - app().NowMs());
-    app().ForgetTaps();  // only what is held now
     EXPECT_EQ(app().KeyHeld(Key::Left), s.left) << s.value;
     EXPECT_EQ(app().KeyHeld(Key::Right), s.right) << s.value;
     EXPECT_EQ(app().KeyHeld(Key::Up), s.up) << s.value;

@@ -1,0 +1,44 @@
+// What the program needs of the X window system beyond what SDL gives.
+// Without X (headless runs, another video driver) every call is harmless and
+// SDL's own events are used.
+#pragma once
+#include <cstdint>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace plat::x11 {
+
+// Called once SDL runs on X11. From then on an X error (a window that another
+// program destroyed, a request that came too late) is noted and the program
+// goes on, and the X events SDL reads reach us too.
+void Start();
+bool Active();
+
+// The X window of an SDL window; 0 without X.
+uint64_t WindowOf(SDL_Window* w);
+
+// The X events we read ourselves. A button event tells the window and the
+// place of the press as the X server saw them: SDL credits a press to the
+// window the pointer was last seen in, at the place it was last seen, which
+// is stale when a window appears, goes or moves under a still pointer.
+struct Raw {
+  enum class Kind { Other, Press, Release, Destroyed };
+  Kind kind = Kind::Other;
+  uint64_t window = 0;
+  int x = 0, y = 0;
+};
+Raw Translate(const SDL_Event& e);
+
+// Gives the keyboard to the window (it must be shown). Keys then go to it
+// wherever the pointer is, with or without a window manager.
+void TakeFocus(SDL_Window* w);
+
+// Before SDL destroys a window that another program destroyed already: SDL
+// would otherwise wait for the window to be unmapped, which never comes.
+void Forget(SDL_Window* w);
+
+// X errors noted so far.
+uint64_t ErrorCount();
+
+}  // namespace plat::x11
