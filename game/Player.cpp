@@ -86,7 +86,11 @@ void ClockStep(GameState& s, GameUi& ui) {
   if (s.ClockTicks >= 20) {
     // A level with a negative time counts on downward; it stops at the
     // bottom of the range rather than wrap round to a long positive time.
-    if (s.TimeLeft > std::numeric_limits<int32_t>::min()) s.TimeLeft -= 1;
+    // A clock at 0 stands there until the death sequence puts it back: the
+    // count carries over from the last level, life or game, so a unit can
+    // fall on the very tick that finds the clock at 0, and counting on to -1
+    // there would skip the time-out for good.
+    if (s.TimeLeft != 0 && s.TimeLeft > std::numeric_limits<int32_t>::min()) s.TimeLeft -= 1;
     ui.SetInfo(2, std::to_string(s.TimeLeft));
     if (s.AleTimer > 0) {
       if (s.AleTimer == 1) ui.Hear(6);

@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
 # End to end in a real window: starts the real game in a fresh copy of its
-# folders under Xvfb and plays it with real clicks and keys (xdotool).
-#   e2e.sh BIN_DIR XPROBE
-# Exits 77 (skipped) when no X server for tests is installed.
+# folders under Xvfb and plays it with real clicks and keys (xdotool), the way
+# a player on a desktop would, and the way other programs would treat its
+# windows (destroying them, asking it to stop).
+#   e2e.sh BIN_DIR XPROBE [WM [SCREEN]]
+#     WM: none (a bare X server, the default) or openbox
+#     SCREEN: WIDTHxHEIGHT of the screen, 1280x1024 by default; on 3840x2160
+#     the game opens its windows at three times their size
+# Exits 77 (skipped) when a tool it needs is not installed.
 set -u
 bin=$(cd "$1" && pwd)
 xprobe=$2
+wm=${3:-none}
+screen=${4:-1280x1024}
 for tool in Xvfb xdotool import compare; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
     exit 77
   fi
 done
+if [ "$wm" != none ] && ! command -v "$wm" >/dev/null 2>&1; then
+  echo "SKIPPED: $wm is not installed (scripts/install-deps installs it)"
+  exit 77
+fi
 
 work=$(mktemp -d /tmp/quarrow-e2e.XXXXXX)
 xpid=""
+wpid=""
 gpid=""
 # The game goes before its X server, so that no game is left behind without one.
 stop_game() {
@@ -27,12 +39,13 @@ stop_game() {
 }
 cleanup() {
   stop_game
+  [ -n "$wpid" ] && kill "$wpid" 2>/dev/null
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() {
-  echo "FAILED: $*"
+  echo "FAILED ($wm, $screen): $*"
   [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
   import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/quarrow-e2e-failure.png" &&
     echo "screenshot: ${TMPDIR:-/tmp}/quarrow-e2e-failure.png"
@@ -44,7 +57,7 @@ fail() {
 n=90
 for _ in 1 2 3 4 5; do
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xpid=$!
   export DISPLAY=":$n"
   for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break 2; sleep 0.1; done
@@ -53,6 +66,18 @@ for _ in 1 2 3 4 5; do
   n=$((n + 1))
 done
 [ -n "$xpid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+if [ "$wm" != none ]; then
+  "$wm" >"$work/wm.log" 2>&1 &
+  wpid=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "$wm did not start"
+fi
+# The scale the game picks for this screen: as large as fits, whole numbers.
+S=1
+[ "$screen" = 3840x2160 ] && S=3
 
 # window W H [SECONDS]: waits for a mapped window of that size, prints "id x y".
 window() {
@@ -64,7 +89,8 @@ window() {
   done
   return 1
 }
-# settled W H: waits until the window of that size stays put, prints "id x y".
+# settled W H: waits until the window of that size stays put, prints "id x y"
+# (the options and the table move a little once they are shown).
 settled() {
   local a b
   a=$(window "$1" "$2" 10) || return 1
@@ -85,25 +111,11 @@ gone() {
   done
   return 1
 }
-# The pointer rests on the window a moment before the click, as a hand's would,
-# so that the click belongs to the window under it.
-click() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-}
-
-# close_by W H X Y: clicks the close button at X, Y until the window of that
-# size is gone. Without a window manager a click that comes right after a
-# window appeared is now and then credited to the window below it; a player
-# would simply click again.
-close_by() {
-  for _ in 1 2 3; do
-    click "$3" "$4"
-    gone "$1" "$2" 3 && return 0
-  done
-  return 1
-}
+present() { "$xprobe" list | awk -v w="$1" -v h="$2" '$4 == w && $5 == h { found = 1 } END { exit !found }'; }
+# click X Y: one click, the moment the pointer is there, as a quick hand's.
+click() { xdotool mousemove "$1" "$2" click 1; }
+# at X Y W H: a point of a window given in the window's own unscaled pixels.
+at() { echo $(($1 + $3 * S)) $(($2 + $4 * S)); }
 
 # A fresh copy of the game's folders: its own settings and an empty table.
 fresh() {
@@ -116,75 +128,153 @@ fresh() {
   printf '0,0,1\r\n' >"$work/game/data/settings.txt"
   : >"$work/game/data/1.sco"
 }
+# cave NAME TIME GEMROW: an open cave without monsters, one gem in the last
+# column of the given row, as level 1.
+cave() {
+  {
+    printf '%s\n1\nhall.mid\n1\n%s\n%s\n0\n0\n0\nWalls\n' "$1" "$2" "$2"
+    for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
+    printf 'Gems\n'
+    for r in $(seq 18); do
+      if [ "$r" -eq "$3" ]; then printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n'
+      else printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; fi
+    done
+    printf 'Ale\n'
+    for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
+  } >"$work/game/data/m1.lvl"
+}
 start() {
   (cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow >"$work/game.log" 2>&1) &
   gpid=$!
 }
+# finish [SECONDS]: the game must end by itself, with status 0.
 finish() {
   local rc
+  for _ in $(seq $((${1:-10} * 10))); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$gpid" 2>/dev/null && fail "the game did not end"
   wait "$gpid"
   rc=$?
   gpid=""
   [ "$rc" -eq 0 ] || fail "the game ended with status $rc"
 }
+files_whole() {
+  [ "$(cat "$work/game/data/settings.txt")" = "$(printf '0,0,1\r\n')" ] ||
+    fail "settings.txt changed: $(od -c "$work/game/data/settings.txt" | head -3)"
+}
 
-# Sizes of the windows, in pixels.
-SPLASH="798 598"; MENU="794 575"; GAME="794 582"; HELP="798 598"; INITIALS="332 200"; TABLE="415 240"
+# Sizes of the windows at the game's scale.
+SPLASH="$((798 * S)) $((598 * S))"; MENU="$((794 * S)) $((575 * S))"; GAME="$((794 * S)) $((582 * S))"
+HELP="$((798 * S)) $((598 * S))"; INITIALS="$((332 * S)) $((200 * S))"; TABLE="$((415 * S)) $((240 * S))"
+OPTIONS="$((217 * S)) $((381 * S))"
 
-echo "== a game played by hand"
+# Tamrek's row of the play field: it changes when he walks, and only then.
+row() { import -window root -crop $((576 * S))x$((32 * S))+$gx+$((gy + (2 + 320) * S)) "$work/$1.png"; }
+changed() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1; }
+# walk KEY WHAT: holds the key a little and checks that Tamrek moved.
+walk() {
+  local moved
+  row before
+  xdotool keydown "$1"
+  sleep 0.4
+  xdotool keyup "$1"
+  sleep 0.5
+  row after
+  moved=$(changed before after)
+  [ "${moved%.*}" -gt $((150 * S * S)) ] 2>/dev/null || fail "$2: Tamrek did not move ($moved pixels changed)"
+  echo "$2: Tamrek walked ($moved pixels changed)"
+}
+focused() { [ "$("$xprobe" focus)" = "$1" ] || fail "$2: the keyboard is with $("$xprobe" focus), not $1"; }
+f1() {
+  xdotool keydown F1
+  sleep 0.1
+  xdotool keyup F1
+  read -r hid hx hy < <(settled $HELP) || fail "F1 did not show the help window"
+}
+start_game() {
+  read -r _ mx my < <(window $MENU 15) || fail "no menu"
+  click $(at $mx $my 394 311)  # Start Game, the moment the menu is there
+  read -r gid gx gy < <(window $GAME 15) || fail "no game window after Start Game"
+}
+
+echo "== $wm, $screen: keys, help and windows destroyed by another program"
 fresh
+cave "Open Floor" 300 1
 start
 window $SPLASH 10 >/dev/null || fail "no start-up picture"
 read -r _ mx my < <(window $MENU 15) || fail "the menu did not follow the start-up picture"
 gone $SPLASH 5 || fail "the start-up picture stayed"
-click $((mx + 394)) $((my + 311))  # Start Game
-read -r gid gx gy < <(window $GAME 15) || fail "no game window after Start Game"
-xdotool mousemove $((gx + 700)) $((gy + 300))  # keys go to the window under the pointer
-sleep 1
-import -window root -crop 96x32+$((gx + 288 - 32))+$((gy + 2 + 320)) "$work/before.png"
-xdotool keydown Right
+start_game
 sleep 0.5
-xdotool keyup Right
-sleep 0.6
-import -window root -crop 96x32+$((gx + 288 - 32))+$((gy + 2 + 320)) "$work/after.png"
-moved=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 | cut -d' ' -f1)
-[ "${moved%.*}" -gt 150 ] 2>/dev/null || fail "Tamrek's pixels did not move ($moved pixels changed)"
-echo "Tamrek walked: $moved pixels changed"
-xdotool keydown F1
-sleep 0.15
-xdotool keyup F1
-read -r _ hx hy < <(settled $HELP) || fail "F1 did not show the help window"
-close_by $HELP $((hx + 398)) $((hy + 573)) || fail "the help window did not close"
-"$xprobe" close "$gid"
-gone $GAME 10 || fail "the game window did not close"
-read -r _ mx my < <(window $MENU 10) || fail "no menu after the game window closed"
-click $((mx + 394)) $((my + 501))  # Exit
-finish
-echo "exit status 0"
+focused "$gid" "a new game window"
+xdotool mousemove 2 2  # off every window: the keys go where the focus is
+walk Right "in play"
 
-echo "== a game that ends by itself"
-fresh
-{
-  printf 'No Time\n1\nhall.mid\n1\n0\n0\n0\n0\n0\nWalls\n'
-  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-  printf 'Gems\n'
-  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n'; done
-  printf 'Ale\n'
-  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-} >"$work/game/data/m1.lvl"
-start
-read -r _ mx my < <(window $MENU 15) || fail "no menu"
-click $((mx + 394)) $((my + 311))
-read -r _ ix iy < <(window $INITIALS 20) || fail "the game did not end in the initials prompt"
-xdotool mousemove $((ix + 166)) $((iy + 100))
+f1
+click $(at $hx $hy 398 573)  # Close
+gone $HELP 3 || fail "one click on Close did not close the help"
+walk Left "at once after the help closed"
+focused "$gid" "after the help closed"
+
+f1
+xdotool windowclose "$hid"
+gone $HELP 3 || fail "the help window stayed after it was destroyed"
+walk Right "after the help was destroyed"
+
+f1
+xdotool windowclose "$gid"
+read -r _ mx my < <(window $MENU 10) || fail "no menu after the game window was destroyed under the help"
+gone $HELP 3 || fail "the help stayed after the game window under it was destroyed"
+present $GAME && fail "the game window stayed"
+
+start_game
 sleep 0.3
+xdotool windowclose "$gid"
+gone $GAME 5 || fail "the game window stayed after it was destroyed"
+read -r _ mx my < <(window $MENU 10) || fail "no menu after the game window was destroyed in play"
+
+start_game
+sleep 0.3
+t0=$(date +%s%N)
+kill -TERM "$gpid"
+for _ in $(seq 30); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$gpid" 2>/dev/null && fail "SIGTERM did not end the game within 1.5 s"
+wait "$gpid"
+rc=$?
+gpid=""
+echo "SIGTERM in play ended the game in $((($(date +%s%N) - t0) / 1000000)) ms, status $rc"
+files_whole
+[ -s "$work/game/data/1.sco" ] && fail "1.sco is not empty"
+grep -q "X error" "$work/game.log" && echo "noted: $(grep -c "X error" "$work/game.log") X errors"
+
+echo "== $wm, $screen: rounds of start and cancel, one click each"
+fresh
+cave "No Time" 0 1
+start
+for round in 1 2 3 4 5; do
+  start_game
+  read -r iid ix iy < <(window $INITIALS 20) || fail "round $round: the game did not end in the initials prompt"
+  click $(at $ix $iy 52 177)  # Cancel, the moment the prompt is there
+  gone $INITIALS 3 || fail "round $round: one click on Cancel did not close the prompt"
+  window $MENU 5 >/dev/null || fail "round $round: no menu after Cancel"
+  present $OPTIONS && fail "round $round: the options screen opened without a click on it"
+done
+echo "5 rounds: every click did what it was aimed at"
+start_game
+read -r iid ix iy < <(window $INITIALS 20) || fail "the game did not end in the initials prompt"
+xdotool windowclose "$iid"
+gone $INITIALS 3 || fail "the initials prompt stayed after it was destroyed"
+window $MENU 5 >/dev/null || fail "no menu after the prompt was destroyed"
+[ -s "$work/game/data/1.sco" ] && fail "a destroyed prompt stored the game: $(cat "$work/game/data/1.sco")"
+start_game
+read -r _ ix iy < <(window $INITIALS 20) || fail "the game did not end in the initials prompt"
 xdotool key Return
-# The table moves up a little once it is shown.
 read -r _ tx ty < <(settled $TABLE) || fail "no high-score table after Enter"
 grep -q '^0,"1 - No Time","AAA"' "$work/game/data/1.sco" || fail "1.sco does not hold the new line: $(cat "$work/game/data/1.sco")"
-echo "1.sco: $(head -c 200 "$work/game/data/1.sco")"
-close_by $TABLE $((tx + 208)) $((ty + 221)) || fail "the table did not close"
-read -r _ mx my < <(window $MENU 10) || fail "no menu after the table"
-click $((mx + 394)) $((my + 501))
-finish
-echo "PASSED"
+[ "$(wc -l <"$work/game/data/1.sco")" -eq 1 ] || fail "1.sco holds more than the one game: $(cat "$work/game/data/1.sco")"
+click $(at $tx $ty 208 221)  # Close
+gone $TABLE 3 || fail "one click on Close did not close the table"
+read -r _ mx my < <(window $MENU 5) || fail "no menu after the table"
+click $(at $mx $my 394 501)  # Exit, right after the table closed
+finish 10
+files_whole
+echo "PASSED ($wm, $screen)"

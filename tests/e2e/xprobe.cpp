@@ -1,7 +1,10 @@
 // A small X client for the end-to-end test: lists the windows on the screen
 // and asks one to close the way a window manager's close box would.
-//   xprobe list          one line per mapped top-level window: id x y w h
+//   xprobe list          one line per mapped application window: id x y w h,
+//                        x and y on the screen (inside a window manager's
+//                        frame, where there is one)
 //   xprobe close ID      sends WM_DELETE_WINDOW to the window
+//   xprobe focus         the window that has the keyboard focus
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -13,6 +16,28 @@
 // questions is simply left out.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
+bool HasProperty(Display* d, Window w, Atom a) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, a, 0, 0, False, AnyPropertyType, &type, &format, &items, &after, &data) != Success)
+    return false;
+  if (data) XFree(data);
+  return type != 0;
+}
+
+Window FindClient(Display* d, Window w, Atom wmState) {
+  Window r, parent, *children = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (!XQueryTree(d, w, &r, &parent, &children, &n)) return 0;
+  for (unsigned i = 0; i < n && !found; ++i)
+    found = HasProperty(d, children[i], wmState) ? children[i] : FindClient(d, children[i], wmState);
+  if (children) XFree(children);
+  return found;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   XSetErrorHandler(IgnoreErrors);
@@ -23,16 +48,31 @@ int main(int argc, char** argv) {
   }
   const Window root = DefaultRootWindow(d);
   if (std::strcmp(argv[1], "list") == 0) {
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
     Window r, parent, *children = nullptr;
     unsigned n = 0;
     if (XQueryTree(d, root, &r, &parent, &children, &n)) {
       for (unsigned i = 0; i < n; ++i) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
-        std::printf("%lu %d %d %d %d\n", children[i], a.x, a.y, a.width, a.height);
+        Window w = children[i];
+        if (!HasProperty(d, w, wmState)) {
+          // A window manager's frame: the application's window is inside.
+          Window found = FindClient(d, w, wmState);
+          if (found && XGetWindowAttributes(d, found, &a) && a.map_state == IsViewable) w = found;
+        }
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child);
+        std::printf("%lu %d %d %d %d\n", w, x, y, a.width, a.height);
       }
       if (children) XFree(children);
     }
+  } else if (std::strcmp(argv[1], "focus") == 0) {
+    Window w;
+    int revert;
+    XGetInputFocus(d, &w, &revert);
+    std::printf("%lu\n", w);
   } else if (std::strcmp(argv[1], "close") == 0 && argc == 3) {
     const Window w = std::strtoul(argv[2], nullptr, 10);
     XEvent e{};

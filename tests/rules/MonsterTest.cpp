@@ -147,12 +147,11 @@ TEST_F(MonsterTest, TheGridsEdgeIsAWallForMonsters) {
   PlaceTamrek(17, 17);
   s.Trolls = {ActorAt(0, 0, 3, 0), ActorAt(544, 544, 4, 0)};
   s.Rogues = {ActorAt(0, 544, 2, 0)};
+  auto inside = [](const Actor& a) { return a.X >= 0 && a.X <= 544 && a.Y >= 0 && a.Y <= 544; };
   for (int i = 0; i < 2000; ++i) {
     MovementTick(s, ui);
-    for (const Actor& a : s.Trolls) {
-      ASSERT_TRUE(a.X >= 0 && a.X <= 544 && a.Y >= 0 && a.Y <= 544) << a.X << "," << a.Y;
-    }
-    ASSERT_TRUE(s.Rogues[0].X >= 0 && s.Rogues[0].Y <= 544);
+    for (const Actor& a : s.Trolls) ASSERT_TRUE(inside(a)) << "troll at " << a.X << "," << a.Y;
+    for (const Actor& a : s.Rogues) ASSERT_TRUE(inside(a)) << "rogue at " << a.X << "," << a.Y;
   }
 }
 
@@ -164,11 +163,12 @@ TEST_F(MonsterTest, MonstersWalkOverGemsAleAndEachOther) {
   for (int i = 0; i < 16; ++i) MovementTick(s, ui);
   EXPECT_EQ(s.GemMap(10, 9).Kind, 1);
   EXPECT_EQ(s.AleMap(10, 9), 1);
-  // Unless a one-in-ten turn came first, they crossed.
-  if (s.Trolls[0].Dir == 4 && s.Trolls[1].Dir == 3) {
-    EXPECT_EQ(s.Trolls[0].X, 288);
-    EXPECT_EQ(s.Trolls[1].X, 256);
-  }
+  // With this seed neither takes its one-in-ten turn at the start: should
+  // the draws change, pick a seed for which that holds again.
+  ASSERT_EQ(s.Trolls[0].Dir, 4);
+  ASSERT_EQ(s.Trolls[1].Dir, 3);
+  EXPECT_EQ(s.Trolls[0].X, 288);
+  EXPECT_EQ(s.Trolls[1].X, 256);
 }
 
 TEST_F(MonsterTest, PickOpenDirection) {

@@ -287,12 +287,19 @@ TEST_F(ClockTest, ALevelAtZeroDiesOnItsFirstInputTick) {
   l.TimeLeft = "40";
   Write("m2", l);
   MuSolVar::Difficulty = 2;  // 40 - 40 = 0
-  ASSERT_TRUE(LoadLevel(s, ui, "m2"));
-  ui.Forget();
-  s.ClockTicks = 0;
-  InputTick(s, ui);
-  EXPECT_EQ(s.PlayerDying, kTrue);
-  EXPECT_EQ(ui.Sounds, std::vector<int16_t>{7});
+  // Whatever count the last game left behind, one that ends a unit on this
+  // very tick too.
+  for (int16_t leftOver = 0; leftOver < 20; ++leftOver) {
+    SCOPED_TRACE(leftOver);
+    s.PlayerDying = kFalse;
+    ASSERT_TRUE(LoadLevel(s, ui, "m2"));
+    ui.Forget();
+    s.ClockTicks = leftOver;
+    InputTick(s, ui);
+    EXPECT_EQ(s.PlayerDying, kTrue);
+    EXPECT_EQ(s.TimeLeft, 0);
+    EXPECT_EQ(ui.Sounds, std::vector<int16_t>{7});
+  }
 }
 
 TEST_F(ClockTest, TheSwigCountsDownWithTheClock) {
@@ -329,9 +336,11 @@ TEST_F(ClockTest, DrinkingSoundsFollowTheRoll) {
       (ui.Sounds[0] == 13 ? drink : drink2) += 1;
     }
   }
-  // 7 in 100 and 8 in 100.
-  EXPECT_NEAR(drink / double{kUnits}, 0.07, 0.01);
-  EXPECT_NEAR(drink2 / double{kUnits}, 0.08, 0.01);
+  // 7 in 100 and 8 in 100. Over 20 000 units one standard deviation is
+  // under 0.002, so 0.005 holds any fair run while a chance one step of the
+  // roll off (8 in 100 for 7, or 9 for 8) fails.
+  EXPECT_NEAR(drink / double{kUnits}, 0.07, 0.005);
+  EXPECT_NEAR(drink2 / double{kUnits}, 0.08, 0.005);
 }
 
 TEST_F(ClockTest, TheInputTickDrawsBetweenTheKeysAndTheClock) {

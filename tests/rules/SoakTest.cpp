@@ -80,7 +80,9 @@ void CheckInvariants(const GameState& s, const SoakUi& ui, int64_t now) {
   ASSERT_TRUE(s.AleTimer >= 0 && s.AleTimer <= s.AleDuration);
   ASSERT_TRUE(s.GemsTaken >= 0 && s.GemsTaken <= s.GemsInLevel);
   ASSERT_TRUE(s.LifeProgress >= 0 && s.LifeProgress < 2 * 5000);
-  ASSERT_GE(s.RubyCount + s.EmeraldCount + s.AmethystCount + s.DiamondCount, 0);
+  // Every gem carried was taken in this cave; a rogue may have stolen some since.
+  for (int n : {s.RubyCount, s.EmeraldCount, s.AmethystCount, s.DiamondCount}) ASSERT_GE(n, 0);
+  ASSERT_LE(s.RubyCount + s.EmeraldCount + s.AmethystCount + s.DiamondCount, s.GemsTaken);
   ASSERT_TRUE(s.KeyGemShown == kFalse || s.PortalShown == kFalse);
   // The labels show the state.
   ASSERT_EQ(ui.info.at(1), std::to_string(s.Score));
@@ -95,9 +97,18 @@ void CheckInvariants(const GameState& s, const SoakUi& ui, int64_t now) {
   }
 }
 
-TEST(Soak, TwoHoursOverAllFiftyCavesKeepTheInvariants) {
+// The difficulty is the program's own option: it is put back however the run ends.
+class Soak : public ::testing::Test {
+ protected:
+  void SetUp() override { savedDifficulty_ = MuSolVar::Difficulty; }
+  void TearDown() override { MuSolVar::Difficulty = savedDifficulty_; }
+
+ private:
+  int16_t savedDifficulty_ = 0;
+};
+
+TEST_F(Soak, TwoHoursOverAllFiftyCavesKeepTheInvariants) {
   ASSERT_TRUE(std::filesystem::exists("data/m50.lvl")) << "run from the folder that holds data/";
-  const int16_t savedDifficulty = MuSolVar::Difficulty;
   MuSolVar::Difficulty = 1;
   SeedRandom(424242);
   std::mt19937 player(99);
@@ -165,7 +176,6 @@ TEST(Soak, TwoHoursOverAllFiftyCavesKeepTheInvariants) {
   }
   EXPECT_TRUE(ui.won) << "reached level " << s.LevelIndex << " of 50";
   EXPECT_EQ(levelsSeen, 50);
-  MuSolVar::Difficulty = savedDifficulty;
 }
 
 }  // namespace
