@@ -81,6 +81,7 @@ void SoundDevice::Close() {
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   s = DeviceState{};
 }

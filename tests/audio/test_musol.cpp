@@ -12,6 +12,7 @@
 #include "Basics.h"
 #include "MuSol.h"
 #include "MuSolVar.h"
+#include "Sound.h"
 #include "support/Headless.h"
 
 using namespace quarrow;
@@ -170,6 +171,29 @@ TEST_F(MuSolTest, ASecondSetReplacesTheFirst) {
   MuSol().Hear(3);
   MuSol().Hear(1);
   EXPECT_EQ(MuSol().Played(), (std::vector<int16_t>{1}));
+}
+
+// The device is looked for at every set load while it is missing: a set
+// loaded without one says so once, a set loaded after it appeared plays.
+TEST_F(MuSolTest, AMissingDeviceIsLookedForAgainAtEverySetLoad) {
+  const struct Step {
+    bool device;  // whether a device is there for this load
+    bool ready;
+  } steps[] = {{false, false}, {false, false}, {true, true}, {false, true}};
+  plat::SoundDevice::Close();
+  int expectMessages = 0;
+  for (const Step& step : steps) {
+    // Once open, the device stays open: the last load does not look again.
+    setenv("SDL_AUDIODRIVER", step.device ? "dummy" : "no-such-driver", 1);
+    MuSol().ClearPlayed();
+    LoadSet(2);
+    if (!step.ready) ++expectMessages;
+    EXPECT_EQ(static_cast<int>(messages.size()), expectMessages);
+    EXPECT_EQ(MuSol().Ready(), step.ready);
+    MuSol().Hear(1);
+    EXPECT_EQ(MuSol().Played().size(), step.ready ? 1u : 0u);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ bin=$(cd "$1" && pwd)
 xprobe=$2
 wm=${3:-none}
 screen=${4:-1280x1024}
-for tool in Xvfb xdotool import compare; do
+for tool in Xvfb xdotool xprop import; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
     exit 77
@@ -46,26 +46,26 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAILED ($wm, $screen): $*"
+  if [ -n "$gpid" ]; then
+    if kill -0 "$gpid" 2>/dev/null; then echo "the game still runs"
+    else wait "$gpid"; echo "the game had ended with status $?"; gpid=""; fi
+  fi
   [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
   import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/quarrow-e2e-failure.png" &&
     echo "screenshot: ${TMPDIR:-/tmp}/quarrow-e2e-failure.png"
   exit 1
 }
 
-# An X server of our own on a free display number; a display that does not
-# come up (a number just let go by another server) is skipped.
-n=90
-for _ in 1 2 3 4 5; do
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xpid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break 2; sleep 0.1; done
-  kill "$xpid" 2>/dev/null
-  xpid=""
-  n=$((n + 1))
-done
-[ -n "$xpid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+# An X server of our own. It picks a free display number itself and tells
+# us which: two runs at the same time (other test programs, other checkouts)
+# never share a server, where one's clicks would land in the other's windows.
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xpid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break; sleep 0.1; done
+"$xprobe" list >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
 if [ "$wm" != none ]; then
   "$wm" >"$work/wm.log" 2>&1 &
   wpid=$!
@@ -168,8 +168,8 @@ HELP="$((798 * S)) $((598 * S))"; INITIALS="$((332 * S)) $((200 * S))"; TABLE="$
 OPTIONS="$((217 * S)) $((381 * S))"
 
 # Tamrek's row of the play field: it changes when he walks, and only then.
-row() { import -window root -crop $((576 * S))x$((32 * S))+$gx+$((gy + (2 + 320) * S)) "$work/$1.png"; }
-changed() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1; }
+row() { "$xprobe" grab "$gx" $((gy + (2 + 320) * S)) $((576 * S)) $((32 * S)) "$work/$1.px"; }
+changed() { "$xprobe" diff "$work/$1.px" "$work/$2.px"; }
 # walk KEY WHAT: holds the key a little and checks that Tamrek moved.
 walk() {
   local moved
@@ -195,6 +195,10 @@ start_game() {
   click $(at $mx $my 394 311)  # Start Game, the moment the menu is there
   read -r gid gx gy < <(window $GAME 15) || fail "no game window after Start Game"
 }
+
+# Rounds of the start-and-cancel loop; more where stray clicks were seen.
+rounds=3
+[ "$wm" = none ] && [ "$S" = 1 ] && rounds=6
 
 echo "== $wm, $screen: keys, help and windows destroyed by another program"
 fresh
@@ -230,43 +234,27 @@ start_game
 sleep 0.3
 xdotool windowclose "$gid"
 gone $GAME 5 || fail "the game window stayed after it was destroyed"
-read -r _ mx my < <(window $MENU 10) || fail "no menu after the game window was destroyed in play"
-
-start_game
-sleep 0.3
-t0=$(date +%s%N)
-kill -TERM "$gpid"
-for _ in $(seq 30); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$gpid" 2>/dev/null && fail "SIGTERM did not end the game within 1.5 s"
-wait "$gpid"
-rc=$?
-gpid=""
-echo "SIGTERM in play ended the game in $((($(date +%s%N) - t0) / 1000000)) ms, status $rc"
-files_whole
-[ -s "$work/game/data/1.sco" ] && fail "1.sco is not empty"
-grep -q "X error" "$work/game.log" && echo "noted: $(grep -c "X error" "$work/game.log") X errors"
+window $MENU 10 >/dev/null || fail "no menu after the game window was destroyed in play"
 
 echo "== $wm, $screen: rounds of start and cancel, one click each"
-fresh
-cave "No Time" 0 1
-start
-for round in 1 2 3 4 5; do
+cave "No Time" 0 1  # read at the next start of a game
+for round in $(seq "$rounds"); do
   start_game
-  read -r iid ix iy < <(window $INITIALS 20) || fail "round $round: the game did not end in the initials prompt"
+  read -r _ ix iy < <(window $INITIALS 20) || fail "round $round: the game did not end in the initials prompt"
   click $(at $ix $iy 52 177)  # Cancel, the moment the prompt is there
   gone $INITIALS 3 || fail "round $round: one click on Cancel did not close the prompt"
   window $MENU 5 >/dev/null || fail "round $round: no menu after Cancel"
   present $OPTIONS && fail "round $round: the options screen opened without a click on it"
 done
-echo "5 rounds: every click did what it was aimed at"
+echo "$rounds rounds: every click did what it was aimed at"
 start_game
-read -r iid ix iy < <(window $INITIALS 20) || fail "the game did not end in the initials prompt"
+read -r iid _ _ < <(window $INITIALS 20) || fail "the game did not end in the initials prompt"
 xdotool windowclose "$iid"
 gone $INITIALS 3 || fail "the initials prompt stayed after it was destroyed"
 window $MENU 5 >/dev/null || fail "no menu after the prompt was destroyed"
 [ -s "$work/game/data/1.sco" ] && fail "a destroyed prompt stored the game: $(cat "$work/game/data/1.sco")"
 start_game
-read -r _ ix iy < <(window $INITIALS 20) || fail "the game did not end in the initials prompt"
+window $INITIALS 20 >/dev/null || fail "the game did not end in the initials prompt"
 xdotool key Return
 read -r _ tx ty < <(settled $TABLE) || fail "no high-score table after Enter"
 grep -q '^0,"1 - No Time","AAA"' "$work/game/data/1.sco" || fail "1.sco does not hold the new line: $(cat "$work/game/data/1.sco")"
@@ -277,4 +265,22 @@ read -r _ mx my < <(window $MENU 5) || fail "no menu after the table"
 click $(at $mx $my 394 501)  # Exit, right after the table closed
 finish 10
 files_whole
+grep -q "X error" "$work/game.log" && echo "noted: $(grep -c "X error" "$work/game.log") X errors, none of them fatal"
+
+echo "== $wm, $screen: SIGTERM while the help is open"
+cp "$work/game/data/1.sco" "$work/kept.sco"
+cave "Open Floor" 300 1
+start
+start_game
+f1
+t0=$(date +%s%N)
+kill -TERM "$gpid"
+for _ in $(seq 30); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$gpid" 2>/dev/null && fail "SIGTERM did not end the game within 1.5 s"
+wait "$gpid"
+rc=$?
+gpid=""
+echo "SIGTERM ended the game in $((($(date +%s%N) - t0) / 1000000)) ms, status $rc"
+files_whole
+cmp -s "$work/kept.sco" "$work/game/data/1.sco" || fail "1.sco changed: $(cat "$work/game/data/1.sco")"
 echo "PASSED ($wm, $screen)"

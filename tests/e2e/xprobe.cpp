@@ -5,12 +5,17 @@
 //                        frame, where there is one)
 //   xprobe close ID      sends WM_DELETE_WINDOW to the window
 //   xprobe focus         the window that has the keyboard focus
+//   xprobe grab X Y W H FILE   keeps the pixels of that part of the screen
+//   xprobe diff FILE FILE      how many pixels differ between two grabs
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 // Windows come and go while we look: a window that vanished between two
 // questions is simply left out.
@@ -40,6 +45,15 @@ Window FindClient(Display* d, Window w, Atom wmState) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  if (std::strcmp(argv[1], "diff") == 0 && argc == 4) {
+    std::ifstream a(argv[2], std::ios::binary), b(argv[3], std::ios::binary);
+    const std::vector<char> pa{std::istreambuf_iterator<char>(a), {}}, pb{std::istreambuf_iterator<char>(b), {}};
+    if (pa.empty() || pa.size() != pb.size()) return 1;
+    long n = 0;
+    for (size_t i = 0; i + 3 < pa.size(); i += 4) n += std::memcmp(&pa[i], &pb[i], 4) != 0;
+    std::printf("%ld\n", n);
+    return 0;
+  }
   XSetErrorHandler(IgnoreErrors);
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
@@ -68,6 +82,18 @@ int main(int argc, char** argv) {
       }
       if (children) XFree(children);
     }
+  } else if (std::strcmp(argv[1], "grab") == 0 && argc == 7) {
+    const int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
+    const unsigned w = std::strtoul(argv[4], nullptr, 10), h = std::strtoul(argv[5], nullptr, 10);
+    XImage* image = XGetImage(d, root, x, y, w, h, AllPlanes, ZPixmap);
+    if (!image) return 1;
+    std::ofstream out(argv[6], std::ios::binary);
+    for (unsigned r = 0; r < h; ++r)
+      for (unsigned c = 0; c < w; ++c) {
+        const unsigned long p = XGetPixel(image, static_cast<int>(c), static_cast<int>(r));
+        out.write(reinterpret_cast<const char*>(&p), 4);
+      }
+    XDestroyImage(image);
   } else if (std::strcmp(argv[1], "focus") == 0) {
     Window w;
     int revert;
