@@ -73,6 +73,111 @@ TEST_F(FormTest, ClicksOnAWindowBelowAModalFormGoNowhere) {
   EXPECT_EQ(below.clicked, -1);
 }
 
+// A click is a press and a release on the same control of the same window.
+TEST_F(FormTest, AClickIsAPressAndAReleaseOnOneControl) {
+  struct Other : Form {
+    Other() : Form("frmOther", 200, 100) {
+      Add<Image>("imgButton", 1, Rect{10, 10, 50, 20}).onClick = [this](int i) { clicked = i; };
+    }
+    int clicked = -1;
+  };
+  const struct Case {
+    const char* what;
+    const char* downIn;
+    int downX;
+    const char* upIn;
+    int upX;
+    int screenClicks, otherClicks;
+  } cases[] = {
+      {"press and release on the button", "frmScreen", 20, "frmScreen", 40, 3, -1},
+      {"dragged off the button", "frmScreen", 20, "frmScreen", 150, -1, -1},
+      {"pressed beside it, released on it", "frmScreen", 150, "frmScreen", 20, -1, -1},
+      {"pressed in one window, released on the same place of another", "frmScreen", 20, "frmOther", 20, -1, -1},
+      {"pressed in the other window, released in this one", "frmOther", 20, "frmScreen", 20, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app().Reset();
+    auto& screen = app().Load<Screen>();
+    screen.Show();
+    auto& other = app().Load<Other>();
+    other.Show();
+    const int64_t t = app().NowMs();
+    script.MouseDown(t + 10, c.downIn, c.downX, 15);
+    EXPECT_EQ(screen.clicked, -1);  // nothing happens on the press
+    script.MouseUp(t + 20, c.upIn, c.upX, 15);
+    app().RunFor(15);
+    EXPECT_EQ(screen.clicked, -1);
+    EXPECT_EQ(other.clicked, -1);
+    app().RunFor(20);
+    EXPECT_EQ(screen.clicked, c.screenClicks);
+    EXPECT_EQ(other.clicked, c.otherClicks);
+  }
+}
+
+// A press that opens a window leaves nothing to its release there.
+TEST_F(FormTest, AWindowThatOpensUnderAReleaseIsNotClicked) {
+  struct Opener : Form {
+    Opener() : Form("frmOpener", 200, 100) {
+      Add<Image>("imgButton", 0, Rect{0, 0, 200, 100}).onClick = [](int) {
+        App::Get().Load<Screen>().Show();
+      };
+    }
+  };
+  auto& opener = app().Load<Opener>();
+  opener.Show();
+  script.MouseDown(10, "frmOpener", 20, 15);
+  script.MouseUp(20, "frmOpener", 20, 15);
+  script.MouseUp(30, "frmScreen", 20, 15);  // a second release, as a stale event would be
+  app().RunFor(40);
+  auto* screen = app().Find<Screen>("frmScreen");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->clicked, -1);
+}
+
+// When a modal window closes, the keys go to the window it was opened over,
+// not to whichever window was loaded last.
+TEST_F(FormTest, TheWindowBelowAModalOneGetsTheKeysBackWhenItCloses) {
+  struct Keyed : Form {
+    explicit Keyed(const std::string& name) : Form(name, 100, 100) {}
+    std::vector<Key> keys;
+
+   protected:
+    void OnKeyDown(Key k) override { keys.push_back(k); }
+  };
+  auto& game = app().Load<Keyed>("frmGame");
+  game.Show();
+  auto& side = app().Load<Keyed>("frmSide");  // modeless, shown later
+  side.Show();
+  Event focus;
+  focus.type = Event::Type::WindowFocus;
+  focus.window = game.WindowId();
+  script.At(10, focus);  // the player brings the game window to the front
+  app().RunFor(20);
+  auto& help = app().Load<Keyed>("frmHelp");
+  script.KeyDown(30, Key::Up);
+  script.Close(40, "frmHelp");
+  script.KeyDown(50, Key::Down);
+  help.ShowModal();
+  EXPECT_EQ(help.keys, std::vector<Key>{Key::Up});  // readable until the loop comes round
+  app().RunFor(20);
+  EXPECT_EQ(game.keys, std::vector<Key>{Key::Down});
+  EXPECT_TRUE(side.keys.empty());
+}
+
+// An event for a window that has gone reaches no other window.
+TEST_F(FormTest, AnEventOfAWindowThatHasGoneGoesNowhere) {
+  auto& f = app().Load<Screen>();
+  f.Show();
+  Event e;
+  e.type = Event::Type::KeyDown;
+  e.key = Key::Backspace;
+  e.window = f.WindowId() + 1000;  // no window of ours has that id
+  script.At(10, e);
+  app().RunFor(20);
+  EXPECT_EQ(dynamic_cast<TextBox*>(f.Find("Text1"))->Text(), "AAA");
+}
+
 TEST_F(FormTest, HeldKeysFollowTheScript) {
   auto& f = app().Load<Screen>();
   f.Show();
