@@ -69,11 +69,13 @@ for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break; sleep 0.1; done
 if [ "$wm" != none ]; then
   "$wm" >"$work/wm.log" 2>&1 &
   wpid=$!
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wpid" 2>/dev/null || break
     sleep 0.1
   done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "$wm did not start"
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    fail "$wm did not start: $(head -c 500 "$work/wm.log")"
 fi
 # The scale the game picks for this screen: as large as fits, whole numbers.
 S=1

@@ -82,11 +82,7 @@ gone() {
   done
   return 1
 }
-click() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-}
+click() { xdotool mousemove "$1" "$2" click 1; }
 # hold KEY SECONDS: the key held down as a player's finger would.
 hold() {
   xdotool keydown "$1"
@@ -184,7 +180,8 @@ read -r _ tx ty < <(settled $TABLE) || fail "no high-score table after Enter"
 grep -q '"1 - New Cave","AAA"' "$pack/1.sco" || fail "the pack's 1.sco does not hold the game: $(cat "$pack/1.sco" 2>&1)"
 [ ! -s "$work/game/data/1.sco" ] || fail "the shipped caves' 1.sco was written: $(cat "$work/game/data/1.sco")"
 echo "pack's 1.sco: $(cat "$pack/1.sco")"
-for _ in 1 2 3; do click $((tx + 208)) $((ty + 221)); gone $TABLE 3 && break; done
+click $((tx + 208)) $((ty + 221))
+gone $TABLE 3 || fail "one click on Close did not close the table"
 read -r _ mx my < <(window $MENU 10) || fail "no menu after the table"
 click $((mx + 394)) $((my + 501))
 finish
