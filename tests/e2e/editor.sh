@@ -40,19 +40,17 @@ fail() {
   exit 1
 }
 
-# An X server of our own on a free display number.
-n=${QUARROW_E2E_DISPLAY:-180}
-for _ in 1 2 3 4 5; do
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xpid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break 2; sleep 0.1; done
-  kill "$xpid" 2>/dev/null
-  xpid=""
-  n=$((n + 1))
-done
-[ -n "$xpid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+# An X server of our own. It picks a free display number itself and tells
+# us which: two runs at the same time (other test programs, other checkouts)
+# never share a server, where one's clicks would land in the other's windows
+# and one's end would take the other's windows with it.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xpid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break; sleep 0.1; done
+"$xprobe" list >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
 
 window() {
   local w=$1 h=$2 t=${3:-15} line
