@@ -14,28 +14,18 @@ namespace {
 std::string Why(int err) { return std::strerror(err); }
 }  // namespace
 
-ReadResult ReadWholeFile(const std::string& path, std::string* bytes, std::string* error) {
-  bytes->clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadResult::Missing;
-    if (error) *error = Why(errno);
+ReadResult ReadWholeFile(const std::string& path, plat::FileKind kind, std::string* bytes, std::string* error) {
+  plat::FileBytes file = plat::ReadFileBounded(path, kind);
+  if (file.status == plat::FileStatus::Missing) {
+    bytes->clear();
+    return ReadResult::Missing;
+  }
+  if (!file.Ok()) {
+    bytes->clear();
+    if (error) *error = file.why;
     return ReadResult::Failed;
   }
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (error) *error = Why(errno);
-      ::close(fd);
-      bytes->clear();
-      return ReadResult::Failed;
-    }
-    bytes->append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
+  *bytes = std::move(file.bytes);
   return ReadResult::Ok;
 }
 

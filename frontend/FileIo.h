@@ -6,13 +6,17 @@
 #include <functional>
 #include <string>
 
+#include "FileRead.h"
+
 namespace frontend {
 
 enum class ReadResult { Ok, Missing, Failed };
 
-// Reads the whole file into *bytes. A file that does not exist is Missing
-// (and *bytes empty); any other trouble is Failed with *error set.
-ReadResult ReadWholeFile(const std::string& path, std::string* bytes, std::string* error);
+// Reads the whole file into *bytes, through the game's one reading rule with
+// the cap of its kind. A file that does not exist is Missing (and *bytes
+// empty); anything else that is not a readable regular file within the cap is
+// Failed with *error set to a phrase such as "it is a named pipe, not a file".
+ReadResult ReadWholeFile(const std::string& path, plat::FileKind kind, std::string* bytes, std::string* error);
 
 // Replaces the file with exactly these bytes. On failure the old file is left
 // as it was, the temporary file is removed and *error says why.

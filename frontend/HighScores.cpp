@@ -5,6 +5,7 @@
 #include "Basics.h"
 #include "CavePack.h"
 #include "FileIo.h"
+#include "TextBounds.h"
 
 namespace frontend {
 
@@ -96,7 +97,8 @@ std::string HighScoreLine(const HighScoreRecord& r) {
 }
 
 std::string HighScoreRow(const HighScoreRecord& r) {
-  return std::to_string(r.score) + "          Level: " + r.level + "       Player: " + r.player;
+  return std::to_string(r.score) + "          Level: " + plat::CutText(r.level, kShownFieldChars) +
+         "       Player: " + plat::CutText(r.player, kShownFieldChars);
 }
 
 std::vector<HighScoreRecord> ParseHighScores(std::string_view bytes) {
@@ -106,9 +108,12 @@ std::vector<HighScoreRecord> ParseHighScores(std::string_view bytes) {
   return out;
 }
 
-std::vector<HighScoreRecord> ReadHighScores() {
-  std::string bytes;
-  if (ReadWholeFile(HighScorePath(), &bytes, nullptr) != ReadResult::Ok) return {};
+std::vector<HighScoreRecord> ReadHighScores(std::string* problem) {
+  std::string bytes, why;
+  const ReadResult result = ReadWholeFile(HighScorePath(), plat::FileKind::HighScores, &bytes, &why);
+  if (result == ReadResult::Failed && problem)
+    *problem = "The high scores could not be read from " + HighScorePath() + ": " + why + ".";
+  if (result != ReadResult::Ok) return {};
   return ParseHighScores(bytes);
 }
 
@@ -117,7 +122,7 @@ bool AppendHighScore(const HighScoreRecord& r, std::string* error) {
   std::string bytes;
   // A file that exists but cannot be read must not be replaced by one that
   // holds only the new line.
-  if (ReadWholeFile(path, &bytes, error) == ReadResult::Failed) return false;
+  if (ReadWholeFile(path, plat::FileKind::HighScores, &bytes, error) == ReadResult::Failed) return false;
   if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
   bytes += HighScoreLine(r);
   return ReplaceFile(path, bytes, error);

@@ -30,12 +30,19 @@ std::string StoredInitials(const std::string& text);
 std::optional<HighScoreRecord> ParseHighScoreLine(std::string_view line);
 // The line written for a record, CR LF included.
 std::string HighScoreLine(const HighScoreRecord& r);
+// The most characters of a level or player text the table shows: more than
+// its row has room for, even with the longest level title. A longer text is
+// kept in the file as it is and shown cut, ending in an ellipsis.
+inline constexpr size_t kShownFieldChars = 120;
+
 // The row the table shows for a record.
 std::string HighScoreRow(const HighScoreRecord& r);
 
 // Every record of the file in file order; lines that are not records are
-// left out. A missing file has none.
-std::vector<HighScoreRecord> ReadHighScores();
+// left out. A missing file has none; so has a file the reading rule refuses
+// (a named pipe, far too large...), which also sets *problem to the message
+// for the player.
+std::vector<HighScoreRecord> ReadHighScores(std::string* problem = nullptr);
 // The same for the bytes of a high-score file.
 std::vector<HighScoreRecord> ParseHighScores(std::string_view bytes);
 

@@ -55,10 +55,17 @@ void ApplyFlag(std::optional<long long> field, int16_t& flag) {
 
 std::string SettingsPath() { return plat::PlayerFile("settings.txt"); }
 
-void LoadSettings() {
-  std::string text;
-  if (ReadWholeFile(SettingsPath(), &text, nullptr) != ReadResult::Ok) return;
+bool LoadSettings(std::string* problem) {
+  std::string text, why;
+  switch (ReadWholeFile(SettingsPath(), plat::FileKind::Settings, &text, &why)) {
+    case ReadResult::Missing: return true;
+    case ReadResult::Failed:
+      if (problem) *problem = "The settings could not be read from " + SettingsPath() + ": " + why + ".";
+      return false;
+    case ReadResult::Ok: break;
+  }
   ApplySettingsText(text);
+  return true;
 }
 
 void ApplySettingsText(std::string_view text) {
@@ -67,8 +74,11 @@ void ApplySettingsText(std::string_view text) {
   const auto music = WholeNumber(fields[0]);
   const auto sound = WholeNumber(fields[1]);
   const auto difficulty = WholeNumber(fields[2]);
+  // A difficulty the options screen cannot show is taken as the one it does
+  // show, "Normal": kept as read, it would give swigs that last no time and
+  // trolls that never chase.
   if (difficulty && *difficulty >= INT16_MIN && *difficulty <= INT16_MAX)
-    MuSolVar::Difficulty = static_cast<int16_t>(*difficulty);
+    MuSolVar::Difficulty = static_cast<int16_t>(DifficultyShown(static_cast<int>(*difficulty)));
   // Sound first, then music, as the file has always been applied.
   ApplyFlag(sound, MuSolVar::SoundOn);
   ApplyFlag(music, MuSolVar::MusicOn);

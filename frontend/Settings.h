@@ -9,9 +9,12 @@ namespace frontend {
 std::string SettingsPath();
 
 // Reads the file into MuSolVar. A flag field other than 0 or 1 leaves its
-// flag as it was; a missing, empty or short file, or a field that is no
-// whole number, leaves the values in memory as they are.
-void LoadSettings();
+// flag as it was; a difficulty outside 0..2 is taken as 1; a missing, empty
+// or short file, or a field that is no whole number, leaves the values in
+// memory as they are. A file that exists but is refused by the reading rule
+// (a named pipe, a device, far too large...) leaves them too and returns
+// false with *problem set to the message for the player.
+bool LoadSettings(std::string* problem = nullptr);
 // The same for the text of a settings file.
 void ApplySettingsText(std::string_view text);
 

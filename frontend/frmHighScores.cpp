@@ -33,8 +33,11 @@ void frmHighScores::OnLoad() {
 void frmHighScores::LoadHighScores() {
   auto* grid = dynamic_cast<plat::Grid*>(Find("Grid"));
   if (!grid) return;
-  for (const auto& r : ReadHighScores()) grid->AddRow(HighScoreRow(r));
+  std::string problem;
+  for (const auto& r : ReadHighScores(&problem)) grid->AddRow(HighScoreRow(r));
   plat::App::Get().DoEvents();
+  if (!problem.empty() && !plat::App::Get().Ended())
+    plat::App::Get().MessageBox(problem + "\nThe table is shown empty; the file is left as it is.", "Quarrow");
 }
 
 void frmHighScores::OnActivate() {

@@ -80,14 +80,19 @@ void frmOptions::OnLoad() {
   Order().Add(button);
   Order().onEscape = [this] { imgButton_Click(5); };
 
-  LoadSettings();
+  std::string problem;
+  if (!LoadSettings(&problem))
+    plat::App::Get().MessageBox(problem + "\nThe options show the values in use; closing this screen with its "
+                                          "button writes them.",
+                                "Quarrow");
   LoadOptions();
   lines[0]->SetValue(MuSolVar::MusicVolume);
   lines[1]->SetValue(MuSolVar::SoundVolume);
   ColourPair(0, 1, MuSolVar::MusicOn == -1);
   ColourPair(2, 3, MuSolVar::SoundOn == -1);
   // Choosing the button raises its click, which would write the same value
-  // back; a value outside 0..2 shows as "Normal" and stays as it was read.
+  // back. (A value outside 0..2 never comes from the file, which reads it as
+  // "Normal", but the one in memory is shown the same way.)
   loading_ = true;
   if (auto* o = dynamic_cast<plat::OptionButton*>(Find("optDifficulty", DifficultyShown(MuSolVar::Difficulty))))
     o->Choose();

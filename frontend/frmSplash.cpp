@@ -28,7 +28,11 @@ void frmSplash::OnLoad() {
 void frmSplash::Timer1_Tick() {
   if (!Loaded()) return;
   Timer1.SetEnabled(false);
-  LoadSettings();
+  std::string problem;
+  if (!LoadSettings(&problem)) {
+    plat::App::Get().MessageBox(problem + "\nThe game starts with its own settings.", "Quarrow");
+    if (plat::App::Get().Ended()) return;
+  }
   LoadOptions();
   plat::App::Get().Load<frmMain>().Show();
   SetHourglass(false);

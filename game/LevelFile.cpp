@@ -1,19 +1,18 @@
 #include "LevelFile.h"
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <type_traits>
+
+#include "FileRead.h"
+#include "TextBounds.h"
 
 namespace quarrow {
 
 namespace {
 
-// A legal level holds at most three lists of 32767 entries of three numbers
-// each, which stays well below this; anything larger is not a level file and is
-// refused before it is read into memory.
-constexpr std::uintmax_t kMaxLevelBytes = 8u << 20;
+
+// The longest name a file can have.
+constexpr size_t kMaxFileNameBytes = 255;
 
 // How much of an offending item a message quotes.
 constexpr size_t kMaxQuoted = 24;
@@ -62,11 +61,48 @@ class Reader {
  public:
   explicit Reader(std::string_view text) : t_(text) {
     // A byte-order mark from an editor is not part of the title.
-    if (t_.substr(0, 3) == "\xEF\xBB\xBF") p_ = 3;
+    if (t_.substr(0, 3) == "\xEF\xBB\xBF") p_ = lineStart_ = 3;
   }
 
   const std::string& Error() const { return error_; }
   int ItemLine() const { return itemLine_; }
+  // Whether the item read last was the first on its line.
+  bool ItemBeganLine() const { return itemBeganLine_; }
+
+  // A text item that is the whole of its line's rest: as Text, except that an
+  // empty line is an empty item rather than a gap before the next one (an
+  // item ends at a line break, and the title and the music name mean
+  // something even when empty).
+  bool LineText(const Item& item, std::string& out) {
+    if (started_) {
+      SkipBlanks();
+      if (p_ < t_.size() && t_[p_] == ',') ++p_;
+      else if (AtBreak()) SkipBreak();
+    }
+    // What follows is the item itself, so Text finds no separator to skip.
+    SkipBlanks();
+    if (p_ < t_.size() && (AtBreak() || t_[p_] == ',')) {
+      started_ = true;
+      itemLine_ = line_;
+      itemBeganLine_ = true;
+      out.clear();
+      return true;
+    }
+    return Text(item, out);
+  }
+
+  // How many values stand on the rest of the current line, after the item
+  // read last. A comma with nothing after it counts for none.
+  int ValuesLeftOnLine() const {
+    int n = 0;
+    bool inValue = false;
+    for (size_t q = p_; q < t_.size() && t_[q] != '\r' && t_[q] != '\n'; ++q) {
+      const bool separator = t_[q] == ',' || IsBlank(t_[q]);
+      if (!separator && !inValue) ++n;
+      inValue = !separator;
+    }
+    return n;
+  }
 
   // A text item: to the next comma or line break, trailing blanks dropped; or,
   // when it starts with a double quote, to the closing quote, commas kept.
@@ -146,8 +182,9 @@ class Reader {
     return empty;
   }
 
-  bool Fail(const Item& item, const std::string& problem) {
-    error_ = "line " + std::to_string(itemLine_) + ": " + item.Name() + ": " + problem;
+  bool Fail(const Item& item, const std::string& problem) { return FailAt(itemLine_, item, problem); }
+  bool FailAt(int line, const Item& item, const std::string& problem) {
+    error_ = "line " + std::to_string(line) + ": " + item.Name() + ": " + problem;
     return false;
   }
 
@@ -161,6 +198,7 @@ class Reader {
     if (t_[p_] == '\r' && p_ + 1 < t_.size() && t_[p_ + 1] == '\n') ++p_;
     ++p_;
     ++line_;
+    lineStart_ = p_;
   }
   void SkipSpace() {
     for (;;) {
@@ -190,6 +228,9 @@ class Reader {
     started_ = true;
     SkipSpace();
     itemLine_ = line_;
+    size_t q = p_;
+    while (q > lineStart_ && IsBlank(t_[q - 1])) --q;
+    itemBeganLine_ = q == lineStart_;
     if (p_ >= t_.size()) {
       error_ = "ends early at line " + std::to_string(line_) + ": expected " + item.Name();
       return false;
@@ -199,8 +240,10 @@ class Reader {
 
   std::string_view t_;
   size_t p_ = 0;
+  size_t lineStart_ = 0;
   int line_ = 1;
   int itemLine_ = 1;
+  bool itemBeganLine_ = false;
   bool started_ = false;
   std::string error_;
 };
@@ -221,14 +264,49 @@ bool ReadEntries(Reader& r, const char* countName, const char* entryName,
   return true;
 }
 
+// Whether a heading holds what looks like a grid value.
+bool LooksLikeValue(const std::string& text) {
+  if (text.empty()) return false;
+  for (const char ch : text)
+    if ((ch < '0' || ch > '9') && ch != '-' && ch != '+') return false;
+  return true;
+}
+
+// The layout of a grid row is free, but a row written as its own line must
+// end with its line: that is where a missing or an extra value shows, and the
+// message names the row rather than a later item that the count pushed aside.
 template <class T>
-bool ReadGrid(Reader& r, const char* heading, const char* rowName, Layer<T>& layer) {
-  std::string ignored;
-  if (!r.Text(Item{heading}, ignored)) return false;
+bool ReadGrid(Reader& r, const char* heading, const char* rowName, const char* tooMany, Layer<T>& layer,
+              bool lastGrid) {
+  std::string text;
+  if (!r.Text(Item{heading}, text)) return false;
+  if (r.ItemBeganLine() && LooksLikeValue(text) && r.ValuesLeftOnLine() > 0)
+    return r.Fail(Item{heading}, std::string("a line of values stands where the heading belongs: ") + tooMany);
   for (int row = 1; row <= kRows; ++row) {
+    bool ownLine = false;
+    int firstLine = 0, nextLineColumn = 0, lastLine = 0;
     for (int col = 1; col <= kCols; ++col) {
       if (!r.Number(Item{rowName, row, nullptr, col}, layer(col, row))) return false;
+      if (col == 1) {
+        ownLine = r.ItemBeganLine();
+        firstLine = r.ItemLine();
+      } else if (nextLineColumn == 0 && r.ItemLine() != firstLine) {
+        nextLineColumn = col;
+      }
+      lastLine = r.ItemLine();
     }
+    // The last ale row is judged by what may follow the whole level.
+    if (!ownLine || (lastGrid && row == kRows)) continue;
+    const int more = r.ValuesLeftOnLine();
+    if (more == 0) continue;
+    // Named at the line the row begins on, where the author will look.
+    const Item item{rowName, row};
+    const std::string holds = "; a row holds " + std::to_string(kCols);
+    if (lastLine == firstLine) return r.FailAt(firstLine, item, "it has " + std::to_string(kCols + more) + " values" + holds);
+    if (lastLine == firstLine + 1)
+      return r.FailAt(firstLine, item, "it has " + std::to_string(nextLineColumn - 1) + " values" + holds);
+    return r.FailAt(firstLine, item,
+                    "its values run on to line " + std::to_string(lastLine) + " and stop in the middle of it" + holds);
   }
   return true;
 }
@@ -255,23 +333,39 @@ bool ParseLevel(std::string_view text, LevelData& out, std::string& error) {
   }
   LevelData d;
   const bool ok = [&] {
-    if (!r.Text(Item{"title"}, d.LevelName)) return false;
+    if (!r.LineText(Item{"title"}, d.LevelName)) return false;
+    if (plat::CountChars(d.LevelName) > kMaxTitleChars) {
+      return r.Fail(Item{"title"}, "it has " + std::to_string(plat::CountChars(d.LevelName)) +
+                                       " characters, more than any screen can show; a title has at most " +
+                                       std::to_string(kMaxTitleChars));
+    }
     if (!r.Number(Item{"level number"}, d.LevelNumber)) return false;
-    if (!r.Text(Item{"music file"}, d.MusicFile)) return false;
+    if (!r.LineText(Item{"music file"}, d.MusicFile)) return false;
+    if (d.MusicFile.size() > kMaxFileNameBytes) {
+      return r.Fail(Item{"music file"}, Quoted(d.MusicFile) + " is longer than a file name can be");
+    }
     if (!PlainFileName(d.MusicFile)) {
       return r.Fail(Item{"music file"}, Quoted(d.MusicFile) +
                                             " is not a plain file name (no '/', '\\', '..' "
                                             "or control characters)");
     }
     if (!r.Number(Item{"cave style"}, d.CaveStyle)) return false;
+    if (d.CaveStyle < 1 || d.CaveStyle > kMaxCaveStyle) {
+      return r.Fail(Item{"cave style"}, std::to_string(d.CaveStyle) + " is no cave style; styles are numbered 1 to " +
+                                            std::to_string(kMaxCaveStyle));
+    }
     if (!r.Number(Item{"level time"}, d.LevelTime)) return false;
     if (!r.Number(Item{"starting clock"}, d.TimeLeft)) return false;
     if (!ReadEntries(r, "troll count", "troll", d.Trolls)) return false;
     if (!ReadEntries(r, "rogue count", "rogue", d.Rogues)) return false;
     if (!ReadEntries(r, "third-list count", "third-list entry", d.Extras)) return false;
-    if (!ReadGrid(r, "heading before the wall rows", "wall row", d.Walls)) return false;
-    if (!ReadGrid(r, "heading before the gem rows", "gem row", d.Gems)) return false;
-    if (!ReadGrid(r, "heading before the ale rows", "ale row", d.Ale)) return false;
+    if (!ReadGrid(r, "heading before the wall rows", "wall row", "the lists above hold more entries than their counts say",
+                  d.Walls, false))
+      return false;
+    if (!ReadGrid(r, "heading before the gem rows", "gem row", "there are more than 18 wall rows", d.Gems, false))
+      return false;
+    if (!ReadGrid(r, "heading before the ale rows", "ale row", "there are more than 18 gem rows", d.Ale, true))
+      return false;
     return r.Finish();
   }();
   if (!ok) {
@@ -283,44 +377,13 @@ bool ParseLevel(std::string_view text, LevelData& out, std::string& error) {
 }
 
 bool ReadLevelFile(const std::string& path, LevelData& out, std::string& error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (st.type() == fs::file_type::not_found) {
-    error = path + ": the file is missing";
-    return false;
-  }
-  if (ec) {
-    error = path + ": cannot be read: " + ec.message();
-    return false;
-  }
-  if (!fs::is_regular_file(st)) {
-    error = path + ": is not a file";
-    return false;
-  }
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) {
-    error = path + ": cannot be read: " + ec.message();
-    return false;
-  }
-  if (size > kMaxLevelBytes) {
-    error = path + ": " + std::to_string(size) + " bytes is far too large for a level file";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be opened: " + std::strerror(errno);
-    return false;
-  }
-  std::string text(static_cast<size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (in.bad()) {
-    error = path + ": cannot be read";
+  plat::FileBytes file = plat::ReadFileBounded(path, plat::FileKind::Level);
+  if (!file.Ok()) {
+    error = path + ": " + (file.status == plat::FileStatus::Missing ? file.why : "cannot be read: " + file.why);
     return false;
   }
   std::string problem;
-  if (!ParseLevel(text, out, problem)) {
+  if (!ParseLevel(file.bytes, out, problem)) {
     error = path + ": " + problem;
     return false;
   }

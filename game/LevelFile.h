@@ -33,11 +33,20 @@ struct LevelData {
   bool operator==(const LevelData&) const = default;
 };
 
+// A title longer than this is more than any screen can show whole (the side
+// panel shows some 30 characters, the high-score table some 60), so it is
+// refused rather than laid out.
+inline constexpr size_t kMaxTitleChars = 100;
+// Cave styles are numbered from 1; the game ships six, and the pictures of a
+// style are named after its number.
+inline constexpr int16_t kMaxCaveStyle = 99;
+
 // Parses the whole text of a level file. On failure returns false and sets
 // error to a one-line description naming the item and the line.
 bool ParseLevel(std::string_view text, LevelData& out, std::string& error);
 
-// Reads and parses a file; the error names the file.
+// Reads and parses a file through the bounded reading rule; the error names
+// the file.
 bool ReadLevelFile(const std::string& path, LevelData& out, std::string& error);
 
 // The text of a level file as this program writes it: the layout the caves

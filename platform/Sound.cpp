@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "FileHeaders.h"
+#include "FileRead.h"
+
 namespace plat {
 
 namespace {
@@ -127,26 +130,16 @@ Music& Music::operator=(Music&& o) noexcept {
 }
 
 bool Music::ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + path;
+  FileBytes file = ReadFileBounded(path, FileKind::Music);
+  if (!file.Ok()) {
+    if (error) *error = path + ": " + (file.status == FileStatus::Missing ? "cannot open" : file.why);
     return false;
   }
-  // In one read: a rendered tune is most of a megabyte.
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) {
-    bytes.resize(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    bytes.resize(static_cast<size_t>(in.gcount()));
-  } else {
-    bytes.clear();
-  }
-  if (bytes.empty()) {
+  if (file.bytes.empty()) {
     if (error) *error = path + " is empty";
     return false;
   }
+  bytes.assign(file.bytes.begin(), file.bytes.end());
   return true;
 }
 
@@ -199,15 +192,23 @@ Effect Effect::Load(const std::string& path, std::string* error) {
     if (error) *error = "no audio device";
     return out;
   }
-  // The file is opened and closed here: SDL_mixer does not always close a
-  // file it was given when it cannot read it.
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) {
-    if (error) *error = "cannot open " + path;
+  // Read through the bounded rule and judged by its header first: an effect
+  // is decoded whole, so a header claiming hours of sound would be obeyed.
+  FileBytes file = ReadFileBounded(path, FileKind::Effect);
+  if (!file.Ok()) {
+    if (error) *error = file.status == FileStatus::Missing ? "cannot open " + path : path + ": " + file.why;
     return out;
   }
-  out.c_ = Mix_LoadWAV_RW(rw, 0);
-  SDL_RWclose(rw);
+  std::string why;
+  if (!CheckWavHeader(file.bytes.data(), file.bytes.size(), kMaxEffectSeconds, &why)) {
+    if (error) *error = path + ": " + why;
+    return out;
+  }
+  // Closed here: SDL_mixer does not always close what it was given when it
+  // cannot read it.
+  SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  out.c_ = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+  if (rw) SDL_RWclose(rw);
   if (!out.c_ && error) *error = path + ": " + Mix_GetError();
   return out;
 }

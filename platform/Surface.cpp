@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "FileHeaders.h"
+#include "FileRead.h"
+
 namespace plat {
 
 namespace {
@@ -24,13 +27,22 @@ Surface Surface::Adopt(SDL_Surface* s) {
   return out;
 }
 
-Surface Surface::LoadBmp(const std::string& path, std::string* error) {
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (!file) {
-    if (error) *error = "the file is missing or cannot be opened";
+namespace {
+// Reads the picture through the bounded reading rule and checks its header
+// before SDL's loader allocates what the header claims.
+Surface LoadBmpCapped(const std::string& path, int maxW, int maxH, std::string* error) {
+  FileBytes file = ReadFileBounded(path, MaxBmpFileBytes(maxW, maxH), FileKindName(FileKind::Picture));
+  if (!file.Ok()) {
+    if (error) *error = file.status == FileStatus::Missing ? "the file is missing or cannot be opened" : file.why;
     return {};
   }
-  SDL_Surface* raw = SDL_LoadBMP_RW(file, 1);
+  std::string why;
+  if (!CheckBmpHeader(file.bytes.data(), file.bytes.size(), maxW, maxH, &why)) {
+    if (error) *error = "not a readable BMP picture: " + why;
+    return {};
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  SDL_Surface* raw = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
   if (!raw) {
     if (error) *error = std::string("not a readable BMP picture: ") + SDL_GetError();
     return {};
@@ -38,11 +50,21 @@ Surface Surface::LoadBmp(const std::string& path, std::string* error) {
   SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, kFormat, 0);
   SDL_FreeSurface(raw);
   if (!conv && error) *error = SDL_GetError();
-  return Adopt(conv);
+  return Surface::Adopt(conv);
+}
+
+int Cap(int shownAt) {
+  const long long cap = static_cast<long long>(shownAt) * kMaxPictureEnlargement;
+  return static_cast<int>(std::clamp<long long>(cap, 1, kMaxPictureSide));
+}
+}  // namespace
+
+Surface Surface::LoadBmp(const std::string& path, std::string* error) {
+  return LoadBmpCapped(path, kMaxPictureSide, kMaxPictureSide, error);
 }
 
 Surface Surface::LoadBmp(const std::string& path, int w, int h, std::string* error) {
-  Surface pic = LoadBmp(path, error);
+  Surface pic = LoadBmpCapped(path, Cap(w), Cap(h), error);
   if (pic.Empty() || (pic.Width() == w && pic.Height() == h)) return pic;
   Surface scaled(w, h);
   if (scaled.Empty() || SDL_BlitScaled(pic.Raw(), nullptr, scaled.Raw(), nullptr) != 0) {

@@ -155,14 +155,16 @@ TEST_F(ScreensTest, OptionsShowTheFileAndFollowEveryClick) {
   EXPECT_EQ(ReadData("settings.txt"), "1,0,2\r\n");
 }
 
-TEST_F(ScreensTest, ADifficultyOutsideTheRangeShowsNormalAndIsKept) {
+// A difficulty the screen cannot show is read as the one it shows, "Normal",
+// so that the game plays what the player sees; the button then writes it.
+TEST_F(ScreensTest, ADifficultyOutsideTheRangeIsReadAsNormal) {
   WriteData("settings.txt", "0,0,7\r\n");
   app().Load<frontend::frmOptions>().Show();
   EXPECT_TRUE(Control<plat::OptionButton>("frmOptions", "optDifficulty", 1)->Value());
-  EXPECT_EQ(MuSolVar::Difficulty, 7);
+  EXPECT_EQ(MuSolVar::Difficulty, 1);
   script.Click(10, "frmOptions", "imgButton", 5);
   app().RunFor(20);
-  EXPECT_EQ(ReadData("settings.txt"), "0,0,7\r\n");
+  EXPECT_EQ(ReadData("settings.txt"), "0,0,1\r\n");
 }
 
 TEST_F(ScreensTest, AMissingSettingsFileIsCreatedByTheOptionsButton) {

@@ -156,14 +156,14 @@ TEST(LevelFile, NegativeCountsMeanEmptyLists) {
 TEST(LevelFile, LimitsOfEachType) {
   LevelSpec l = Sample();
   l.Number = "-32768";
-  l.Style = "32767";
+  l.Style = std::to_string(kMaxCaveStyle);
   l.LevelTime = "2147483647";
   l.TimeLeft = "-2147483648";
   Put(l.Walls, 3, 3, '9');
   std::string text = Render(l);
   LevelData d = MustParse(text);
   EXPECT_EQ(d.LevelNumber, -32768);
-  EXPECT_EQ(d.CaveStyle, 32767);
+  EXPECT_EQ(d.CaveStyle, kMaxCaveStyle);
   EXPECT_EQ(d.LevelTime, 2147483647);
   EXPECT_EQ(d.TimeLeft, -2147483647 - 1);
   // 255 is the largest gem or ale value.
@@ -233,11 +233,54 @@ TEST(LevelFile, BadFilesGiveOneLineNamingItemAndLine) {
        "line 3: music file: 'de?p.mid'"},
       {"huge troll count", "T\n1\nm.mid\n1\n300\n300\n30000\n32,32,1\n",
        "ends early at line 9: expected troll 2 x"},
+      {"cave style below 1", WithReplaced(good, "\n3\n250", "\n-3\n250"),
+       "line 4: cave style: -3 is no cave style; styles are numbered 1 to 99"},
+      {"cave style 0", WithReplaced(good, "\n3\n250", "\n0\n250"), "line 4: cave style: 0 is no cave style"},
+      {"cave style far too big", WithReplaced(good, "\n3\n250", "\n32767\n250"),
+       "line 4: cave style: 32767 is no cave style"},
+      {"a title no screen can show", WithReplaced(good, "Deep Hall", std::string(kMaxTitleChars + 1, 'W')),
+       "line 1: title: it has 101 characters, more than any screen can show; a title has at most 100"},
+      {"a music name no file can have", WithReplaced(good, "deep.mid", std::string(300, 'm') + ".mid"),
+       "line 3: music file: 'mmmmmmmmmmmmmmmmmmmmmmmm...' is longer than a file name can be"},
+      {"20 values in a wall row", WithReplaced(good, "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0\n"),
+       "line 16: wall row 2: it has 20 values; a row holds 18"},
+      {"17 values in a gem row", WithReplaced(good, "Gems\n0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n", "Gems\n0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n"),
+       "line 34: gem row 1: it has 17 values; a row holds 18"},
+      {"19 wall rows", WithReplaced(good, "Gems\n", "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\nGems\n"),
+       "line 33: heading before the gem rows: a line of values stands where the heading belongs: there are more than 18 wall rows"},
+      {"20 gem rows", WithReplaced(good, "Ale\n", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\nAle\n"),
+       "line 52: heading before the ale rows: a line of values stands where the heading belongs: there are more than 18 gem rows"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string error = ParseError(c.Text);
     EXPECT_NE(error.find(c.Expected), std::string::npos) << error;
+  }
+}
+
+// A grid row may span lines; it is only held to ending its line when it
+// begins one, which is where a missing or an extra value shows.
+TEST(LevelFile, AGridRowSplitOverTwoLinesIsOneRow) {
+  std::string text = Render(Sample());
+  const size_t at = text.find("Gems\n") + 5;
+  text.replace(at, 35, "0,0,0,0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0");  // gem row 1 as 9 + 9 values
+  ExpectSample(MustParse(text));
+}
+
+// An item ends at a line break: an empty line where the title or the music
+// name stands is that item, empty. An empty music name gives the audio
+// manager's own message when the level's sounds are loaded.
+TEST(LevelFile, AnEmptyTitleOrMusicLineIsAnEmptyItem) {
+  for (const char* eol : {"\n", "\r\n"}) {
+    LevelSpec l = Sample();
+    l.Title = "";
+    l.Music = "  ";
+    LevelData d = MustParse(Render(l, eol));
+    EXPECT_EQ(d.LevelName, "");
+    EXPECT_EQ(d.MusicFile, "");
+    EXPECT_EQ(d.LevelNumber, 7);
+    EXPECT_EQ(d.CaveStyle, 3);
+    EXPECT_EQ(d.Trolls.size(), 2u);
   }
 }
 
@@ -309,7 +352,7 @@ TEST(LevelFile, ReadLevelFileNamesTheFile) {
   EXPECT_EQ(error, dir.Path() + "/m8.lvl: the file is missing");
 
   EXPECT_FALSE(ReadLevelFile(dir.Path(), d, error));
-  EXPECT_EQ(error, dir.Path() + ": is not a file");
+  EXPECT_EQ(error, dir.Path() + ": cannot be read: it is a folder, not a file");
 
   {
     std::ofstream(path, std::ios::binary) << "Cave\n1\n../x.mid\n";
