@@ -8,6 +8,8 @@
 #include <map>
 #include <tuple>
 
+#include "TextBounds.h"
+
 namespace plat {
 
 namespace {
@@ -51,8 +53,15 @@ void CloseFonts() {
   Fonts().clear();
 }
 
-Surface RenderText(const std::string& text, const FontSpec& font, Color color, int wrapWidth, Align align) {
-  if (text.empty()) return {};
+namespace {
+// Layout costs time for every character (wrapping, for every line); text from
+// a file could hold millions, none of which a screen could show.
+std::string Bounded(const std::string& text) { return CutText(text, kMaxLayoutChars); }
+}  // namespace
+
+Surface RenderText(const std::string& whole, const FontSpec& font, Color color, int wrapWidth, Align align) {
+  if (whole.empty()) return {};
+  const std::string text = Bounded(whole);
   TTF_Font* f = Open(font);
   if (!f) return {};
   SDL_Color c{color.r, color.g, color.b, 255};
@@ -71,7 +80,7 @@ Surface RenderText(const std::string& text, const FontSpec& font, Color color, i
 int TextWidth(const std::string& text, const FontSpec& font) {
   TTF_Font* f = Open(font);
   int w = 0, h = 0;
-  if (f) TTF_SizeUTF8(f, text.c_str(), &w, &h);
+  if (f) TTF_SizeUTF8(f, Bounded(text).c_str(), &w, &h);
   return w;
 }
 
