@@ -95,12 +95,15 @@ bool CheckWavHeader(const void* bytes, std::size_t size, int maxSeconds, std::st
     const uint64_t declared = U32(chunk + 4);
     const uint64_t present = size - at - 8;
     const uint64_t length = declared < present ? declared : present;
-    if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 16) {
+    const bool format = std::memcmp(chunk, "fmt ", 4) == 0, samples = std::memcmp(chunk, "data", 4) == 0;
+    // SDL's loader allocates what these two chunks declare before it reads them.
+    if ((format || samples) && declared > present) return Refuse(why, "it holds less than its header declares");
+    if (format && length >= 16) {
       haveFormat = true;
       channels = U16(chunk + 10);
       rate = U32(chunk + 12);
       bits = U16(chunk + 22);
-    } else if (std::memcmp(chunk, "data", 4) == 0) {
+    } else if (samples) {
       haveData = true;
       dataBytes = length;
     }

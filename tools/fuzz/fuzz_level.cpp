@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "LevelFile.h"
+#include "TextBounds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quarrow::LevelData level;
@@ -13,5 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A success always has its grids and lists within their bounds; a failure
   // always says why.
   if (!ok && error.empty()) __builtin_trap();
+  // What the level shows or names is bounded: the title fits a screen, the
+  // cave style names pictures that can exist.
+  if (ok && plat::CountChars(level.LevelName) > quarrow::kMaxTitleChars) __builtin_trap();
+  if (ok && (level.CaveStyle < 1 || level.CaveStyle > quarrow::kMaxCaveStyle)) __builtin_trap();
+  // A message is one line of a length a message box can show.
+  if (!ok && (error.find_first_of("\r\n") != std::string::npos || error.size() > 400)) __builtin_trap();
   return 0;
 }

@@ -12,5 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The flags only ever hold on or off.
   if (MuSolVar::MusicOn != 0 && MuSolVar::MusicOn != -1) __builtin_trap();
   if (MuSolVar::SoundOn != 0 && MuSolVar::SoundOn != -1) __builtin_trap();
+  // The difficulty is always one the options screen can show.
+  if (MuSolVar::Difficulty < 0 || MuSolVar::Difficulty > 2) __builtin_trap();
   return 0;
 }
