@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# The real game in a real window (Xvfb) with hostile files in its folders: a
+# named pipe for the settings, a link to /dev/zero for the high scores, a
+# picture claiming 60000 by 60000 pixels, a level with a title of a million
+# characters, a high-score record of 5 MB. Each must end in a message or the
+# menu, never a hang, and the game must end on SIGTERM within a second
+# whatever it is showing.
+#   hostile_files.sh BIN_DIR XPROBE
+# Exits 77 (skipped) when no X server for tests is installed.
+set -u
+bin=$(cd "$1" && pwd)
+xprobe=$2
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d /tmp/quarrow-hostile.XXXXXX)
+xpid=""
+gpid=""
+stop_game() {
+  [ -n "$gpid" ] || return 0
+  kill -9 "$gpid" 2>/dev/null
+  wait "$gpid" 2>/dev/null
+  gpid=""
+}
+cleanup() {
+  stop_game
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
+  "$xprobe" list 2>/dev/null | sed 's/^/window: /'
+  exit 1
+}
+
+# An X server of our own on a free display number.
+n=${QUARROW_HOSTILE_DISPLAY:-130}
+for _ in 1 2 3 4 5; do
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xpid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break 2; sleep 0.1; done
+  kill "$xpid" 2>/dev/null
+  xpid=""
+  n=$((n + 1))
+done
+[ -n "$xpid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+
+SPLASH="798 598"; MENU="794 575"; TABLE="415 240"
+
+# window W H [SECONDS]: waits for a mapped window of that size, prints "id x y".
+window() {
+  local w=$1 h=$2 t=${3:-15} line
+  for _ in $(seq $((t * 10))); do
+    line=$("$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { print $1, $2, $3; exit }')
+    [ -n "$line" ] && { echo "$line"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# message [SECONDS]: waits for a message box (the one small window that is no
+# screen of the game), prints "id x y w h".
+message() {
+  local t=${1:-15} line
+  for _ in $(seq $((t * 10))); do
+    line=$("$xprobe" list | awk '$4 >= 200 && $4 < 560 && !($4 == 415 && $5 == 240) { print; exit }')
+    [ -n "$line" ] && { echo "$line"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# dismiss ID X Y W H: clicks the message box's OK button until it is gone.
+# Without a window manager a click right after a window appeared is now and
+# then credited to the window below it; a player would simply click again.
+dismiss() {
+  for _ in 1 2 3; do
+    xdotool mousemove $(($2 + $4 / 2)) $(($3 + $5 - 25))
+    sleep 0.3
+    xdotool click 1
+    for _ in $(seq 20); do
+      "$xprobe" list | awk -v id="$1" '$1 == id { found = 1 } END { exit !found }' || return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
+click() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+}
+
+# A fresh copy of the game's folders, with pictures of its own to spoil.
+fresh() {
+  rm -rf "$work/game"
+  mkdir -p "$work/game/data" "$work/game/gfx"
+  cp "$bin/quarrow" "$work/game/"
+  cp "$bin"/gfx/* "$work/game/gfx/"
+  ln -s "$bin/SOMU" "$work/game/SOMU"
+  cp "$bin"/data/m*.lvl "$work/game/data/"
+  printf '0,0,1\r\n' >"$work/game/data/settings.txt"
+  : >"$work/game/data/1.sco"
+}
+start() {
+  (cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow >"$work/game.log" 2>&1) &
+  gpid=$!
+}
+# terminate: SIGTERM, and the game must be gone within a second.
+terminate() {
+  kill -TERM "$gpid" 2>/dev/null
+  for _ in $(seq 10); do
+    kill -0 "$gpid" 2>/dev/null || { wait "$gpid"; gpid=""; return 0; }
+    sleep 0.1
+  done
+  fail "the game did not end within a second of SIGTERM ($1)"
+}
+
+# A BMP header claiming 60000 by 60000 pixels of 24 bits, and a few bytes.
+huge_bmp() {
+  printf 'BM\x76\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00'
+  printf '\x60\xea\x00\x00\x60\xea\x00\x00\x01\x00\x18\x00\x00\x00\x00\x00'
+  head -c 86 /dev/zero
+}
+
+echo "== a named pipe for the settings, a link to /dev/zero for the high scores"
+fresh
+rm "$work/game/data/settings.txt" "$work/game/data/1.sco"
+mkfifo "$work/game/data/settings.txt"
+ln -s /dev/zero "$work/game/data/1.sco"
+start
+window $SPLASH 10 >/dev/null || fail "no start-up picture"
+read -r mid mx my mw mh < <(message 10) || fail "no message about the settings"
+echo "settings message: ${mw}x${mh}"
+terminate "a message box at start-up"
+start
+read -r mid mx my mw mh < <(message 10) || fail "no message about the settings"
+dismiss "$mid" "$mx" "$my" "$mw" "$mh" || fail "the settings message did not close"
+read -r _ mx my < <(window $MENU 10) || fail "no menu after the settings message"
+click $((mx + 394)) $((my + 387))  # High Scores
+read -r mid bx by bw bh < <(message 10) || fail "no message about the high scores"
+echo "high-score message: ${bw}x${bh}"
+dismiss "$mid" "$bx" "$by" "$bw" "$bh" || fail "the high-score message did not close"
+window $TABLE 10 >/dev/null || fail "no (empty) table after the message"
+terminate "the high-score table"
+[ -L "$work/game/data/1.sco" ] || fail "1.sco is no longer the link it was"
+echo "menu reached, messages shown, ended on SIGTERM"
+
+echo "== a picture claiming 60000 by 60000 pixels, a level title of a million characters"
+fresh
+huge_bmp >"$work/game/gfx/splash.bmp"
+huge_bmp >"$work/game/gfx/background1.bmp"
+{
+  head -c 1048576 /dev/zero | tr '\0' 'T'
+  printf '\n1\nhall.mid\n1\n300\n300\n0\n0\n0\nWalls\n'
+  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
+  printf 'Gems\n'
+  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n'; done
+  printf 'Ale\n'
+  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
+} >"$work/game/data/m1.lvl"
+start
+read -r mid mx my mw mh < <(message 10) || fail "no message about the start-up picture"
+dismiss "$mid" "$mx" "$my" "$mw" "$mh" || fail "the picture message did not close"
+read -r _ mx my < <(window $MENU 10) || fail "no menu after the picture message"
+click $((mx + 394)) $((my + 311))  # Start Game
+read -r mid lx ly lw lh < <(message 10) || fail "no message about the level"
+echo "level message: ${lw}x${lh}"
+dismiss "$mid" "$lx" "$ly" "$lw" "$lh" || fail "the level message did not close"
+window $MENU 10 >/dev/null || fail "no menu after the level message"
+terminate "the menu after a refused level"
+echo "messages shown, back at the menu, ended on SIGTERM"
+
+echo "== a high-score record of 5 MB"
+fresh
+{
+  printf '7,"'
+  head -c 5242880 /dev/zero | tr '\0' 'L'
+  printf '","ABC"\r\n980,"7 - Deep Hall","ABC"\r\n'
+} >"$work/game/data/1.sco"
+cp "$work/game/data/1.sco" "$work/before.sco"
+start
+read -r _ mx my < <(window $MENU 15) || fail "no menu"
+click $((mx + 394)) $((my + 387))  # High Scores
+read -r _ tx ty < <(window $TABLE 10) || fail "the table did not open"
+message 1 >/dev/null && fail "a message for a file within its cap"
+# The table answers at once: its button closes it.
+sleep 0.5
+for _ in 1 2 3; do
+  click $((tx + 208)) $((ty + 221))
+  window $TABLE 2 >/dev/null || break
+done
+window $TABLE 1 >/dev/null && fail "the table did not close"
+cmp -s "$work/before.sco" "$work/game/data/1.sco" || fail "1.sco changed"
+terminate "the menu after the table"
+echo "table shown and closed, file untouched, ended on SIGTERM"
+echo "PASSED"
