@@ -112,14 +112,24 @@ start() {
   (cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow >"$work/game.log" 2>&1) &
   gpid=$!
 }
-# terminate: SIGTERM, and the game must be gone within a second.
+# terminate: SIGTERM, and the game must be gone within a second. A build with
+# AddressSanitizer spends more than that in its own leak check at exit; it is
+# given five.
+limit=10
+if ldd "$bin/quarrow" 2>/dev/null | grep -q libasan; then limit=50; fi
 terminate() {
   kill -TERM "$gpid" 2>/dev/null
-  for _ in $(seq 10); do
-    kill -0 "$gpid" 2>/dev/null || { wait "$gpid"; gpid=""; return 0; }
+  for _ in $(seq "$limit"); do
+    if ! kill -0 "$gpid" 2>/dev/null; then
+      wait "$gpid"
+      local rc=$?
+      gpid=""
+      [ "$rc" -eq 0 ] || fail "the game ended with status $rc on SIGTERM ($1)"
+      return 0
+    fi
     sleep 0.1
   done
-  fail "the game did not end within a second of SIGTERM ($1)"
+  fail "the game did not end within $((limit / 10)) s of SIGTERM ($1)"
 }
 
 # A BMP header claiming 60000 by 60000 pixels of 24 bits, and a few bytes.
