@@ -10,7 +10,6 @@ namespace quarrow {
 
 namespace {
 
-
 // The longest name a file can have.
 constexpr size_t kMaxFileNameBytes = 255;
 
