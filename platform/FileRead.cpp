@@ -55,6 +55,7 @@ std::size_t MaxFileBytes(FileKind kind) {
     case FileKind::Effect: return 8 * MiB;
     case FileKind::Music: return 64 * MiB;
     case FileKind::Replay: return 16 * MiB;
+    case FileKind::PackInfo: return 4 * KiB;
   }
   return 0;
 }
@@ -68,6 +69,7 @@ const char* FileKindName(FileKind kind) {
     case FileKind::Effect: return "a sound effect";
     case FileKind::Music: return "a piece of music";
     case FileKind::Replay: return "a replay";
+    case FileKind::PackInfo: return "a pack's description";
   }
   return "a file";
 }

@@ -23,6 +23,7 @@ enum class FileKind {
   Effect,      // a WAV sound effect (its length is checked too, FileHeaders.h)
   Music,       // a MIDI tune, or a whole piece already rendered to samples
   Replay,      // a recorded game
+  PackInfo,    // a cave pack's pack.txt: its name and author, two short lines
 };
 
 std::size_t MaxFileBytes(FileKind kind);

@@ -1,9 +1,9 @@
 #include "CavePack.h"
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 
+#include "FileRead.h"
 #include "LevelAudit.h"
 #include "LevelFile.h"
 
@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kMaxNameBytes = 64;
-// pack.txt holds two short lines; anything much larger is not one.
-constexpr std::uintmax_t kMaxInfoBytes = 4096;
 
 // "m7.lvl" -> 7; anything else (m07.lvl, m7.txt, M7.lvl) -> 0.
 int CaveNumber(const std::string& file) {
@@ -108,11 +106,11 @@ bool OpenPack(const std::string& cavesRoot, const std::string& name, Pack& pack,
   pack.Name = name;
   pack.Caves = last;
   const fs::path info = folder / kInfoFile;
-  if (fs::is_regular_file(info, ec) && fs::file_size(info, ec) <= kMaxInfoBytes) {
-    std::ifstream in(info, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A description that cannot be read leaves the folder's name, as none does.
+  const plat::FileBytes text = plat::ReadFileBounded(info.string(), plat::FileKind::PackInfo);
+  if (text.Ok()) {
     std::string infoName;
-    ParsePackInfo(text, infoName, pack.Author);
+    ParsePackInfo(text.bytes, infoName, pack.Author);
     if (!infoName.empty()) pack.Name = infoName;
   }
   return true;
