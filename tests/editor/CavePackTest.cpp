@@ -3,6 +3,10 @@
 // way a pack can be broken.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "Basics.h"
 #include "CaveModel.h"
 #include "CavePack.h"
@@ -64,6 +68,30 @@ TEST(CavePack, WithoutPackTxtThePackIsCalledByItsFolder) {
   EXPECT_EQ(pack.Name, "solo");
   EXPECT_EQ(pack.Author, "");
   EXPECT_EQ(pack.Caves, 1);
+}
+
+// A pack.txt that is no readable description (a named pipe, a link to a
+// device, far too long) is passed over without waiting on it.
+TEST(CavePack, APackTxtThatIsNoFileIsPassedOver) {
+  for (const char* what : {"pipe", "device", "long"}) {
+    SCOPED_TRACE(what);
+    TempFolder caves;
+    WriteAll(caves / "odd/m1.lvl", Cave(1));
+    const std::string info = caves / "odd/pack.txt";
+    const std::string kind = what;
+    if (kind == "pipe") {
+      ASSERT_EQ(::mkfifo(info.c_str(), 0600), 0);
+    } else if (kind == "device") {
+      std::filesystem::create_symlink("/dev/zero", info);
+    } else {
+      WriteAll(info, std::string(5000, 'x') + "\nAnn\n");
+    }
+    Pack pack;
+    Problem problem;
+    ASSERT_TRUE(OpenPack(caves.Path().string(), "odd", pack, problem)) << problem.What;
+    EXPECT_EQ(pack.Name, "odd");
+    EXPECT_EQ(pack.Author, "");
+  }
 }
 
 // Every way a pack can be broken gives the file and the problem.
