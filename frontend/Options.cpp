@@ -1,11 +1,6 @@
 #include "Options.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -19,35 +14,7 @@ namespace frontend {
 
 namespace {
 
-// Far more than the three lines we write; a longer file is not ours.
-constexpr size_t kMaxBytes = 4096;
-
 constexpr int16_t kDefaultVolume = 100;
-
-// A plain file of at most kMaxBytes, read without waiting: a pipe or a
-// device put in its place gives nothing rather than a hang.
-bool ReadSmall(const std::string& path, std::string* text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) <= kMaxBytes;
-  char buffer[kMaxBytes + 1];
-  size_t got = 0;
-  while (ok && got <= kMaxBytes) {
-    const ssize_t n = ::read(fd, buffer + got, sizeof buffer - got);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    got += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  if (!ok || got > kMaxBytes) return false;
-  text->assign(buffer, got);
-  return true;
-}
 
 std::string_view Trimmed(std::string_view s) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -102,8 +69,10 @@ void ApplyOptionsText(std::string_view text) {
 }
 
 void LoadOptions() {
+  // A pipe, a device or a file far too long in its place gives the defaults,
+  // never a hang.
   std::string text;
-  if (!ReadSmall(OptionsPath(), &text)) text.clear();
+  if (ReadWholeFile(OptionsPath(), plat::FileKind::Options, &text, nullptr) != ReadResult::Ok) text.clear();
   ApplyOptionsText(text);
 }
 

@@ -49,6 +49,7 @@ FileBytes Oversized(std::uint64_t size, std::size_t maxBytes, const char* what, 
 std::size_t MaxFileBytes(FileKind kind) {
   switch (kind) {
     case FileKind::Settings: return 64 * KiB;
+    case FileKind::Options: return 4 * KiB;
     case FileKind::HighScores: return 8 * MiB;
     case FileKind::Level: return 8 * MiB;
     case FileKind::Picture: return MaxBmpFileBytes(kMaxPictureSide, kMaxPictureSide);
@@ -63,6 +64,7 @@ std::size_t MaxFileBytes(FileKind kind) {
 const char* FileKindName(FileKind kind) {
   switch (kind) {
     case FileKind::Settings: return "the settings file";
+    case FileKind::Options: return "the options file";
     case FileKind::HighScores: return "the high-score file";
     case FileKind::Level: return "a level file";
     case FileKind::Picture: return "a picture";

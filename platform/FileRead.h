@@ -17,6 +17,7 @@ namespace plat {
 // and writes, and far below what would slow the game down or exhaust memory.
 enum class FileKind {
   Settings,    // one short line
+  Options,     // options.txt: three short lines
   HighScores,  // about 40 bytes a finished game: some 200000 games
   Level,       // a legal level holds at most three lists of 32767 entries
   Picture,     // a BMP of the largest size a picture may declare (FileHeaders.h)
