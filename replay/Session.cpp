@@ -114,12 +114,18 @@ Player::Player(GameUi& inner, Replay replay, std::function<void(const Result&)> 
   savedDifficulty_ = MuSolVar::Difficulty;
 }
 
-Player::~Player() { MuSolVar::Difficulty = savedDifficulty_; }
+Player::~Player() { WindowClosing(); }
+
+void Player::WindowClosing() {
+  if (!restored_) MuSolVar::Difficulty = savedDifficulty_;
+  restored_ = true;
+}
 
 void Player::GameStarting(GameState& s) {
   state_ = &s;
   StartFrom(replay_.carried, s);
   MuSolVar::Difficulty = replay_.difficulty;
+  restored_ = false;
   SeedRandom(replay_.seed);
 }
 

@@ -94,7 +94,8 @@ class Player : public Session {
 
   void GameStarting(GameState& s) override;
   bool TickStarting(int n) override;
-  void WindowClosing() override {}
+  // The player's own difficulty comes back as soon as the window goes.
+  void WindowClosing() override;
   bool KeyHeld(GameKey key) override;
   void ShowHelp() override {}  // the pause took no time of the game's clock
   void ShowInitials() override;
@@ -111,6 +112,7 @@ class Player : public Session {
   size_t next_ = 0;  // the next key change
   uint8_t keys_ = 0;
   int16_t savedDifficulty_ = 0;
+  bool restored_ = true;
   bool ended_ = false;
   Result outcome_;
 };
