@@ -81,7 +81,7 @@ class Lines {
   // The next line without its line break; false at the end or on a fault.
   bool Next(std::string_view& line, std::string& error) {
     if (rest_.empty()) {
-      error = Where() + "the replay ends too early";
+      error = Where(1) + "the replay ends too early";
       return false;
     }
     const size_t nl = rest_.find('\n');

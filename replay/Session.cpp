@@ -58,14 +58,11 @@ bool Recorder::KeyHeld(GameKey key) {
   if (keys != keys_ && !finished_ && inputTicks_ > 0) {
     // The tick being recorded is the one that has started: number inputTicks_ - 1.
     const uint32_t tick = inputTicks_ - 1;
+    // Each key is asked once a tick, so a second change in the same tick
+    // (another key) can only add to the first.
     auto& changes = replay_.keys;
-    if (!changes.empty() && changes.back().tick == tick) {
-      changes.back().keys = keys;
-      const uint8_t before = changes.size() > 1 ? changes[changes.size() - 2].keys : 0;
-      if (changes.back().keys == before) changes.pop_back();
-    } else {
-      changes.push_back({tick, keys});
-    }
+    if (!changes.empty() && changes.back().tick == tick) changes.back().keys = keys;
+    else changes.push_back({tick, keys});
   }
   keys_ = keys;
   return held;
