@@ -495,7 +495,7 @@ void Grid::Paint(Surface& canvas, const Rect& at) {
     if (static_cast<int>(row) == selected_) canvas.FillRect(cell, Color{200, 216, 255});
     if (marks_[row]) {
       // A small arrow pointing right: this row can be played again.
-      const int size = std::max(3, rh / 4);
+      const int size = std::max(4, rh / 3);
       const int cx = cell.x + 4 * k, cy = cell.y + rh / 2;
       for (int dx = 0; dx < size; ++dx) {
         const int half = size - dx;

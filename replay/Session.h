@@ -41,7 +41,12 @@ class Session : public GameUi {
   void DoEvents() override { inner_.DoEvents(); }
   bool Closed() override { return inner_.Closed(); }
   void ClearArena() override { inner_.ClearArena(); }
-  void DrawArena() override { inner_.DrawArena(); }
+  // What showing the field does to the state happens whatever the window
+  // draws, so that a game with a window and a game without are the same game.
+  void DrawArena() override {
+    if (state_) SettleShownFrames(*state_);
+    inner_.DrawArena();
+  }
   std::string LevelFolder() override { return inner_.LevelFolder(); }
   void LoadSounds(const std::string& musicFile) override { inner_.LoadSounds(musicFile); }
   bool LoadPictures() override { return inner_.LoadPictures(); }

@@ -30,7 +30,10 @@ class ReplayWindowTest : public test::GameWindowFixture {
     l.TimeLeft = "12";
     l.Trolls = {{96, 96, 4}};
     l.Rogues = {{448, 448, 1}};
-    for (int c = 3; c <= 16; c += 3) Put(l.Gems, c, 11, '2');
+    // Two gems on Tamrek's way right: the key gem shows up, and showing it
+    // sets its first frame.
+    Put(l.Gems, 11, 11, '2');
+    Put(l.Gems, 12, 11, '3');
     Put(l.Ale, 10, 12, '1');
     Level("m1", l);
     Screens().keepReplay = [this](const replay::Replay& r) { kept.push_back(r); };
@@ -74,6 +77,7 @@ TEST_F(ReplayWindowTest, AGamePlayedInTheWindowChecksAndPlaysBackToTheStateItEnd
     EXPECT_EQ(r.ending, replay::Ending::Over);
     EXPECT_EQ(r.result, replay::ResultOf(Game(), r.result.ticks)) << "stalls " << stalls;
     EXPECT_GE(r.keys.size(), 6u);
+    EXPECT_EQ(Game().KeyGemTaken == kTrue || Game().KeyGemShown == kTrue, true);
 
     replay::Result checked;
     std::string error;
