@@ -36,6 +36,11 @@ class frmGame : public plat::Form, public GameUi {
   // message loop moves on every 20 ms (faster while a replay is watched fast).
   GameClock::Timer& HiResTimer(int n) { return clock_[n]; }
   plat::Timer& Pacer() { return *pacer_; }
+  // Stops or restarts the game's clock as a whole. A pause that the rules do
+  // not make (a question of the window's own) holds the clock this way rather
+  // than switching the four timers, so that the order of their ticks, and
+  // with it the game's replay, stays what it was.
+  void HoldClock(bool held) { pacer_->SetEnabled(!held); }
   bool Watching() const { return watching_; }
   int Speed() const { return speed_; }  // 1, 2 or 4 while watching
   void SetSpeed(int speed);

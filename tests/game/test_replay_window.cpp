@@ -160,3 +160,24 @@ TEST_F(ReplayWindowTest, AGameClosedByItsCloseBoxIsKeptToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReplayWindowTest, AHeldClockStopsEveryTimerAndKeepsTheirOrder) {
+  ShowGameWindow();
+  ASSERT_NE(Window(), nullptr);
+  app().RunFor(130);
+  frmGame* g = Window();
+  const uint64_t input = g->HiResTimer(3).Ticks(), moves = g->HiResTimer(2).Ticks();
+  g->HoldClock(true);
+  app().RunFor(1000);
+  EXPECT_EQ(g->HiResTimer(3).Ticks(), input);
+  EXPECT_EQ(g->HiResTimer(2).Ticks(), moves);
+  g->HoldClock(false);
+  app().RunFor(100);
+  EXPECT_EQ(g->HiResTimer(3).Ticks(), input + 5);
+  EXPECT_EQ(g->HiResTimer(2).Ticks(), moves + 5);
+  EXPECT_EQ(g->HiResTimer(1).Ticks(), 2u);  // 100 ms of play before the hold and after it: two animation ticks
+}
+
+}  // namespace
