@@ -131,7 +131,10 @@ TEST_F(ReplaysTest, AFinishedGameIsWatchedAgainFromItsRowInTheTable) {
     if (grid && !watching) {
       watching = true;
       marked = grid->RowCount() == 1 && grid->Marked(0) && grid->Selected() == 0;
-      script.KeyDown(now + 10, plat::Key::Enter);  // the newest row is chosen already
+      // The close button has the focus; Tab reaches the rows, where the
+      // newest is chosen already.
+      script.KeyDown(now + 10, plat::Key::Tab);
+      script.KeyDown(now + 20, plat::Key::Enter);
     }
     if (watching && !gameUnderTable && app().Find("frmGame")) gameUnderTable = app().Find("frmHighScores") != nullptr;
     if (watching && gameUnderTable && !closed && !app().Find("frmGame")) {
@@ -181,6 +184,7 @@ TEST_F(ReplaysTest, AReplayThatCannotBePlayedSaysWhyOnceAndIsNotPlayed) {
     const char* what;
     std::string file;  // what the replay file holds
     const char* says;
+    bool doubleClick = false;  // else Tab to the rows and Enter
   } cases[] = {
       {"damaged", "quarrow replay 1\nprogram 1.0.0\n", "damaged"},
       {"newer", [&] {
@@ -195,6 +199,12 @@ TEST_F(ReplaysTest, AReplayThatCannotBePlayedSaysWhyOnceAndIsNotPlayed) {
          return quarrow::replay::Write(r);
        }(),
        "m1.lvl has changed"},
+      {"changed level, by a double click", [&] {
+         Replay r = good;
+         r.levels[0].hash ^= 1;
+         return quarrow::replay::Write(r);
+       }(),
+       "m1.lvl has changed", true},
   };
   for (const Case& c : cases) {
     app().Reset();
@@ -209,8 +219,17 @@ TEST_F(ReplaysTest, AReplayThatCannotBePlayedSaysWhyOnceAndIsNotPlayed) {
     auto& table = app().Load<frontend::frmHighScores>();
     plat::Timer look(nullptr, 5, true, [&] { sawGame = sawGame || app().Find("frmGame"); });
     const int64_t t = app().NowMs();
-    script.KeyDown(t + 10, plat::Key::Enter);
-    script.Click(t + 100, "frmHighScores", "imgButton", 5);
+    if (c.doubleClick) {
+      // Twice on the first row, in the window's own pixels.
+      for (int64_t at : {t + 5, t + 200}) {
+        script.MouseDown(at, "frmHighScores", 200, 40);
+        script.MouseUp(at + 30, "frmHighScores", 200, 40);
+      }
+    } else {
+      script.KeyDown(t + 5, plat::Key::Tab);
+      script.KeyDown(t + 10, plat::Key::Enter);
+    }
+    script.Click(t + 400, "frmHighScores", "imgButton", 5);
     table.ShowModal();
     EXPECT_FALSE(sawGame) << c.what;
     ASSERT_EQ(messages.size(), 1u) << c.what;
