@@ -8,6 +8,7 @@
 #include "App.h"
 #include "Basics.h"
 #include "CavePack.h"
+#include "Check.h"
 #include "EditorSession.h"
 #include "Forms.h"
 #include "MuSol.h"
@@ -18,7 +19,7 @@
 namespace {
 
 struct StartUp {
-  enum class Mode { Menu, Edit, Caves } mode = Mode::Menu;
+  enum class Mode { Menu, Edit, Caves, CheckReplay } mode = Mode::Menu;
   std::string value;
 };
 
@@ -26,7 +27,9 @@ int Usage() {
   std::fprintf(stderr,
                "usage: quarrow                  play the fifty caves\n"
                "       quarrow --edit [FILE.lvl] open the cave editor\n"
-               "       quarrow --caves NAME     play the cave pack NAME\n");
+               "       quarrow --caves NAME     play the cave pack NAME\n"
+               "       quarrow --check-replay FILE\n"
+               "                                play a replay without a window; print where it ended\n");
   return 2;
 }
 
@@ -47,6 +50,10 @@ bool ReadCommandLine(int argc, char** argv, StartUp& start) {
       if (!hasValue && i + 1 < argc && argv[i + 1][0] != '-') value = argv[++i];
     } else if (arg == "--caves") {
       start.mode = StartUp::Mode::Caves;
+      if (!hasValue && i + 1 < argc) value = argv[++i];
+      else if (!hasValue) return false;
+    } else if (arg == "--check-replay") {
+      start.mode = StartUp::Mode::CheckReplay;
       if (!hasValue && i + 1 < argc) value = argv[++i];
       else if (!hasValue) return false;
     } else {
@@ -79,6 +86,9 @@ void PlayPack(const std::string& name) {
 int main(int argc, char** argv) {
   StartUp start;
   if (!ReadCommandLine(argc, argv, start)) return Usage();
+  // No window, no sound, no pause: the shipped caves beside the executable.
+  if (start.mode == StartUp::Mode::CheckReplay)
+    return quarrow::replay::CheckReplayCommand(start.value, plat::BasePath() + "/data", stdout, stderr);
   std::string error;
   if (!plat::Init(&error)) {
     std::fprintf(stderr, "Quarrow cannot start: %s\n", error.c_str());
@@ -100,6 +110,7 @@ int main(int argc, char** argv) {
       frontend::LoadSettings();
       PlayPack(start.value);
       break;
+    case StartUp::Mode::CheckReplay: break;  // answered above, without a window
   }
   if (status == 0) plat::App::Get().Run();
   quarrow::MuSol().StopMusic();

@@ -115,7 +115,7 @@ int Pacing(int seconds, const fs::path& folder) {
   app.tickObserver = [&](const plat::Timer& t, int64_t due, int64_t fired) {
     if (t.Interval() != 20 || fired < warmUp) return;  // the level load's own stall is not pacing
     lateMs.push_back(static_cast<double>(fired - due) / 1000.0);
-    if (t.Interval() == 20 && &t == &app.Find<frmGame>("frmGame")->HiResTimer(2)) {
+    if (t.Interval() == 20 && &t == &app.Find<frmGame>("frmGame")->Pacer()) {
       if (first < 0) first = due;
       last = due;
       ++ticks;

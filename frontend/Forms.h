@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Controls.h"
 #include "Form.h"
@@ -74,6 +75,8 @@ class frmHighScores : public plat::Form {
  public:
   frmHighScores();
   void LoadHighScores();
+  // Plays the game of a row again, if it was kept as a replay.
+  void Watch(int row);
 
  protected:
   void OnLoad() override;
@@ -81,6 +84,7 @@ class frmHighScores : public plat::Form {
 
  private:
   bool activated_ = false;
+  std::vector<std::string> replays_;  // the replay file of each row, or empty
 };
 
 // The end of every game: initials for the high-score list.

@@ -1,9 +1,13 @@
 // The front end's side of the meeting with the game window: the screens the
 // game opens and the menu it returns to.
+#include <cstdio>
+#include <ctime>
+
 #include "App.h"
 #include "Forms.h"
 #include "MuSolVar.h"
 #include "Options.h"
+#include "Replays.h"
 #include "Screens.h"
 
 namespace frontend {
@@ -28,6 +32,19 @@ void InstallScreens() {
     MuSolVar::GameFullscreen = on;
     // Remembered at once; a file that cannot be written costs only that.
     SaveOptions();
+  };
+  s.keepReplay = [](const quarrow::replay::Replay& r) {
+    std::string error;
+    LastReplay() = SaveReplay(r, std::time(nullptr), &error);
+    if (LastReplay().empty()) std::fprintf(stderr, "Quarrow: the replay of this game was not kept: %s\n", error.c_str());
+  };
+  s.replayEnded = [](const quarrow::replay::Replay& watched, const quarrow::replay::Result& now) {
+    if (now == watched.result) return;
+    plat::App::Get().MessageBox(
+        "This replay ended differently from the game that was recorded (score " + std::to_string(watched.result.score) +
+            " on level " + std::to_string(watched.result.level) + " then, score " + std::to_string(now.score) +
+            " on level " + std::to_string(now.level) + " now): the rules of the game have changed since.",
+        "Quarrow");
   };
 }
 

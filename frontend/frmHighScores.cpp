@@ -1,7 +1,15 @@
 // The high-score table: every line of the high-score file, in file order.
+// A row whose game was kept as a replay is marked; Enter or a double click
+// on it plays the game again.
+#include <algorithm>
+
 #include "App.h"
+#include "Check.h"
 #include "Forms.h"
 #include "HighScores.h"
+#include "MuSol.h"
+#include "Replays.h"
+#include "Screens.h"
 
 namespace frontend {
 
@@ -34,10 +42,47 @@ void frmHighScores::LoadHighScores() {
   auto* grid = dynamic_cast<plat::Grid*>(Find("Grid"));
   if (!grid) return;
   std::string problem;
-  for (const auto& r : ReadHighScores(&problem)) grid->AddRow(HighScoreRow(r));
+  const auto records = ReadHighScores(&problem);
+  replays_ = LinkedReplays(records);
+  for (size_t i = 0; i < records.size(); ++i) {
+    grid->AddRow(HighScoreRow(records[i]));
+    if (!replays_[i].empty()) grid->SetMark(i, true);
+  }
+  // With a replay to watch, the rows are a second place for the focus,
+  // after the close button (which keeps the focus the table opens with):
+  // Tab goes to the rows, the arrows choose one, the newest to begin with,
+  // and Enter plays it.
+  if (std::any_of(replays_.begin(), replays_.end(), [](const std::string& f) { return !f.empty(); })) {
+    grid->onActivate = [this](int row) { Watch(row); };
+    grid->Select(static_cast<int>(records.size()) - 1);
+    Order().Add(*grid).press = [this, grid] { Watch(grid->Selected()); };
+  }
   plat::App::Get().DoEvents();
   if (!problem.empty() && !plat::App::Get().Ended())
     plat::App::Get().MessageBox(problem + "\nThe table is shown empty; the file is left as it is.", "Quarrow");
+}
+
+void frmHighScores::Watch(int row) {
+  if (row < 0 || static_cast<size_t>(row) >= replays_.size() || replays_[static_cast<size_t>(row)].empty()) return;
+  plat::App& app = plat::App::Get();
+  const std::string path = ReplayFolder() + "/" + replays_[static_cast<size_t>(row)];
+  quarrow::replay::Replay r;
+  std::string error;
+  if (!quarrow::replay::ReadReplayFile(path, r, error)) {
+    app.MessageBox("This replay cannot be played: the file is damaged.\n\n" + error, "Quarrow");
+    return;
+  }
+  if (!quarrow::replay::CanPlay(r, plat::BasePath() + "/data", error)) {
+    app.MessageBox("This replay cannot be played. " + error, "Quarrow");
+    return;
+  }
+  quarrow::WatchReplay(std::move(r));
+  if (app.Ended()) return;
+  // The game took the sound over; the menu below gets its own back.
+  if (app.Find("frmMain")) {
+    quarrow::LoadMenuSounds();
+    quarrow::MuSol().Hear(0);
+  }
 }
 
 void frmHighScores::OnActivate() {

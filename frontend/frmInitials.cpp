@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "GameState.h"
 #include "HighScores.h"
+#include "Replays.h"
 
 namespace frontend {
 
@@ -47,7 +48,16 @@ bool frmInitials::SaveHighScore() {
   if (auto* t = dynamic_cast<plat::TextBox*>(Find("Text1"))) initials = t->Text();
   HighScoreRecord r{g.Score, LevelText(g.LevelNumber, g.LevelName), StoredInitials(initials)};
   std::string error;
-  if (AppendHighScore(r, &error)) return true;
+  if (AppendHighScore(r, &error)) {
+    // The game's replay goes with the new record, in a file of its own.
+    std::string& replay = LastReplay();
+    if (!replay.empty()) {
+      std::string linkError;
+      LinkReplay(ReadHighScores().size(), r.score, replay, &linkError);
+      replay.clear();
+    }
+    return true;
+  }
   plat::App::Get().MessageBox("Your score could not be saved to " + HighScorePath() + ": " + error +
                                   ".\nThe high-score list was left as it was.",
                               "Quarrow");

@@ -43,6 +43,11 @@ void ResetForLevel(GameState& s) {
   s.RubyCount = 0;
 }
 
+void SettleShownFrames(GameState& s) {
+  if (s.KeyGemShown == kTrue && s.KeyGemFrame == 0) s.KeyGemFrame = 1;
+  if (s.PortalShown == kTrue && s.PortalFrame == 0) s.PortalFrame = 1;
+}
+
 int16_t WallAt(const GameState& s, int c, int r) {
   return Layer<int16_t>::Inside(c, r) ? s.WallMap(c, r) : int16_t{1};
 }

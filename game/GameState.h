@@ -113,6 +113,10 @@ GameState& Game();
 void NewGame(GameState& s);
 void ResetForLevel(GameState& s);  // the gem labels are written by the caller's window
 
+// A key gem or portal shown at frame 0 is drawn at frame 1, and the state
+// keeps that frame: the one change that showing the field makes to a game.
+void SettleShownFrames(GameState& s);
+
 // The wall value of cell (c, r); outside the 18 by 18 grid the way counts as
 // closed, so the answer there is 1 (solid).
 int16_t WallAt(const GameState& s, int c, int r);

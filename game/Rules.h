@@ -3,8 +3,10 @@
 // given and reaches the window only through GameUi.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "GameClock.h"
 #include "GameState.h"
 #include "GameUi.h"
 
@@ -25,6 +27,11 @@ void AnimationTick(GameState& s);                // HiResTimer1, 100 ms
 void MovementTick(GameState& s, GameUi& ui);     // HiResTimer2, 20 ms
 void InputTick(GameState& s, GameUi& ui);        // HiResTimer3, 20 ms
 void DeathTick(GameState& s, GameUi& ui);        // HiResTimer4, 80 ms while dying
+
+// The game window's four timers on the game's clock: their periods, which
+// of them run from the start, and their ticks. afterInput runs after every
+// input tick (the window forgets the key taps it has seen).
+void SetUpGameTimers(GameClock& clock, GameState& s, GameUi& ui, std::function<void()> afterInput = {});
 
 void Respawn(GameState& s, GameUi& ui);
 void ShowStatus(GameState& s, GameUi& ui);

@@ -52,4 +52,9 @@ void ShowGameWindow() {
   if (game.Loaded() && Screens().wantsFullscreen && Screens().wantsFullscreen()) game.SetFullscreen(true);
 }
 
+void WatchReplay(replay::Replay r) {
+  auto& game = plat::App::Get().Load<frmGame>(std::move(r));
+  if (game.Loaded()) game.ShowModal();
+}
+
 }  // namespace quarrow

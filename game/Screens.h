@@ -5,6 +5,8 @@
 #pragma once
 #include <functional>
 
+#include "Replay.h"
+
 namespace quarrow {
 
 struct ScreenHooks {
@@ -19,11 +21,20 @@ struct ScreenHooks {
   // fullscreen or came back (Alt+Enter), so that the next one opens the same.
   std::function<bool()> wantsFullscreen;
   std::function<void(bool)> fullscreenChanged;
+  // Every game ends with its replay handed over here, before the initials
+  // prompt: the front end saves it beside the high scores.
+  std::function<void(const replay::Replay&)> keepReplay;
+  // A watched replay reached the end of its recording; the result is where
+  // the game stands now (the recorded one is in the replay).
+  std::function<void(const replay::Replay& watched, const replay::Result& now)> replayEnded;
 };
 
 ScreenHooks& Screens();
 
 // Loads and shows the game window (modeless): a new game at level 1.
 void ShowGameWindow();
+// Plays a recorded game in the game window, modally: returns when it has
+// ended or the player stopped it.
+void WatchReplay(replay::Replay r);
 
 }  // namespace quarrow

@@ -84,6 +84,16 @@ void DeathTick(GameState& s, GameUi& ui) {
   }
 }
 
+void SetUpGameTimers(GameClock& clock, GameState& s, GameUi& ui, std::function<void()> afterInput) {
+  clock.Set(1, 100, true, [&s] { AnimationTick(s); });
+  clock.Set(2, 20, true, [&s, &ui] { MovementTick(s, ui); });
+  clock.Set(3, 20, true, [&s, &ui, afterInput = std::move(afterInput)] {
+    InputTick(s, ui);
+    if (afterInput) afterInput();
+  });
+  clock.Set(4, 80, false, [&s, &ui] { DeathTick(s, ui); });
+}
+
 void Respawn(GameState& s, GameUi& ui) {
   // Directions stay as they were: only the places are reset.
   for (Actor& a : s.Trolls) {

@@ -1,6 +1,8 @@
 #include "frmGame.h"
 
 #include <filesystem>
+#include <chrono>
+#include <random>
 
 #include "App.h"
 #include "CavePack.h"
@@ -8,6 +10,7 @@
 #include "ModDirectDraw.h"
 #include "Rules.h"
 #include "Screens.h"
+#include "Session.h"
 #include "Version.h"
 
 namespace quarrow {
@@ -52,9 +55,22 @@ plat::Key ToKey(GameKey k) {
   }
   return plat::Key::None;
 }
+
+// A fresh seed for every game, from the machine's entropy and the clock.
+uint64_t FreshSeed() {
+  std::random_device device;
+  const uint64_t entropy = (uint64_t{device()} << 32) ^ device();
+  return entropy ^ static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
 }  // namespace
 
-frmGame::frmGame() : plat::Form("frmGame", 794, 582) {
+frmGame::frmGame() : frmGame(std::optional<replay::Replay>{}) {}
+
+frmGame::frmGame(replay::Replay watch) : frmGame(std::optional<replay::Replay>{std::move(watch)}) {}
+
+frmGame::~frmGame() = default;
+
+frmGame::frmGame(std::optional<replay::Replay> watch) : plat::Form("frmGame", 794, 582) {
   SetBackColor(Color{0, 0, 0});
   SetCaption(kTitle);
   AllowFullscreen(true);  // Alt+Enter: the play field fills the screen, kept in shape
@@ -78,22 +94,38 @@ frmGame::frmGame() : plat::Form("frmGame", 794, 582) {
     hint.SetForeColor(Color{192, 192, 0});
     hint.SetAlign(plat::Align::Center);
   }
-  // All four are off until the load has finished: a message box during the
-  // load runs a loop of its own, and no tick may run under it.
-  timers_[0] = std::make_unique<plat::Timer>(this, 100, false, [] { AnimationTick(Game()); });
-  timers_[1] = std::make_unique<plat::Timer>(this, 20, false, [this] { MovementTick(Game(), *this); });
-  timers_[2] = std::make_unique<plat::Timer>(this, 20, false, [this] {
-    // Asked between two input ticks, like the help, so that a game that goes
-    // on afterwards goes on exactly where it stood.
-    if (keys_.Held(plat::Key::Escape) && AskLeave()) return;
-    InputTick(Game(), *this);
+  if (watch) {
+    watching_ = true;
+    session_ = std::make_unique<replay::Player>(*this, std::move(*watch), [this](const replay::Result& r) {
+      const replay::Replay& recorded = static_cast<replay::Player&>(*session_).Playing();
+      if (Screens().replayEnded) Screens().replayEnded(recorded, r);
+      Unload();
+    });
+  } else {
+    // Games of the shipped caves are kept; a pack's caves (or a cave on
+    // trial from the editor) can change at any time, so their games are not.
+    session_ = std::make_unique<replay::Recorder>(*this, FreshSeed(), [](const replay::Replay& r) {
+      if (Screens().keepReplay && packs::ActiveCaves().Folder.empty()) Screens().keepReplay(r);
+    });
+  }
+  SetUpGameTimers(clock_, Game(), *session_, [this] {
     keys_.Restart();  // a quick tap counts for the input tick right after it only
   });
-  timers_[3] = std::make_unique<plat::Timer>(this, 80, false, [this] { DeathTick(Game(), *this); });
+  // All four are off until the load has finished: a message box during the
+  // load runs a loop of its own, and no tick may run under it.
+  for (int n = 1; n <= 4; ++n) clock_[n].SetEnabled(false);
+  clock_.beforeTick = [this](int n) {
+    // Esc in play asks whether to leave right before an input tick, like the
+    // help, so that a game that goes on afterwards goes on exactly where it
+    // stood, and one that is left ends before that tick, as its replay will.
+    if (n == 3 && !watching_ && keys_.Held(plat::Key::Escape) && AskLeave()) return false;
+    return session_->TickStarting(n);
+  };
+  pacer_ = std::make_unique<plat::Timer>(this, GameClock::kStepMs, true, [this] { clock_.Advance(GameClock::kStepMs); });
 }
 
 void frmGame::OnLoad() {
-  SetCaption(ProgramCaption());
+  ShowCaption();
   std::string error;
   plat::Surface icon = plat::Surface::LoadBmp(PictureFolder() + "icon.bmp", &error);
   if (!icon.Empty()) SetIcon(icon);
@@ -123,20 +155,52 @@ void frmGame::OnLoad() {
       return;
     }
   }
-  if (!StartGame(Game(), *this)) return;  // the player has been told; the window is closing
+  session_->GameStarting(Game());
+  if (!StartGame(Game(), *session_)) return;  // the player has been told; the window is closing
   UnloadLoading();
   for (int n = 1; n <= 3; ++n) SetTimerEnabled(n, true);
 }
 
+void frmGame::ShowCaption() {
+  if (!watching_) {
+    SetCaption(ProgramCaption());
+    return;
+  }
+  SetCaption(ProgramCaption() + " - replay" + (speed_ > 1 ? " " + std::to_string(speed_) + "x" : std::string()) +
+             " (Esc stops, + and - change the speed)");
+}
+
+void frmGame::SetSpeed(int speed) {
+  speed_ = speed >= 4 ? 4 : speed >= 2 ? 2 : 1;
+  // The game's clock keeps its 20 ms steps; only the message loop's timer
+  // that moves it comes sooner.
+  pacer_->SetInterval(GameClock::kStepMs / speed_);
+  ShowCaption();
+}
+
+void frmGame::OnKeyDown(plat::Key k) {
+  if (!watching_) return;
+  switch (k) {
+    case plat::Key::Escape: Unload(); break;
+    case plat::Key::Plus: SetSpeed(speed_ * 2); break;
+    case plat::Key::Minus: SetSpeed(speed_ / 2); break;
+    default: break;
+  }
+}
+
 void frmGame::OnUnload() {
   GameState& s = Game();
+  // Whatever closes the window ends a game that is still going: it is kept.
+  session_->WindowClosing();
   s.GameWon = 0;
   for (int n = 4; n >= 1; --n) HiResTimer(n).SetEnabled(false);
+  pacer_->SetEnabled(false);
   MuSol().StopMusic();
   MuSol().CleanupAudio();
   ReleaseArena();
   UnloadLoading();  // closed during a level change
-  if (Screens().showMainMenu) Screens().showMainMenu();
+  // A replay is watched from the high-score table, which is still open below.
+  if (!watching_ && Screens().showMainMenu) Screens().showMainMenu();
 }
 
 void frmGame::OnActivate() { arena_->SetFocus(); }
@@ -175,12 +239,9 @@ bool frmGame::Closed() { return !Loaded(); }
 
 bool frmGame::AskLeave() {
   // As for the help, no tick of the game runs while the question is open,
-  // the death tick included.
-  bool was[4];
-  for (int n = 4; n >= 1; --n) {
-    was[n - 1] = HiResTimer(n).Enabled();
-    HiResTimer(n).SetEnabled(false);
-  }
+  // the death tick included; if the game goes on, every timer is due again
+  // exactly when it was.
+  const GameClock::Held held = clock_.HoldAll();
   const bool leave = !Screens().askLeave || Screens().askLeave();
   if (!Loaded()) return true;
   if (leave) {
@@ -190,8 +251,7 @@ bool frmGame::AskLeave() {
   }
   // What was pressed while the question was open was the question's.
   keys_.Restart();
-  for (int n = 1; n <= 4; ++n)
-    if (was[n - 1]) HiResTimer(n).SetEnabled(true);
+  clock_.Resume(held);
   return false;
 }
 

@@ -49,6 +49,8 @@ enum class Key {
   Pause,
   P,
   N,
+  Plus,   // either plus key (or the key of = and +)
+  Minus,
   Other,
 };
 

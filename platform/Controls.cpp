@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "App.h"
 #include "Form.h"
 
 namespace plat {
@@ -386,15 +387,34 @@ int Grid::VisibleRows() const { return std::max(1, (Bounds().h - 4) / std::max(1
 void Grid::AddRow(const std::string& text) {
   rows_.push_back(text);
   cache_.emplace_back();
+  marks_.push_back(false);
   Invalidate();
 }
 
 void Grid::Clear() {
   rows_.clear();
   cache_.clear();
+  marks_.clear();
   top_ = 0;
+  selected_ = -1;
   Invalidate();
 }
+
+void Grid::SetMark(size_t row, bool on) {
+  if (row >= marks_.size()) return;
+  marks_[row] = on;
+  Invalidate();
+}
+
+void Grid::Select(int row) {
+  if (rows_.empty()) return;
+  selected_ = std::clamp(row, 0, static_cast<int>(rows_.size()) - 1);
+  // The chosen row is always in sight.
+  if (selected_ < top_) ScrollTo(selected_);
+  else if (selected_ >= top_ + VisibleRows()) ScrollTo(selected_ - VisibleRows() + 1);
+  Invalidate();
+}
+
 
 void Grid::ScrollTo(int top) {
   const int maxTop = std::max(0, static_cast<int>(rows_.size()) - VisibleRows());
@@ -405,6 +425,23 @@ void Grid::ScrollTo(int top) {
 void Grid::Wheel(int amount) { ScrollTo(top_ - amount * 3); }
 
 bool Grid::Key(plat::Key k) {
+  // With the focus, the keys choose a row and Enter plays it; without it they
+  // scroll, as on any list.
+  if (onActivate && !rows_.empty() && OwnerForm() && OwnerForm()->Focus() == this) {
+    const int last = static_cast<int>(rows_.size()) - 1;
+    switch (k) {
+      case plat::Key::Up: Select(selected_ < 0 ? last : selected_ - 1); return true;
+      case plat::Key::Down: Select(selected_ + 1); return true;
+      case plat::Key::PageUp: Select(selected_ - VisibleRows()); return true;
+      case plat::Key::PageDown: Select(selected_ + VisibleRows()); return true;
+      case plat::Key::Home: Select(0); return true;
+      case plat::Key::End: Select(last); return true;
+      case plat::Key::Enter:
+        if (selected_ >= 0) onActivate(selected_);
+        return true;
+      default: return false;
+    }
+  }
   switch (k) {
     case plat::Key::Up: ScrollTo(top_ - 1); return true;
     case plat::Key::Down: ScrollTo(top_ + 1); return true;
@@ -418,7 +455,18 @@ bool Grid::Key(plat::Key k) {
 
 void Grid::MouseDown(int x, int y) {
   const bool scrolls = static_cast<int>(rows_.size()) > VisibleRows();
-  if (!scrolls || x < Bounds().w - 18) return;
+  if (!scrolls || x < Bounds().w - 18) {
+    if (!onActivate) return;
+    const int row = top_ + (y - 2) / std::max(1, RowHeight());
+    if (y < 2 || row >= static_cast<int>(rows_.size())) return;
+    const int64_t now = App::Get().NowMs();
+    const bool twice = row == lastClickRow_ && now - lastClickMs_ <= 500;
+    Select(row);
+    lastClickRow_ = twice ? -1 : row;
+    lastClickMs_ = now;
+    if (twice) onActivate(row);
+    return;
+  }
   const int h = Bounds().h;
   if (y < 18) ScrollTo(top_ - 1);
   else if (y >= h - 18) ScrollTo(top_ + 1);
@@ -444,6 +492,16 @@ void Grid::Paint(Surface& canvas, const Rect& at) {
     const size_t row = static_cast<size_t>(top_ + i);
     if (row >= rows_.size()) break;
     const Rect cell{inner.x, inner.y + i * rh, textW, rh};
+    if (static_cast<int>(row) == selected_) canvas.FillRect(cell, Color{200, 216, 255});
+    if (marks_[row]) {
+      // A small arrow pointing right: this row can be played again.
+      const int size = std::max(4, rh / 3);
+      const int cx = cell.x + 4 * k, cy = cell.y + rh / 2;
+      for (int dx = 0; dx < size; ++dx) {
+        const int half = size - dx;
+        canvas.FillRect(Rect{cx + dx, cy - half, 1, 2 * half}, Color{0, 128, 0});
+      }
+    }
     if (cache_[row].Empty()) cache_[row] = RenderText(rows_[row], ScaledFont(font_, k), Color{0, 0, 0}, 0, Align::Left);
     const Surface& t = cache_[row];
     BlitClipped(canvas, t, cell.x + (cell.w - t.Width()) / 2, cell.y + (rh - t.Height()) / 2,

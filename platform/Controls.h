@@ -234,10 +234,26 @@ class Grid : public Control {
   // Up and Down scroll a row, Page Up and Page Down a page, Home and End to the ends.
   bool Key(plat::Key k) override;
 
+  // Rows can be marked (a small arrow at their left) and chosen: a click
+  // selects a row, and Enter or a double click on a row calls onActivate
+  // with it. While the grid has the focus, the arrow and page keys move the
+  // selection; otherwise they scroll. Without onActivate the grid is a plain
+  // list, as it always was.
+  void SetMark(size_t row, bool on);
+  bool Marked(size_t row) const { return row < marks_.size() && marks_[row]; }
+  int Selected() const { return selected_; }
+  void Select(int row);
+  std::function<void(int row)> onActivate;
+  bool TakesFocus() const override { return static_cast<bool>(onActivate); }
+
  private:
   int RowHeight() const;
   FontSpec font_;
   std::vector<std::string> rows_;
+  std::vector<bool> marks_;
+  int selected_ = -1;
+  int lastClickRow_ = -1;
+  int64_t lastClickMs_ = 0;
   std::vector<Surface> cache_;
   int cacheScale_ = 1;
   int top_ = 0;

@@ -36,6 +36,11 @@ Key Translate(SDL_Keycode k, Uint16 mod) {
     case SDLK_s: return Key::S;
     case SDLK_y: return Key::Y;
     case SDLK_z: return Key::Z;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: return Key::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return Key::Minus;
     default: return Key::Other;
   }
 }

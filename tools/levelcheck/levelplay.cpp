@@ -3,6 +3,7 @@
 // climbs. It measures; it decides nothing, and no test runs it.
 //
 //   levelplay DATA_DIR [DIFFICULTY [TRIES [FIRST [LAST]]]]
+//   levelplay --record FILE DATA_DIR DIFFICULTY SEED STYLE
 //
 // DIFFICULTY 0 "Easy", 1 "Normal", 2 "Hard" (default 2); TRIES games per
 // cave with different random seeds (default 10). For every cave it prints
@@ -16,6 +17,13 @@
 // ale lying close by and drinks when a troll comes near. It knows nothing of
 // rogues and secret passages. A real player does better, so the numbers are
 // on the hard side.
+//
+// With --record it plays one whole game from the first cave, as the game
+// window would (the game's own clock, three lives, every cave in turn), and
+// writes its replay to FILE. STYLE "bot" is the player above; "idle" holds
+// no key at all. It prints what happened on the way (deaths and what caused
+// them, robberies, trolls knocked out, caves left by the portal) to standard
+// error, so that a replay meant to show one of them can be checked for it.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -24,8 +32,11 @@
 #include <string>
 #include <vector>
 
+#include "GameClock.h"
 #include "GameState.h"
 #include "GameUi.h"
+#include "Replay.h"
+#include "Session.h"
 #include "LevelFile.h"
 #include "MuSolVar.h"
 #include "Rules.h"
@@ -49,11 +60,14 @@ class PlayUi : public GameUi {
   void Hear(int16_t) override {}
   void SetInfo(int, const std::string&) override {}
   void SetClockRed(bool) override {}
-  void SetTimerEnabled(int timer, bool enabled) override { timers[timer] = enabled; }
+  void SetTimerEnabled(int timer, bool enabled) override {
+    timers[timer] = enabled;
+    if (clock) (*clock)[timer].SetEnabled(enabled);
+  }
   bool KeyHeld(GameKey key) override { return held[static_cast<int>(key)]; }
   void ShowHelp() override {}
   void ShowInitials() override { ended = true; }
-  void ShowLoading() override { ended = true; }
+  void ShowLoading() override { ended = ended || !wholeGame; }
   void UnloadLoading() override {}
   void DoEvents() override {}
   void ClearArena() override {}
@@ -69,6 +83,8 @@ class PlayUi : public GameUi {
   std::array<bool, 5> timers{false, true, true, true, false};
   std::array<bool, 6> held{};
   bool ended = false;
+  bool wholeGame = false;    // the portal leads on to the next cave
+  GameClock* clock = nullptr;  // the game's clock, when a whole game is played on it
 
  private:
   std::string folder_;
@@ -302,9 +318,86 @@ Outcome PlayOnce(const std::string& folder, int level, uint64_t seed) {
   return out;
 }
 
+// One whole game on the game's own clock, recorded.
+int Record(const std::string& file, const std::string& folder, int16_t difficulty, uint64_t seed,
+           const std::string& style) {
+  if (style != "bot" && style != "idle") {
+    std::fprintf(stderr, "levelplay: STYLE is bot or idle\n");
+    return 2;
+  }
+  MuSolVar::Difficulty = difficulty;
+  GameState s;
+  GameClock clock;
+  PlayUi ui(folder);
+  ui.wholeGame = true;
+  ui.clock = &clock;
+  replay::Replay kept;
+  bool haveReplay = false;
+  replay::Recorder recorder(ui, seed, [&](const replay::Replay& r) {
+    kept = r;
+    haveReplay = true;
+  });
+  Player player(s);
+  SetUpGameTimers(clock, s, recorder);
+  clock.beforeTick = [&](int n) {
+    if (n == 3) {
+      if (style == "bot") player.Decide(ui);
+      else ui.held.fill(false);
+    }
+    return recorder.TickStarting(n);
+  };
+  recorder.GameStarting(s);
+  if (!StartGame(s, recorder)) return 1;
+  // What happened, seen between steps of the clock.
+  int16_t level = s.LevelIndex, dying = s.PlayerDying;
+  size_t trolls = s.Trolls.size();
+  int32_t carried = 0;
+  const uint32_t cap = 50 * 60 * 60;  // an hour of play
+  while (!recorder.Finished() && recorder.InputTicks() < cap) {
+    clock.Advance(GameClock::kStepMs);
+    const uint32_t t = recorder.InputTicks();
+    const int32_t nowCarried = s.RubyCount + s.EmeraldCount + s.AmethystCount + s.DiamondCount;
+    if (s.LevelIndex != level) {
+      std::fprintf(stderr, "tick %u: portal to cave %d\n", t, s.LevelIndex);
+    } else {
+      if (s.Trolls.size() < trolls)
+        std::fprintf(stderr, "tick %u: %zu troll(s) knocked out%s\n", t, trolls - s.Trolls.size(),
+                     s.AleTimer > 0 ? " by a swig" : "");
+      if (carried > 0 && nowCarried == 0) std::fprintf(stderr, "tick %u: robbed of %d gems\n", t, carried);
+      if (s.PlayerDying == kTrue && dying != kTrue)
+        std::fprintf(stderr, "tick %u: %s\n", t, s.TimeLeft <= 0 ? "time-out" : "killed by a troll");
+    }
+    level = s.LevelIndex;
+    dying = s.PlayerDying;
+    trolls = s.Trolls.size();
+    carried = nowCarried;
+  }
+  if (!recorder.Finished()) recorder.WindowClosing();  // given up: as if the window had been closed
+  if (!haveReplay) {
+    std::fprintf(stderr, "levelplay: the game could not be recorded\n");
+    return 1;
+  }
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  const std::string text = replay::Write(kept);
+  if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) {
+    std::fprintf(stderr, "levelplay: cannot write %s\n", file.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "%s: %s\n", file.c_str(), replay::ResultLine(kept.result).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--record") {
+    if (argc != 7) {
+      std::fprintf(stderr, "usage: levelplay --record FILE DATA_DIR DIFFICULTY SEED STYLE\n");
+      return 2;
+    }
+    return Record(argv[2], argv[3], static_cast<int16_t>(std::atoi(argv[4])), std::strtoull(argv[5], nullptr, 10),
+                  argv[6]);
+  }
   if (argc < 2) {
     std::fprintf(stderr, "usage: levelplay DATA_DIR [DIFFICULTY [TRIES [FIRST [LAST]]]]\n");
     return 2;

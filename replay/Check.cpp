@@ -1,0 +1,126 @@
+#include "Check.h"
+
+#include <memory>
+
+#include "GameClock.h"
+#include "LevelFile.h"
+#include "Rules.h"
+#include "Session.h"
+
+namespace quarrow::replay {
+
+namespace {
+
+constexpr size_t kMaxLevelBytes = 1u << 20;
+constexpr uint32_t kGrace = 15000;  // input ticks (five minutes) past the recorded end
+
+// The window of a headless check: the game's clock and the level folder,
+// and nothing to see or hear.
+class HeadlessUi : public GameUi {
+ public:
+  HeadlessUi(std::string folder, GameClock& clock) : folder_(std::move(folder)), clock_(clock) {}
+  void Hear(int16_t) override {}
+  void SetInfo(int, const std::string&) override {}
+  void SetClockRed(bool) override {}
+  void SetTimerEnabled(int timer, bool enabled) override {
+    if (timer >= 1 && timer <= 4) clock_[timer].SetEnabled(enabled);
+  }
+  bool KeyHeld(GameKey) override { return false; }
+  void ShowHelp() override {}
+  void ShowInitials() override {}
+  void ShowLoading() override {}
+  void UnloadLoading() override {}
+  void DoEvents() override {}
+  void ClearArena() override {}
+  void DrawArena() override {}
+  std::string LevelFolder() override { return folder_; }
+  void LoadSounds(const std::string&) override {}
+  bool LoadPictures() override { return true; }
+  void LevelFailed(const std::string& message) override {
+    failed = true;
+    failure = message;
+    for (int n = 1; n <= 4; ++n) clock_[n].SetEnabled(false);
+  }
+
+  bool failed = false;
+  std::string failure;
+
+ private:
+  std::string folder_;
+  GameClock& clock_;
+};
+
+}  // namespace
+
+bool CanPlay(const Replay& r, const std::string& levelFolder, std::string& reason) {
+  if (r.program > ProgramVersion()) {
+    reason = "This replay was recorded by Quarrow " + VersionText(r.program) + ", which is newer than this one (" +
+             VersionText(ProgramVersion()) + ").";
+    return false;
+  }
+  for (const LevelHash& l : r.levels) {
+    const std::string name = LevelFileName(l.index) + ".lvl";
+    std::string bytes, error;
+    if (!ReadSmallFile(levelFolder + "/" + name, kMaxLevelBytes, bytes, error)) {
+      reason = "The level file " + name + " that this replay needs " +
+               (error == "the file is missing" ? std::string("is missing.") : "cannot be read (" + error + ").");
+      return false;
+    }
+    if (ContentHash(bytes) != l.hash) {
+      reason = "The level file " + name + " has changed since this replay was recorded.";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Check(const Replay& r, const std::string& levelFolder, Result& result, std::string& error) {
+  auto state = std::make_unique<GameState>();
+  GameState& s = *state;
+  GameClock clock;
+  HeadlessUi ui(levelFolder, clock);
+  Player player(ui, r, nullptr);  // puts the difficulty back when it goes
+  SetUpGameTimers(clock, s, player);
+  clock.beforeTick = [&player](int n) { return player.TickStarting(n); };
+  player.GameStarting(s);
+  const bool started = StartGame(s, player);
+  const uint64_t limit = uint64_t{r.result.ticks} + kGrace;
+  while (started && !ui.failed && !player.Ended() && player.InputTicks() < limit) {
+    const uint64_t before = clock.Delivered();
+    clock.Advance(GameClock::kStepMs);
+    // No timer running and no end: nothing will ever happen again.
+    if (clock.Delivered() == before && !clock[1].Enabled() && !clock[2].Enabled() && !clock[3].Enabled() &&
+        !clock[4].Enabled())
+      break;
+  }
+  if (ui.failed) {
+    error = ui.failure;
+    return false;
+  }
+  result = player.Ended() ? player.Outcome() : ResultOf(s, player.InputTicks());
+  return true;
+}
+
+int CheckReplayCommand(const std::string& path, const std::string& levelFolder, std::FILE* out, std::FILE* err) {
+  Replay r;
+  std::string error;
+  if (!ReadReplayFile(path, r, error)) {
+    std::fprintf(err, "%s\n", error.c_str());
+    return 1;
+  }
+  if (!CanPlay(r, levelFolder, error)) {
+    std::fprintf(err, "%s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  Result result;
+  if (!Check(r, levelFolder, result, error)) {
+    std::fprintf(err, "%s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  std::fprintf(out, "%s\n", ResultLine(result).c_str());
+  if (!(result == r.result))
+    std::fprintf(err, "note: the game was recorded ending at %s\n", ResultLine(r.result).c_str());
+  return 0;
+}
+
+}  // namespace quarrow::replay

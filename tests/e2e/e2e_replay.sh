@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# End to end in a real window: a game played with real keys (xdotool) ends,
+# its replay appears in data/replays/, --check-replay reports the score and
+# level that the high-score table holds, and Enter on the table's row plays
+# the game again in the game window.
+#   e2e_replay.sh BIN_DIR XPROBE
+# Exits 77 (skipped) when no X server for tests is installed. The X server
+# takes the first free display from QUARROW_E2E_DISPLAY (default 120) on.
+set -u
+bin=$(cd "$1" && pwd)
+xprobe=$2
+for tool in Xvfb xdotool import; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d /tmp/quarrow-e2e-replay.XXXXXX)
+xpid=""
+gpid=""
+stop_game() {
+  [ -n "$gpid" ] || return 0
+  kill "$gpid" 2>/dev/null
+  for _ in $(seq 20); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$gpid" 2>/dev/null
+  wait "$gpid" 2>/dev/null
+  gpid=""
+}
+cleanup() {
+  stop_game
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
+  import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/quarrow-e2e-replay-failure.png" &&
+    echo "screenshot: ${TMPDIR:-/tmp}/quarrow-e2e-replay-failure.png"
+  exit 1
+}
+
+n=${QUARROW_E2E_DISPLAY:-120}
+for _ in 1 2 3 4 5; do
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xpid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break 2; sleep 0.1; done
+  kill "$xpid" 2>/dev/null
+  xpid=""
+  n=$((n + 1))
+done
+[ -n "$xpid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+
+# window W H [SECONDS]: waits for a mapped window of that size, prints "id x y".
+window() {
+  local w=$1 h=$2 t=${3:-15} line
+  for _ in $(seq $((t * 10))); do
+    line=$("$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { print $1, $2, $3; exit }')
+    [ -n "$line" ] && { echo "$line"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+gone() {
+  local w=$1 h=$2 t=${3:-10}
+  for _ in $(seq $((t * 10))); do
+    "$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { found = 1 } END { exit !found }' || return 0
+    sleep 0.1
+  done
+  return 1
+}
+settled() {
+  local a b
+  a=$(window "$1" "$2" 10) || return 1
+  for _ in $(seq 20); do
+    sleep 0.3
+    b=$(window "$1" "$2" 2) || return 1
+    [ "$a" = "$b" ] && { echo "$b"; return 0; }
+    a=$b
+  done
+  echo "$b"
+}
+click() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+}
+
+SPLASH="798 598"; MENU="794 575"; GAME="794 582"; INITIALS="332 200"; TABLE="415 240"
+
+# A cave of open floor with one gem right beside Tamrek's start and a short
+# clock: a step right takes the gem, and the clock then ends every life.
+mkdir -p "$work/game/data"
+cp "$bin/quarrow" "$work/game/"
+ln -s "$bin/gfx" "$work/game/gfx"
+ln -s "$bin/SOMU" "$work/game/SOMU"
+{
+  printf 'Short Fuse\n1\nhall.mid\n1\n8\n8\n0\n0\n0\nWalls\n'
+  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
+  printf 'Gems\n'
+  for r in $(seq 18); do
+    if [ "$r" = 11 ]; then printf '0,0,0,0,0,0,0,0,0,0,2,0,0,0,0,0,0,0\n'; else printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; fi
+  done
+  printf 'Ale\n'
+  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
+} >"$work/game/data/m1.lvl"
+printf '0,0,1\r\n' >"$work/game/data/settings.txt"
+: >"$work/game/data/1.sco"
+
+echo "== a game played with real keys"
+(cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow >"$work/game.log" 2>&1) &
+gpid=$!
+read -r _ mx my < <(window $MENU 15) || fail "no menu"
+gone $SPLASH 5 || fail "the start-up picture stayed"
+click $((mx + 394)) $((my + 311))  # Start Game
+read -r _ gx gy < <(window $GAME 15) || fail "no game window after Start Game"
+xdotool mousemove $((gx + 700)) $((gy + 300))
+sleep 0.3
+xdotool keydown Right
+sleep 0.25
+xdotool keyup Right
+read -r _ ix iy < <(window $INITIALS 40) || fail "the game did not end in the initials prompt"
+xdotool mousemove $((ix + 166)) $((iy + 100))
+sleep 0.3
+xdotool key Return
+read -r _ tx ty < <(settled $TABLE) || fail "no high-score table after Enter"
+# QUARROW_E2E_SHOT=FILE keeps a picture of the table with its marked row.
+[ -n "${QUARROW_E2E_SHOT:-}" ] && import -window root -crop 415x240+"$tx"+"$ty" "$QUARROW_E2E_SHOT"
+line=$(head -n 1 "$work/game/data/1.sco" | tr -d '\r')
+echo "1.sco: $line"
+score=${line%%,*}
+level=$(echo "$line" | sed -n 's/^[^,]*,"\([0-9-]*\) - .*/\1/p')
+[ "$score" = 5 ] || fail "the gem beside Tamrek was not taken: $line"
+
+replays=("$work"/game/data/replays/*.replay)
+[ "${#replays[@]}" = 1 ] && [ -f "${replays[0]}" ] || fail "no single replay in data/replays/: $(ls "$work/game/data/replays" 2>&1)"
+echo "replay: $(basename "${replays[0]}") ($(wc -c <"${replays[0]}") bytes)"
+checked=$(cd "$work/game" && ./quarrow --check-replay "${replays[0]}" 2>"$work/check.err") || fail "--check-replay failed: $(cat "$work/check.err")"
+echo "checked: $checked"
+[ -s "$work/check.err" ] && fail "--check-replay found the game ending elsewhere: $(cat "$work/check.err")"
+case "$checked" in
+  "score=$score level=$level lives=0 "*) ;;
+  *) fail "--check-replay says '$checked', the table '$score' on level '$level'" ;;
+esac
+
+echo "== the game watched again from the table"
+# Tab takes the focus from the close button to the rows, where the newest
+# is chosen: Enter plays it in the game window, which closes by itself where
+# the recording ended; the table is there again.
+xdotool mousemove $((tx + 208)) $((ty + 100))
+sleep 0.3
+xdotool key Tab
+sleep 0.2
+xdotool key Return
+window $GAME 10 >/dev/null || fail "Enter on the row did not play the replay"
+gone $GAME 60 || fail "the replay did not end"
+window $TABLE 5 >/dev/null || fail "the table was not there after the replay"
+[ "$(ls "$work/game/data/replays" | grep -c '\.replay$')" = 1 ] || fail "watching kept a replay of its own"
+# The program ends by the windows' close requests: the table's, then the menu's.
+read -r tid _ < <(window $TABLE 2) || fail "no table"
+"$xprobe" close "$tid"
+gone $TABLE 5 || fail "the table did not close"
+read -r mid _ < <(window $MENU 10) || fail "no menu after the table"
+"$xprobe" close "$mid"
+for _ in $(seq 100); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$gpid" 2>/dev/null && fail "the game did not end when its menu was closed"
+wait "$gpid"
+rc=$?
+gpid=""
+[ "$rc" -eq 0 ] || fail "the game ended with status $rc"
+echo "PASSED"

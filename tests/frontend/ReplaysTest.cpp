@@ -1,0 +1,241 @@
+// The replays the player keeps: where and under which names, which stay,
+// how a saved score finds its replay, and watching one from the table.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "FrontEndFixture.h"
+#include "GameState.h"
+#include "MuSol.h"
+#include "MuSolVar.h"
+#include "Replays.h"
+#include "Check.h"
+#include "frmGame.h"
+
+namespace frontend_test {
+namespace {
+
+namespace fs = std::filesystem;
+using quarrow::replay::Replay;
+
+class ReplaysTest : public FrontEndTest {
+ protected:
+  fs::path Folder() const { return Base() / "data" / "replays"; }
+  std::set<std::string> Names() const {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(Folder(), ec)) out.insert(e.path().filename().string());
+    return out;
+  }
+  static Replay WithScore(int32_t score, int16_t level = 3) {
+    Replay r;
+    r.levels = {{1, 1}};
+    r.result.score = score;
+    r.result.level = level;
+    return r;
+  }
+};
+
+TEST_F(ReplaysTest, NamesSayWhenTheGameEndedItsScoreAndItsLevel) {
+  const std::time_t when = 1700000000;  // 2023-11-14, 22:13:20 UTC
+  std::tm tm{};
+  localtime_r(&when, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &tm);
+  EXPECT_EQ(frontend::ReplayName(1230, 9, when), std::string(stamp) + "_1230_L9.replay");
+  EXPECT_EQ(frontend::ReplayName(-5, 1, when, 3), std::string(stamp) + "_-5_L1_3.replay");
+  struct Case {
+    const char* name;
+    bool ok;
+  } cases[] = {
+      {"2025-01-31_14-03-22_1230_L9.replay", true},  {"2025-01-31_14-03-22_-5_L1_2.replay", true},
+      {"2025-01-31_14-03-22_1230_L9.replay.tmp", false}, {"../2025-01-31_14-03-22_1230_L9.replay", false},
+      {"2025-01-31_14-03-22_1230_L9/x.replay", false}, {"2025-01-31_14-03-22_01230_L9.replay", false},
+      {"2025-01-31_14-03-22_1230_L9_1.replay", false}, {"2025-1-31_14-03-22_1230_L9.replay", false},
+      {"scores.txt", false},                          {"2025-01-31_14-03-22_1230_L.replay", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(frontend::IsReplayName(c.name), c.ok) << c.name;
+}
+
+TEST_F(ReplaysTest, TheNewestFiftyAndTheBestTwentyStay) {
+  fs::create_directories(Folder());
+  std::ofstream(Folder() / "notes.txt") << "mine";
+  std::ofstream(Folder() / "old-game.replay") << "not one of ours by its name";
+  // 90 games a minute apart; the scores rise and fall so that the best are
+  // spread over old and new games.
+  std::time_t t = 1700000000;
+  std::map<std::string, int32_t> saved;
+  for (int i = 0; i < 90; ++i) {
+    const int32_t score = (i * 37) % 101;
+    std::string error;
+    const std::string name = frontend::SaveReplay(WithScore(score), t + 60 * i, &error);
+    ASSERT_FALSE(name.empty()) << error;
+    saved[name] = score;
+  }
+  // Two games that end in the same second with the same score both stay.
+  const std::string a = frontend::SaveReplay(WithScore(7), t + 60 * 90, nullptr);
+  const std::string b = frontend::SaveReplay(WithScore(7), t + 60 * 90, nullptr);
+  EXPECT_NE(a, b);
+  saved[a] = 7;
+  saved[b] = 7;
+
+  std::vector<std::pair<std::string, int32_t>> byTime(saved.begin(), saved.end());  // names sort by time
+  std::set<std::string> expected;
+  for (size_t i = byTime.size() - 50; i < byTime.size(); ++i) expected.insert(byTime[i].first);
+  auto byScore = byTime;
+  std::stable_sort(byScore.begin(), byScore.end(), [](auto& x, auto& y) {
+    return x.second != y.second ? x.second > y.second : x.first > y.first;
+  });
+  for (size_t i = 0; i < 20; ++i) expected.insert(byScore[i].first);
+  expected.insert("notes.txt");
+  expected.insert("old-game.replay");
+  EXPECT_EQ(Names(), expected);
+  EXPECT_GT(expected.size(), 60u);
+}
+
+TEST_F(ReplaysTest, OnlyALinkToTheRightRecordAndAReplayStillThereMarksARow) {
+  WriteData("1.sco", "10,\"1 - A\",\"AAA\"\r\n20,\"2 - B\",\"BBB\"\r\n30,\"3 - C\",\"CCC\"\r\n");
+  const std::string kept = frontend::SaveReplay(WithScore(20), 1700000000, nullptr);
+  const std::string gone = frontend::SaveReplay(WithScore(30), 1700000100, nullptr);
+  fs::remove(Folder() / gone);
+  ASSERT_TRUE(frontend::LinkReplay(2, 20, kept, nullptr));
+  ASSERT_TRUE(frontend::LinkReplay(3, 30, gone, nullptr));
+  EXPECT_FALSE(frontend::LinkReplay(1, 10, "../1.sco", nullptr));
+  // Links written by hand or by another copy of the game.
+  std::ofstream(Folder() / "scores.txt", std::ios::app) << "1,10,../../etc/passwd\n1,11," << kept
+                                                       << "\n9,20," << kept << "\nx\n1,10\n";
+  const auto links = frontend::LinkedReplays(frontend::ReadHighScores());
+  EXPECT_EQ(links, (std::vector<std::string>{"", kept, ""}));
+}
+
+// A whole game on a cave whose clock starts at 0: kept as a replay, its
+// score saved with it, its row marked, and Enter in the table plays it in
+// the game window; the table is there again afterwards.
+TEST_F(ReplaysTest, AFinishedGameIsWatchedAgainFromItsRowInTheTable) {
+  WriteData("m1.lvl", FixtureLevel("Fixture Hall", 0, 0));
+  MuSolVar::Difficulty = 1;
+  app().Load<frontend::frmMain>().Show();
+  script.Click(10, "frmMain", "imgButton", 0);
+
+  bool typed = false, watching = false, closed = false, marked = false, gameUnderTable = false;
+  plat::Timer watch(nullptr, 50, true, [&] {
+    const int64_t now = app().NowMs();
+    if (!typed && app().Find("frmInitials")) {
+      typed = true;
+      script.KeyDown(now + 10, plat::Key::Enter);
+    }
+    auto* grid = Control<plat::Grid>("frmHighScores", "Grid");
+    if (grid && !watching) {
+      watching = true;
+      marked = grid->RowCount() == 1 && grid->Marked(0) && grid->Selected() == 0;
+      // The close button has the focus; Tab reaches the rows, where the
+      // newest is chosen already.
+      script.KeyDown(now + 10, plat::Key::Tab);
+      script.KeyDown(now + 20, plat::Key::Enter);
+    }
+    if (watching && !gameUnderTable && app().Find("frmGame")) gameUnderTable = app().Find("frmHighScores") != nullptr;
+    if (watching && gameUnderTable && !closed && !app().Find("frmGame")) {
+      closed = true;
+      script.Click(now + 10, "frmHighScores", "imgButton", 5);
+    }
+  });
+  const bool done = app().RunUntil([&] { return closed && !app().Find("frmHighScores"); }, 60000);
+  ASSERT_TRUE(done) << "initials " << typed << ", table " << watching << ", game again " << gameUnderTable;
+  EXPECT_TRUE(marked);
+  EXPECT_NE(app().Find("frmMain"), nullptr);
+  EXPECT_EQ(quarrow::MuSol().TrackFiles().at(0), "theme.mid");  // the menu's music is back
+  for (const auto& m : messages) ADD_FAILURE() << "message box: " << m.text;
+
+  // The replay file, named after the game, checks to the score and level the table shows.
+  const auto links = frontend::LinkedReplays(frontend::ReadHighScores());
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_NE(links[0].find("_0_L1.replay"), std::string::npos) << links[0];
+  Replay r;
+  std::string error;
+  ASSERT_TRUE(quarrow::replay::ReadReplayFile((Folder() / links[0]).string(), r, error)) << error;
+  quarrow::replay::Result result;
+  ASSERT_TRUE(quarrow::replay::Check(r, (Base() / "data").string(), result, error)) << error;
+  EXPECT_EQ(result, r.result);
+  EXPECT_EQ(result.score, 0);
+  EXPECT_EQ(result.level, 1);
+  EXPECT_EQ(result.lives, 0);
+}
+
+TEST_F(ReplaysTest, AReplayThatCannotBePlayedSaysWhyOnceAndIsNotPlayed) {
+  WriteData("m1.lvl", FixtureLevel("Fixture Hall", 0, 0));
+  WriteData("1.sco", "0,\"1 - Fixture Hall\",\"AAA\"\r\n");
+  // A real replay of that cave, made by the headless game.
+  Replay good;
+  {
+    quarrow::GameState s;
+    good = WithScore(0, 1);
+    std::string bytes, error;
+    ASSERT_TRUE(quarrow::replay::ReadSmallFile((Base() / "data" / "m1.lvl").string(), 1 << 20, bytes, error));
+    good.levels = {{1, quarrow::replay::ContentHash(bytes)}};
+    good.program = quarrow::replay::ProgramVersion();
+    good.ending = quarrow::replay::Ending::Closed;
+    good.delivered = 10;
+    good.result.ticks = 5;
+  }
+  struct Case {
+    const char* what;
+    std::string file;  // what the replay file holds
+    const char* says;
+    bool doubleClick = false;  // else Tab to the rows and Enter
+  } cases[] = {
+      {"damaged", "quarrow replay 1\nprogram 1.0.0\n", "damaged"},
+      {"newer", [&] {
+         Replay r = good;
+         r.program.major += 1;
+         return quarrow::replay::Write(r);
+       }(),
+       "newer"},
+      {"changed level", [&] {
+         Replay r = good;
+         r.levels[0].hash ^= 1;
+         return quarrow::replay::Write(r);
+       }(),
+       "m1.lvl has changed"},
+      {"changed level, by a double click", [&] {
+         Replay r = good;
+         r.levels[0].hash ^= 1;
+         return quarrow::replay::Write(r);
+       }(),
+       "m1.lvl has changed", true},
+  };
+  for (const Case& c : cases) {
+    app().Reset();
+    messages.clear();
+    std::error_code ec;
+    fs::remove_all(Folder(), ec);
+    const std::string name = frontend::SaveReplay(good, 1700000000, nullptr);
+    ASSERT_FALSE(name.empty());
+    std::ofstream(Folder() / name, std::ios::binary | std::ios::trunc) << c.file;
+    ASSERT_TRUE(frontend::LinkReplay(1, 0, name, nullptr));
+    bool sawGame = false;
+    auto& table = app().Load<frontend::frmHighScores>();
+    plat::Timer look(nullptr, 5, true, [&] { sawGame = sawGame || app().Find("frmGame"); });
+    const int64_t t = app().NowMs();
+    if (c.doubleClick) {
+      // Twice on the first row, in the window's own pixels.
+      for (int64_t at : {t + 5, t + 200}) {
+        script.MouseDown(at, "frmHighScores", 200, 40);
+        script.MouseUp(at + 30, "frmHighScores", 200, 40);
+      }
+    } else {
+      script.KeyDown(t + 5, plat::Key::Tab);
+      script.KeyDown(t + 10, plat::Key::Enter);
+    }
+    script.Click(t + 400, "frmHighScores", "imgButton", 5);
+    table.ShowModal();
+    EXPECT_FALSE(sawGame) << c.what;
+    ASSERT_EQ(messages.size(), 1u) << c.what;
+    EXPECT_NE(messages[0].text.find(c.says), std::string::npos) << c.what << ": " << messages[0].text;
+  }
+}
+
+}  // namespace
+}  // namespace frontend_test
