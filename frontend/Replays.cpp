@@ -146,7 +146,7 @@ bool LinkReplay(size_t record, int32_t score, const std::string& file, std::stri
   if (!IsReplayName(file)) return false;
   const std::string path = ReplayFolder() + "/" + kLinks;
   std::string bytes;
-  if (ReadWholeFile(path, &bytes, error) == ReadResult::Failed) return false;
+  if (ReadWholeFile(path, plat::FileKind::HighScores, &bytes, error) == ReadResult::Failed) return false;
   if (!bytes.empty() && bytes.back() != '\n') bytes += "\n";
   bytes += std::to_string(record) + "," + std::to_string(score) + "," + file + "\n";
   return ReplaceFile(path, bytes, error);
@@ -156,7 +156,7 @@ std::vector<std::string> LinkedReplays(const std::vector<HighScoreRecord>& recor
   std::vector<std::string> out(records.size());
   const std::string folder = ReplayFolder();
   std::string bytes;
-  if (ReadWholeFile(folder + "/" + kLinks, &bytes, nullptr) != ReadResult::Ok) return out;
+  if (ReadWholeFile(folder + "/" + kLinks, plat::FileKind::HighScores, &bytes, nullptr) != ReadResult::Ok) return out;
   std::string_view rest = bytes;
   while (!rest.empty()) {
     const size_t nl = rest.find('\n');

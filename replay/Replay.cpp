@@ -414,6 +414,19 @@ bool Parse(std::string_view text, Replay& out, std::string& error) {
   return true;
 }
 
+bool ReadSmallFile(const std::string& path, size_t cap, std::string& bytes, std::string& error) {
+  // Through the one reading rule of the game: only a regular file, never a
+  // pipe to wait on, and nothing larger than the cap.
+  plat::FileBytes file = plat::ReadFileBounded(path, cap, "a file");
+  bytes.clear();
+  if (!file.Ok()) {
+    error = file.why;
+    return false;
+  }
+  bytes = std::move(file.bytes);
+  return true;
+}
+
 bool ReadReplayFile(const std::string& path, Replay& out, std::string& error) {
   // Through the one reading rule of the game: only a regular file, never a
   // pipe to wait on, and no larger than a replay may be.
