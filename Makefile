@@ -1,20 +1,25 @@
 # The two commands of the README: `make run` and `make test`.
-# Both install what is missing, configure and build in build/.
+# Both install what is missing and configure in build/. `make run` builds only
+# what the game needs (the program, its pictures, sounds and caves) and starts
+# it; `make test` builds everything else too and runs the whole suite.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= 2
 
-.PHONY: run test deps build clean test-asan
+.PHONY: run test deps configure build clean test-asan
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
-	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+run: configure
+	cmake --build $(BUILD) -j$(JOBS) --target quarrow
 	$(BUILD)/bin/quarrow
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)

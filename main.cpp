@@ -1,14 +1,15 @@
 // Quarrow: starts at the start-up picture and runs the one message loop
-// until the main menu ends the program. Two options start elsewhere:
-//   --edit [FILE.lvl]   the cave editor, on a cave file or a new cave
-//   --caves NAME        a game of the player's own cave pack NAME
+// until the main menu ends the program. The command line (CommandLine.cpp)
+// may start the cave editor or a game of a cave pack instead.
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "App.h"
 #include "Basics.h"
 #include "CavePack.h"
 #include "Check.h"
+#include "CommandLine.h"
 #include "EditorSession.h"
 #include "Forms.h"
 #include "MuSol.h"
@@ -17,52 +18,6 @@
 #include "Version.h"
 
 namespace {
-
-struct StartUp {
-  enum class Mode { Menu, Edit, Caves, CheckReplay } mode = Mode::Menu;
-  std::string value;
-};
-
-int Usage() {
-  std::fprintf(stderr,
-               "usage: quarrow                  play the fifty caves\n"
-               "       quarrow --edit [FILE.lvl] open the cave editor\n"
-               "       quarrow --caves NAME     play the cave pack NAME\n"
-               "       quarrow --check-replay FILE\n"
-               "                                play a replay without a window; print where it ended\n");
-  return 2;
-}
-
-// Reads the command line; false when it is not one of the forms above.
-bool ReadCommandLine(int argc, char** argv, StartUp& start) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::string value;
-    bool hasValue = false;
-    if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-      hasValue = true;
-    }
-    if (start.mode != StartUp::Mode::Menu) return false;  // one of them at a time
-    if (arg == "--edit") {
-      start.mode = StartUp::Mode::Edit;
-      if (!hasValue && i + 1 < argc && argv[i + 1][0] != '-') value = argv[++i];
-    } else if (arg == "--caves") {
-      start.mode = StartUp::Mode::Caves;
-      if (!hasValue && i + 1 < argc) value = argv[++i];
-      else if (!hasValue) return false;
-    } else if (arg == "--check-replay") {
-      start.mode = StartUp::Mode::CheckReplay;
-      if (!hasValue && i + 1 < argc) value = argv[++i];
-      else if (!hasValue) return false;
-    } else {
-      return false;
-    }
-    start.value = value;
-  }
-  return true;
-}
 
 // A game of a pack, straight away; a pack that cannot be opened is told and
 // the menu follows.
@@ -84,8 +39,9 @@ void PlayPack(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  using quarrow::StartUp;
   StartUp start;
-  if (!ReadCommandLine(argc, argv, start)) return Usage();
+  if (const auto status = quarrow::HandleCommandLine(argc, argv, start, std::cout, std::cerr)) return *status;
   // No window, no sound, no pause: the shipped caves beside the executable.
   if (start.mode == StartUp::Mode::CheckReplay)
     return quarrow::replay::CheckReplayCommand(start.value, plat::BasePath() + "/data", stdout, stderr);

@@ -8,7 +8,7 @@
 #include "Forms.h"
 #include "Text.h"
 #include "Version.h"
-#include "tunes.h"
+#include "Tunes.h"
 
 namespace frontend {
 

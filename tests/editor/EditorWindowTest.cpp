@@ -43,7 +43,7 @@ class EditorWindowTest : public testing_support::HeadlessTest {
     fs::create_directory_symlink(bin / "gfx", root / "gfx");
     fs::create_directory_symlink(bin / "SOMU", root / "SOMU");
     plat::SetBasePath(root.string());
-    plat::SetPlayerFolderForTests(false, (root / "player").string());
+    plat::SetPlayerFolderForTests(true, (root / "player").string());
     saved = Screens();
     MuSolVar::MusicOn = -1;
     MuSolVar::SoundOn = -1;

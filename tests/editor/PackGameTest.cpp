@@ -37,7 +37,7 @@ class PackGameTest : public testing_support::HeadlessTest {
     fs::create_directory_symlink(bin / "gfx", root / "gfx");
     fs::create_directory_symlink(bin / "SOMU", root / "SOMU");
     plat::SetBasePath(root.string());
-    plat::SetPlayerFolderForTests(true, (root / "player").string());
+    plat::SetPlayerFolderForTests(false, (root / "player").string());
     saved = Screens();
     Screens().showMainMenu = [this] { ++menus; };
     MuSolVar::Difficulty = 1;

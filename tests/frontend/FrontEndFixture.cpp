@@ -50,8 +50,8 @@ void FrontEndTest::SetUp() {
   for (const char* tune : {"theme.mid", "hall.mid"})
     if (!fs::exists(base_ / "SOMU" / tune)) std::ofstream(base_ / "SOMU" / tune, std::ios::binary) << TinyMidi();
   plat::SetBasePath(base_.string());
-  // The player's files stay in the test's own folder, whatever happens to data/.
-  plat::SetPlayerFolderForTests(true, (base_ / "home").string());
+  // A build tree: the player's files are those of data/, whatever its permissions.
+  plat::SetPlayerFolderForTests(false, (base_ / "home").string());
 
   MuSolVar::MusicOn = 0;
   MuSolVar::SoundOn = 0;

@@ -3,6 +3,8 @@
 // arrives in the second cave with what he earned.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "FakeUi.h"
 
 namespace quarrow::test {
@@ -132,7 +134,11 @@ TEST_P(ScenarioTest, FromTheGemsThroughThePortalToTheSecondCave) {
   EXPECT_EQ(s.PlayerDying, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyGemCorner, ScenarioTest, testing::Values(1, 2, 3, 4));
+// Named after the corner, in the order of the table above.
+INSTANTIATE_TEST_SUITE_P(KeyGemCorner, ScenarioTest, testing::Values(1, 2, 3, 4), [](const auto& info) {
+  const char* const names[] = {"TopLeft", "TopRight", "BottomLeft", "BottomRight"};
+  return std::string(names[info.param - 1]);
+});
 
 }  // namespace
 }  // namespace quarrow::test

@@ -157,17 +157,15 @@ std::vector<uint8_t> EncodeBmp(const Image& img) {
   return v;
 }
 
-std::vector<uint8_t> EncodePng(const Image& img) {
+namespace {
+// A PNG of 8-bit samples, `channels` to a pixel (3: RGB, 4: RGBA), rows top down.
+std::vector<uint8_t> PngOfSamples(int width, int height, int channels, const std::vector<uint8_t>& samples) {
   std::vector<uint8_t> raw;
-  raw.reserve(static_cast<size_t>(img.Height()) * (img.Width() * 3 + 1));
-  for (int y = 0; y < img.Height(); ++y) {
+  const size_t rowBytes = static_cast<size_t>(width) * channels;
+  raw.reserve(static_cast<size_t>(height) * (rowBytes + 1));
+  for (int y = 0; y < height; ++y) {
     raw.push_back(0);
-    for (int x = 0; x < img.Width(); ++x) {
-      Rgb c = img.Get(x, y);
-      raw.push_back(c.r);
-      raw.push_back(c.g);
-      raw.push_back(c.b);
-    }
+    raw.insert(raw.end(), samples.begin() + y * rowBytes, samples.begin() + (y + 1) * rowBytes);
   }
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
   std::vector<uint8_t> packed(packedSize);
@@ -176,13 +174,48 @@ std::vector<uint8_t> EncodePng(const Image& img) {
 
   std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> ihdr;
-  Put32BE(ihdr, img.Width());
-  Put32BE(ihdr, img.Height());
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+  Put32BE(ihdr, width);
+  Put32BE(ihdr, height);
+  ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
   PngChunk(out, "IHDR", ihdr);
   PngChunk(out, "IDAT", packed);
   PngChunk(out, "IEND", {});
   return out;
+}
+}  // namespace
+
+std::vector<uint8_t> EncodePng(const Image& img) {
+  std::vector<uint8_t> samples;
+  samples.reserve(img.Pixels().size() * 3);
+  for (const Rgb& c : img.Pixels()) samples.insert(samples.end(), {c.r, c.g, c.b});
+  return PngOfSamples(img.Width(), img.Height(), 3, samples);
+}
+
+std::vector<uint8_t> EncodePngWithAlpha(const Image& img, int factor, Rgb clear) {
+  const int w = img.Width() / factor, h = img.Height() / factor;
+  std::vector<uint8_t> samples;
+  samples.reserve(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // Each pixel is the average of the factor-by-factor block it covers; the
+      // clear colour counts as nothing, so edges fade instead of stepping.
+      int r = 0, g = 0, b = 0, opaque = 0;
+      for (int v = 0; v < factor; ++v)
+        for (int u = 0; u < factor; ++u) {
+          const Rgb c = img.Get(x * factor + u, y * factor + v);
+          if (c == clear) continue;
+          r += c.r, g += c.g, b += c.b, ++opaque;
+        }
+      if (opaque == 0) {
+        samples.insert(samples.end(), {0, 0, 0, 0});
+        continue;
+      }
+      samples.insert(samples.end(), {static_cast<uint8_t>((r + opaque / 2) / opaque),
+                                     static_cast<uint8_t>((g + opaque / 2) / opaque),
+                                     static_cast<uint8_t>((b + opaque / 2) / opaque),
+                                     static_cast<uint8_t>((255 * opaque + factor * factor / 2) / (factor * factor))});
+    }
+  return PngOfSamples(w, h, 4, samples);
 }
 
 AssetWriter::AssetWriter(std::string root) : root_(std::move(root)) {}
@@ -202,8 +235,6 @@ void AssetWriter::File(const std::string& name, const std::vector<uint8_t>& byte
 
 void AssetWriter::Picture(const std::string& name, const Image& img, bool onSheet) {
   File(name, EncodeBmp(img));
-  // The desktop's menu entry shows the large window icon, as PNG.
-  if (name == "gfx/icon64.bmp") File("quarrow.png", EncodePng(img));
   if (onSheet && img.Width() <= 64 && img.Height() <= 64) sheet_.push_back({name, img});
 }
 

@@ -47,6 +47,10 @@ class Image {
 std::vector<uint8_t> EncodeBmp(const Image& img);
 // PNG with stored (uncompressed) deflate blocks: no library needed.
 std::vector<uint8_t> EncodePng(const Image& img);
+// PNG with an alpha channel, the image shrunk by `factor`: every block of
+// factor by factor pixels becomes one, as opaque as the share of its pixels
+// that are not `clear`.
+std::vector<uint8_t> EncodePngWithAlpha(const Image& img, int factor, Rgb clear);
 
 // Where the asset program writes. Names are relative to the output folder,
 // for example "gfx/ruby1.bmp" or "SOMU/gem.wav".

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "Tunes.h"
 #include "audio_songs.h"
-#include "include/tunes.h"
 #include "parts.h"
 
 namespace assetgen {

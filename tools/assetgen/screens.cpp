@@ -24,6 +24,12 @@ void MakeScreens(AssetWriter& out) {
   out.Picture("gfx/key_right.bmp", ArrowKeyPicture(Arrow::kRight));
   out.Picture("gfx/icon.bmp", IconPicture(32));
   out.Picture("gfx/icon64.bmp", IconPicture(64), false);  // too big for a sheet cell; icon.bmp shows the design
+  // The desktop's icons, drawn four times larger and shrunk, so that their
+  // rounded edges blend into any panel.
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    out.File("icons/hicolor/" + folder + "/apps/quarrow.png", EncodePngWithAlpha(IconPicture(size * 4), 4, kKeyBlack));
+  }
 }
 
 }  // namespace assetgen

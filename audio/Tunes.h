@@ -1,5 +1,6 @@
-// The game's tunes: file, title and composer. The asset program writes them;
-// the credits screen names them.
+// The game's tunes: file, title and composer. The credits screen names them;
+// the asset program, which writes them into SOMU/, takes its list from here,
+// so that the game builds without the tools.
 #pragma once
 
 namespace quarrow_tunes {

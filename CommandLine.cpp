@@ -1,0 +1,172 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "Basics.h"
+
+namespace quarrow {
+
+namespace {
+
+// An option's one argument: none, one that must follow, or one that may.
+enum class Arg { None, Required, Optional };
+
+// What running an option leaves to the program: nothing (go on with the next
+// option, then the game) or the status to end with.
+using Outcome = std::optional<int>;
+
+struct Option {
+  const char* name;       // "--version"
+  const char* shortName;  // "-h", or nullptr
+  Arg arg;
+  const char* argName;  // shown in the usage: "FILE"
+  const char* help;     // one line of the usage
+  Outcome (*run)(const std::optional<std::string>& value, StartUp& start, std::ostream& out, std::ostream& err);
+};
+
+int Refuse(std::ostream& err, const std::string& why) {
+  err << "quarrow: " << why << "\n\n" << Usage();
+  return 2;
+}
+
+Outcome ShowHelp(const std::optional<std::string>&, StartUp&, std::ostream& out, std::ostream&) {
+  out << Usage();
+  return 0;
+}
+
+Outcome ShowVersion(const std::optional<std::string>&, StartUp&, std::ostream& out, std::ostream&) {
+  out << VersionLine() << "\n";
+  return 0;
+}
+
+// The program starts in one place: the editor, a pack or a replay's check.
+Outcome StartIn(StartUp::Mode mode, const std::optional<std::string>& value, StartUp& start, std::ostream& err) {
+  if (start.mode != StartUp::Mode::Menu)
+    return Refuse(err, "only one of --edit, --caves and --check-replay can be given");
+  start.mode = mode;
+  start.value = value.value_or("");
+  return std::nullopt;
+}
+
+Outcome Edit(const std::optional<std::string>& value, StartUp& start, std::ostream&, std::ostream& err) {
+  return StartIn(StartUp::Mode::Edit, value, start, err);
+}
+
+Outcome Caves(const std::optional<std::string>& value, StartUp& start, std::ostream&, std::ostream& err) {
+  return StartIn(StartUp::Mode::Caves, value, start, err);
+}
+
+Outcome CheckReplay(const std::optional<std::string>& value, StartUp& start, std::ostream&, std::ostream& err) {
+  return StartIn(StartUp::Mode::CheckReplay, value, start, err);
+}
+
+// Every option the program knows, in the order the usage lists them. A new
+// option is a row here and the function it runs.
+const Option kOptions[] = {
+    {"--help", "-h", Arg::None, nullptr, "show this help and end", ShowHelp},
+    {"--version", nullptr, Arg::None, nullptr, "show the name and version and end", ShowVersion},
+    {"--edit", nullptr, Arg::Optional, "FILE.lvl", "open the cave editor on a cave file, or a new cave", Edit},
+    {"--caves", nullptr, Arg::Required, "NAME", "play your cave pack NAME", Caves},
+    {"--check-replay", nullptr, Arg::Required, "FILE",
+     "play a replay without a window and print where it ended", CheckReplay},
+};
+
+struct KeyLine {
+  const char* keys;
+  const char* what;
+};
+
+const KeyLine kKeys[] = {
+    {"Arrow keys", "walk up, down, left, right"},
+    {"Space", "take a swig of ale"},
+    {"F1", "help, and pause until you close it"},
+    {"Alt+Enter", "fullscreen and back"},
+};
+
+std::string Spelled(const Option& o) {
+  std::string s = o.shortName ? std::string(o.shortName) + ", " : std::string("    ");
+  s += o.name;
+  if (o.arg == Arg::Required) s += std::string(" ") + o.argName;
+  if (o.arg == Arg::Optional) s += std::string(" [") + o.argName + "]";
+  return s;
+}
+
+std::string Padded(std::string s, size_t width) {
+  if (s.size() < width) s.resize(width, ' ');
+  return s;
+}
+
+const Option* Find(std::string_view name) {
+  for (const Option& o : kOptions)
+    if (name == o.name || (o.shortName && name == o.shortName)) return &o;
+  return nullptr;
+}
+
+struct Chosen {
+  const Option* option;
+  std::optional<std::string> value;
+};
+
+}  // namespace
+
+std::string VersionLine() {
+  return std::string("Quarrow ") + std::to_string(QUARROW_VERSION_MAJOR) + "." + std::to_string(QUARROW_VERSION_MINOR) +
+         "." + std::to_string(QUARROW_VERSION_PATCH);
+}
+
+std::string Usage() {
+  std::ostringstream s;
+  s << "Usage: quarrow [OPTION]...\n"
+       "Quarrow, an arcade game: steer Tamrek the dwarf through fifty caves.\n"
+       "Without options it opens the game; the table of high scores opens after\n"
+       "the initials at the end of a game.\n\nOptions:\n";
+  size_t width = 0;
+  for (const Option& o : kOptions) width = std::max(width, Spelled(o).size());
+  for (const Option& o : kOptions) s << "  " << Padded(Spelled(o), width + 2) << o.help << "\n";
+  s << "\nKeys in play:\n";
+  width = 0;
+  for (const KeyLine& k : kKeys) width = std::max(width, std::string_view(k.keys).size());
+  for (const KeyLine& k : kKeys) s << "  " << Padded(k.keys, width + 2) << k.what << "\n";
+  s << "The screens around the game are used with the mouse; close the game's\n"
+       "window to leave a game. The cave editor's keys are in quarrow(6).\n\n";
+  s << "Files:\n"
+    << "  settings and high scores  " << plat::PlayerFilesFolder() << "/ (settings.txt, 1.sco)\n"
+    << "  cave packs                " << plat::PlayerFolderPath()
+    << "/caves/\n"
+    << "  caves, pictures, sounds   " << plat::BasePath() << "/ (data/, gfx/, SOMU/)\n";
+  return s.str();
+}
+
+std::optional<int> HandleCommandLine(int argc, const char* const* argv, StartUp& start, std::ostream& out,
+                                     std::ostream& err) {
+  // Everything is read first, so that a mistake anywhere ends the program
+  // before any option has done something.
+  std::vector<Chosen> chosen;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word.size() < 2 || word[0] != '-') return Refuse(err, "unexpected argument '" + word + "'");
+    std::string name = word;
+    std::optional<std::string> value;
+    if (const size_t eq = word.find('='); word.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = word.substr(0, eq);
+      value = word.substr(eq + 1);
+    }
+    const Option* o = Find(name);
+    if (!o) return Refuse(err, "unknown option '" + name + "'");
+    if (o->arg == Arg::None && value) return Refuse(err, "option '" + name + "' takes no argument");
+    if (o->arg != Arg::None && !value && i + 1 < argc) {
+      const bool next_is_option = argv[i + 1][0] == '-' && argv[i + 1][1] != '\0';
+      if (o->arg == Arg::Required || !next_is_option) value = argv[++i];
+    }
+    if (o->arg == Arg::Required && !value) return Refuse(err, "option '" + name + "' needs " + o->argName);
+    chosen.push_back({o, value});
+  }
+  for (const Chosen& c : chosen)
+    if (const Outcome end = c.option->run(c.value, start, out, err)) return end;
+  return std::nullopt;
+}
+
+}  // namespace quarrow

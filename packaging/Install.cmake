@@ -1,0 +1,72 @@
+# Installation and the Debian package. The layout follows the Debian policy
+# for games: the program in games/, its read-only files in share/games/quarrow/,
+# the player's own files never in either (the program keeps them in his data
+# folder). `cmake --install build --prefix DIR` gives the same layout under DIR.
+set(QUARROW_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
+set(QUARROW_GENERATED ${CMAKE_BINARY_DIR}/packaging)
+set(QUARROW_CONTACT "Quarrow team <quarrow@example.org>")
+set(QUARROW_HOMEPAGE "https://quarrow.example.org/")
+
+install(TARGETS quarrow RUNTIME DESTINATION ${QUARROW_INSTALL_BINDIR})
+# SOMU/ and gfx/ as whole folders: whatever the asset program writes is played or shown.
+install(DIRECTORY ${QUARROW_BIN}/gfx ${QUARROW_BIN}/SOMU DESTINATION ${QUARROW_INSTALL_FILESDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${QUARROW_INSTALL_FILESDIR}/data
+        FILES_MATCHING PATTERN "*.lvl" PATTERN "settings.txt" PATTERN "1.sco")
+install(FILES ${QUARROW_PACKAGING}/quarrow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${QUARROW_PACKAGING}/org.example.quarrow.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The icons at every size, drawn by the asset program.
+install(DIRECTORY ${QUARROW_BIN}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+# The manual page and the Debian change log, compressed as Debian wants them:
+# at the highest level and without a time stamp, so that every build gives
+# the same bytes.
+find_program(QUARROW_GZIP gzip REQUIRED)
+set(QUARROW_MANPAGE ${QUARROW_GENERATED}/quarrow.6.gz)
+set(QUARROW_CHANGELOG ${QUARROW_GENERATED}/changelog.Debian.gz)
+add_custom_command(
+  OUTPUT ${QUARROW_MANPAGE} ${QUARROW_CHANGELOG}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUARROW_GENERATED}
+  COMMAND sh -c "${QUARROW_GZIP} -9nc ${QUARROW_PACKAGING}/quarrow.6 > ${QUARROW_MANPAGE}"
+  COMMAND sh -c "${QUARROW_GZIP} -9nc ${QUARROW_PACKAGING}/changelog > ${QUARROW_CHANGELOG}"
+  DEPENDS ${QUARROW_PACKAGING}/quarrow.6 ${QUARROW_PACKAGING}/changelog
+  VERBATIM)
+add_custom_target(quarrow_docs ALL DEPENDS ${QUARROW_MANPAGE} ${QUARROW_CHANGELOG})
+install(FILES ${QUARROW_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${QUARROW_PACKAGING}/copyright ${QUARROW_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quarrow)
+
+# The change log's latest entry is the version being built.
+file(STRINGS ${QUARROW_PACKAGING}/changelog QUARROW_CHANGELOG_TOP LIMIT_COUNT 1)
+set(QUARROW_DEBIAN_REVISION 1)
+if(NOT QUARROW_CHANGELOG_TOP MATCHES "^quarrow \\(${PROJECT_VERSION}-${QUARROW_DEBIAN_REVISION}\\) ")
+  message(FATAL_ERROR "packaging/changelog does not start with version ${PROJECT_VERSION}-${QUARROW_DEBIAN_REVISION}")
+endif()
+
+set(CPACK_PACKAGE_NAME quarrow)
+set(CPACK_PACKAGE_VENDOR "The Quarrow team")
+set(CPACK_PACKAGE_CONTACT "${QUARROW_CONTACT}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade game: a dwarf in fifty caves of gems, trolls and rogues")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quarrow is a single-player arcade game. Steer Tamrek the dwarf through fifty
+caves of 18 by 18 cells, collecting rubies, emeralds, amethysts and diamonds
+while trolls and rogues roam. A troll's touch costs a life, a rogue steals every
+gem Tamrek carries, and a swig of ale lets him knock both out for a while.
+When every gem of a cave is taken, a key gem appears; take it and a portal
+opens to the next cave, against the cave's clock.
+
+It is played with the arrow keys, the space bar and F1 (or a game pad); the
+screens around the game are used with the mouse. Pictures, sounds and tunes are
+the game's own.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${QUARROW_DEBIAN_REVISION})
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUARROW_HOMEPAGE})
+# The libraries the binary links, as dpkg-shlibdeps finds them, and what it
+# reads at run time: the font of its texts and a General MIDI soundfont.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, timgm6mb-soundfont | fluid-soundfont-gm")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_GENERATOR DEB)
+include(CPack)

@@ -1,0 +1,97 @@
+// The options around the game: what each prints, where, and the status the
+// program ends with; nothing here opens a window.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+
+namespace {
+
+struct Run {
+  std::optional<int> status;
+  std::string out, err;
+};
+
+Run Call(std::vector<const char*> args) {
+  args.insert(args.begin(), "quarrow");
+  std::ostringstream out, err;
+  Run r;
+  r.status = quarrow::HandleCommandLine(static_cast<int>(args.size()), args.data(), out, err);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+TEST(CommandLine, WithoutOptionsTheGameStartsAndNothingIsPrinted) {
+  const Run r = Call({});
+  EXPECT_FALSE(r.status.has_value());
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(CommandLine, VersionPrintsTheNameAndVersionAndEnds) {
+  const Run r = Call({"--version"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, quarrow::VersionLine() + "\n");
+  EXPECT_EQ(r.out.rfind("Quarrow ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find(std::to_string(QUARROW_VERSION_MAJOR) + "." + std::to_string(QUARROW_VERSION_MINOR)),
+            std::string::npos);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(CommandLine, HelpNamesTheOptionsTheKeysAndThePlayersFiles) {
+  for (const char* spelling : {"--help", "-h"}) {
+    const Run r = Call({spelling});
+    ASSERT_EQ(r.status, 0) << spelling;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, quarrow::Usage());
+    for (const char* part : {"Usage: quarrow", "--help", "--version", "--edit [FILE.lvl]", "--caves NAME",
+                             "Arrow keys", "Space", "F1", "settings.txt", "1.sco", "caves/", "close the game's"})
+      EXPECT_NE(r.out.find(part), std::string::npos) << part;
+  }
+}
+
+TEST(CommandLine, UsageLinesFitATerminal) {
+  std::istringstream lines(quarrow::Usage());
+  for (std::string line; std::getline(lines, line);)
+    if (line.find('/') == std::string::npos) EXPECT_LE(line.size(), 80u) << line;  // paths are as long as they are
+}
+
+struct Mistake {
+  const char* name;
+  std::vector<const char*> args;
+  const char* says;
+};
+
+class CommandLineMistake : public ::testing::TestWithParam<Mistake> {};
+
+TEST_P(CommandLineMistake, PrintsTheUsageOnStandardErrorAndEndsWith2) {
+  const Run r = Call(GetParam().args);
+  ASSERT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(quarrow::Usage()), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineMistake,
+    ::testing::Values(Mistake{"UnknownLong", {"--fly"}, "unknown option '--fly'"},
+                      Mistake{"UnknownShort", {"-x"}, "unknown option '-x'"},
+                      Mistake{"UnknownWithValue", {"--fly=high"}, "unknown option '--fly'"},
+                      Mistake{"ValueForAFlag", {"--version=2"}, "takes no argument"},
+                      Mistake{"FileName", {"m1.lvl"}, "unexpected argument 'm1.lvl'"},
+                      Mistake{"LoneDash", {"-"}, "unexpected argument '-'"},
+                      // A mistake anywhere wins over an option that would end the program well.
+                      Mistake{"HelpThenUnknown", {"--help", "--fly"}, "unknown option '--fly'"},
+                      Mistake{"VersionThenFile", {"--version", "extra"}, "unexpected argument 'extra'"},
+                      Mistake{"CavesWithoutName", {"--caves"}, "needs NAME"},
+                      // --edit takes no option as its file: --help here is an option of its own.
+                      Mistake{"EditThenUnknown", {"--edit", "--fly"}, "unknown option '--fly'"},
+                      Mistake{"EditAndCaves", {"--edit", "a.lvl", "--caves", "deep"}, "cannot be used together"},
+                      Mistake{"TwoEdits", {"--edit", "--edit"}, "cannot be used together"}),
+    [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+}  // namespace

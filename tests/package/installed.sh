@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# An installed game never writes into its installation, whoever runs it (this
+# test may well run as root, who could). Installs the build into a folder of
+# its own, plays a scripted session in a real X server (options saved, the
+# table shown, a game started and left) and compares the installation before
+# and after; the player's files must be in his own data folder.
+#   installed.sh BUILD_DIR CMAKE XPROBE
+# Exits 77 (skipped) when no X server for tests is installed.
+set -u
+build=$(cd "$1" && pwd)
+cmake=$2
+xprobe=$3
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d /tmp/quarrow-installed.XXXXXX)
+prefix=$work/prefix
+home=$work/home
+own=$home/.local/share/quarrow
+xpid=""
+gpid=""
+stop_game() {
+  [ -n "$gpid" ] || return 0
+  kill "$gpid" 2>/dev/null
+  for _ in $(seq 20); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$gpid" 2>/dev/null
+  wait "$gpid" 2>/dev/null
+  gpid=""
+}
+cleanup() {
+  stop_game
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
+  exit 1
+}
+
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "install: $(tail "$work/install.log")"
+[ -x "$prefix/games/quarrow" ] || fail "no games/quarrow in the installation"
+[ -f "$prefix/share/games/quarrow/data/m1.lvl" ] || fail "no caves in share/games/quarrow/data"
+mkdir -p "$home"
+
+# Every file and folder of the installation: name, mode, size and contents.
+snapshot() {
+  (cd "$prefix" && find . -printf '%p %m %s %i %T@\n' | sort && find . -type f -exec md5sum {} + | sort)
+}
+snapshot >"$work/before"
+
+# The game is run as a player would: only HOME says where his files go.
+game() {
+  env -i PATH="$PATH" HOME="$home" DISPLAY="${DISPLAY:-}" SDL_AUDIODRIVER=dummy "$prefix/games/quarrow" "$@"
+}
+game --help >"$work/help.txt" || fail "--help ended with status $?"
+grep -q "$own" "$work/help.txt" || fail "--help does not name the player's folder $own: $(cat "$work/help.txt")"
+grep -q "$prefix/share/games/quarrow" "$work/help.txt" || fail "--help does not name the installed files"
+
+n=90
+for _ in 1 2 3 4 5; do
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xpid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break 2; sleep 0.1; done
+  kill "$xpid" 2>/dev/null
+  xpid=""
+  n=$((n + 1))
+done
+[ -n "$xpid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+
+# window W H [SECONDS]: waits for a mapped window of that size, prints "id x y".
+window() {
+  local w=$1 h=$2 t=${3:-15} line
+  for _ in $(seq $((t * 10))); do
+    line=$("$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { print $1, $2, $3; exit }')
+    [ -n "$line" ] && { echo "$line"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# settled W H: waits until the window of that size stays put, prints "id x y".
+settled() {
+  local a b
+  a=$(window "$1" "$2" 10) || return 1
+  for _ in $(seq 20); do
+    sleep 0.3
+    b=$(window "$1" "$2" 2) || return 1
+    [ "$a" = "$b" ] && { echo "$b"; return 0; }
+    a=$b
+  done
+  echo "$b"
+}
+gone() {
+  local w=$1 h=$2 t=${3:-10}
+  for _ in $(seq $((t * 10))); do
+    "$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { found = 1 } END { exit !found }' || return 0
+    sleep 0.1
+  done
+  return 1
+}
+click() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+}
+# close_by W H X Y: clicks the close button at X, Y until the window is gone.
+close_by() {
+  for _ in 1 2 3; do
+    click "$3" "$4"
+    gone "$1" "$2" 3 && return 0
+  done
+  return 1
+}
+
+MENU="794 575"; GAME="794 582"; OPTIONS="217 381"; TABLE="415 240"
+game >"$work/game.log" 2>&1 &
+gpid=$!
+read -r _ mx my < <(window $MENU 20) || fail "no menu"
+sleep 0.5
+click $((mx + 394)) $((my + 349))  # Options
+read -r _ ox oy < <(settled $OPTIONS) || fail "no options screen"
+click $((ox + 111)) $((oy + 287))  # Hard
+close_by $OPTIONS $((ox + 112)) $((oy + 349)) || fail "the options screen did not close"
+printf '1,1,2\r\n' | cmp -s - "$own/settings.txt" || fail "the settings were not saved in $own: $(od -c "$own/settings.txt" 2>&1)"
+echo "settings saved in the player's folder: $(od -An -c "$own/settings.txt" | tr -s ' ')"
+
+click $((mx + 394)) $((my + 387))  # High Scores
+read -r _ tx ty < <(settled $TABLE) || fail "no high-score table"
+close_by $TABLE $((tx + 208)) $((ty + 221)) || fail "the table did not close"
+[ -f "$own/1.sco" ] || fail "the high-score list was not started in $own"
+
+click $((mx + 394)) $((my + 311))  # Start Game
+read -r gid gx gy < <(window $GAME 15) || fail "no game window"
+xdotool mousemove $((gx + 700)) $((gy + 300))
+sleep 0.5
+xdotool keydown Right
+sleep 0.5
+xdotool keyup Right
+"$xprobe" close "$gid"
+gone $GAME 10 || fail "the game window did not close"
+read -r _ mx my < <(window $MENU 10) || fail "no menu after the game"
+sleep 0.5
+click $((mx + 394)) $((my + 501))  # Exit
+wait "$gpid"
+rc=$?
+gpid=""
+[ "$rc" -eq 0 ] || fail "the game ended with status $rc"
+
+snapshot >"$work/after"
+diff "$work/before" "$work/after" || fail "the game changed its installation"
+echo "the installation is unchanged; the player's folder holds: $(cd "$own" && ls | tr '\n' ' ')"
+echo "PASSED"

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Builds the Debian package into a folder of its own, asks lintian about it
+# and looks at what it holds: the layout of a Debian game and a hardened,
+# stripped binary.
+#   package.sh BUILD_DIR CPACK
+# Exits 77 (skipped) when the packaging tools are not installed.
+set -u
+build=$(cd "$1" && pwd)
+cpack=$2
+for tool in lintian dpkg-shlibdeps dpkg-deb readelf; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d /tmp/quarrow-deb.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+"$cpack" -G DEB -B "$work" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
+  fail "cpack: $(tail -20 "$work/cpack.log")"
+deb=$(ls "$work"/*.deb)
+echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+
+lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1
+status=$?
+grep -v 'running with root privileges' "$work/lintian.log"
+[ "$status" -eq 0 ] || fail "lintian"
+
+# What goes where.
+dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$work/files"
+for f in /usr/games/quarrow /usr/share/games/quarrow/data/m1.lvl /usr/share/games/quarrow/data/m50.lvl \
+  /usr/share/games/quarrow/data/settings.txt /usr/share/games/quarrow/data/1.sco \
+  /usr/share/games/quarrow/gfx/splash.bmp /usr/share/games/quarrow/SOMU/theme.mid \
+  /usr/share/man/man6/quarrow.6.gz /usr/share/doc/quarrow/copyright /usr/share/doc/quarrow/changelog.Debian.gz \
+  /usr/share/applications/quarrow.desktop /usr/share/metainfo/org.example.quarrow.metainfo.xml; do
+  grep -qx "$f" "$work/files" || fail "the package lacks $f"
+done
+for size in 16 32 48 64 128 256; do
+  grep -qx "/usr/share/icons/hicolor/${size}x${size}/apps/quarrow.png" "$work/files" || fail "no icon of $size pixels"
+done
+! grep -q '^/usr/bin/\|^/usr/lib/' "$work/files" || fail "files outside the places of a game: $(grep '^/usr/bin/\|^/usr/lib/' "$work/files")"
+
+dpkg-deb -f "$deb" Depends | tee "$work/depends"
+for p in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libc6 fonts-liberation2 timgm6mb-soundfont; do
+  grep -q "$p" "$work/depends" || fail "Depends does not name $p"
+done
+
+# The binary as Debian hardens it.
+dpkg-deb -x "$deb" "$work/root"
+bin=$work/root/usr/games/quarrow
+readelf -h "$bin" | grep -q 'Type:.*DYN' || fail "not a position-independent executable"
+readelf -d "$bin" | grep -q 'FLAGS_1.*PIE' || fail "not marked PIE"
+readelf -lW "$bin" | grep -q GNU_RELRO || fail "no RELRO"
+readelf -d "$bin" | grep -q 'BIND_NOW\|FLAGS.*NOW' || fail "no BIND_NOW"
+readelf --dyn-syms -W "$bin" | grep -q '__stack_chk_fail' || fail "no stack protector"
+readelf --dyn-syms -W "$bin" | grep -q '__[a-z_]*_chk@' || fail "no fortified functions"
+! readelf -S "$bin" | grep -q '\.debug_\|\.symtab' || fail "the binary is not stripped"
+echo "hardened: PIE, RELRO, BIND_NOW, stack protector, fortified functions; stripped"
+
+if command -v appstreamcli >/dev/null 2>&1; then
+  appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.quarrow.metainfo.xml" ||
+    fail "the AppStream metadata is not valid"
+fi
+# The icons have an alpha channel (PNG colour type 6) at the size their folder names.
+for size in 16 32 48 64 128 256; do
+  icon=$work/root/usr/share/icons/hicolor/${size}x${size}/apps/quarrow.png
+  head=$(od -An -tx1 -j16 -N10 "$icon" | tr -d ' \n')
+  [ "$head" = "$(printf '%08x%08x0806' "$size" "$size")" ] || fail "icon $size: width, height, depth and type are $head"
+done
+echo "PASSED"
