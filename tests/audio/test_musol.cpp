@@ -89,7 +89,7 @@ class MuSolTest : public testing_support::HeadlessTest {
   fs::path root;
 };
 
-TEST_F(MuSolTest, AudioCountDeclaresSlotsZeroToCountAndIgnoresTracksOutside) {
+TEST_F(MuSolTest, AudioCountSetsSlots0ToCountOnly) {
   MuSol().AudioCount(16);
   EXPECT_EQ(MuSol().TrackFiles().size(), 17u);
   MuSol().AddTrack(17, "x.wav");
@@ -111,7 +111,7 @@ TEST_F(MuSolTest, ALoadedSetPlaysMusicAndOverlappingEffects) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(MuSolTest, TheOptionsGateMusicAndEffectsAtTheMomentOfTheCall) {
+TEST_F(MuSolTest, OptionsGateMusicAndEffectsAtEachCall) {
   LoadSet(3);
   MuSolVar::MusicOn = 0;
   MuSol().Hear(0);
@@ -123,7 +123,7 @@ TEST_F(MuSolTest, TheOptionsGateMusicAndEffectsAtTheMomentOfTheCall) {
   EXPECT_EQ(MuSol().Played(), (std::vector<int16_t>{3, 0}));
 }
 
-TEST_F(MuSolTest, AFailedInitShowsItsMessageOnceAndLeavesTheManagerSilent) {
+TEST_F(MuSolTest, FailedInitToldOnceAndManagerSilent) {
   struct Case {
     const char* what;
     std::string music;
@@ -153,7 +153,7 @@ TEST_F(MuSolTest, AFailedInitShowsItsMessageOnceAndLeavesTheManagerSilent) {
   }
 }
 
-TEST_F(MuSolTest, AfterCleanupEverySlotIsSilentAndCleanupTwiceIsHarmless) {
+TEST_F(MuSolTest, CleanupSilencesAllAndTwiceIsHarmless) {
   LoadSet(3);
   MuSol().StopMusic();
   MuSol().CleanupAudio();

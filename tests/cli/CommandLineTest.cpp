@@ -2,6 +2,7 @@
 // program ends with; nothing here opens a window.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,30 +11,30 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
   std::optional<int> status;
   std::string out, err;
 };
 
-Run Call(std::vector<const char*> args) {
+Outcome Call(std::vector<const char*> args) {
   args.insert(args.begin(), "quarrow");
   std::ostringstream out, err;
-  Run r;
+  Outcome r;
   r.status = quarrow::HandleCommandLine(static_cast<int>(args.size()), args.data(), out, err);
   r.out = out.str();
   r.err = err.str();
   return r;
 }
 
-TEST(CommandLine, WithoutOptionsTheGameStartsAndNothingIsPrinted) {
-  const Run r = Call({});
+TEST(CommandLine, NoOptionsStartTheGameSilently) {
+  const Outcome r = Call({});
   EXPECT_FALSE(r.status.has_value());
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
 }
 
 TEST(CommandLine, VersionPrintsTheNameAndVersionAndEnds) {
-  const Run r = Call({"--version"});
+  const Outcome r = Call({"--version"});
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.out, quarrow::VersionLine() + "\n");
   EXPECT_EQ(r.out.rfind("Quarrow ", 0), 0u) << r.out;
@@ -42,9 +43,9 @@ TEST(CommandLine, VersionPrintsTheNameAndVersionAndEnds) {
   EXPECT_EQ(r.err, "");
 }
 
-TEST(CommandLine, HelpNamesTheOptionsTheKeysAndThePlayersFiles) {
+TEST(CommandLine, HelpNamesOptionsKeysAndFiles) {
   for (const char* spelling : {"--help", "-h"}) {
-    const Run r = Call({spelling});
+    const Outcome r = Call({spelling});
     ASSERT_EQ(r.status, 0) << spelling;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, quarrow::Usage());
@@ -66,10 +67,10 @@ struct Mistake {
   const char* says;
 };
 
-class CommandLineMistake : public ::testing::TestWithParam<Mistake> {};
+class Refused : public ::testing::TestWithParam<Mistake> {};
 
-TEST_P(CommandLineMistake, PrintsTheUsageOnStandardErrorAndEndsWith2) {
-  const Run r = Call(GetParam().args);
+TEST_P(Refused, UsageOnStderrAndStatus2) {
+  const Outcome r = Call(GetParam().args);
   ASSERT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
@@ -77,7 +78,7 @@ TEST_P(CommandLineMistake, PrintsTheUsageOnStandardErrorAndEndsWith2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLineMistake,
+    Cli, Refused,
     ::testing::Values(Mistake{"UnknownLong", {"--fly"}, "unknown option '--fly'"},
                       Mistake{"UnknownShort", {"-x"}, "unknown option '-x'"},
                       Mistake{"UnknownWithValue", {"--fly=high"}, "unknown option '--fly'"},

@@ -132,7 +132,7 @@ TEST_F(DisplayTest, TransparentColoursFollowTheKindOfPicture) {
   EXPECT_EQ(Cell(10, 11, 1, 1), kBackground);   // black around Tamrek is not
 }
 
-TEST_F(DisplayTest, AFreshTrollIsInvisibleAndADirectionlessOneFacesDown) {
+TEST_F(DisplayTest, FreshTrollHiddenDirectionlessFacesDown) {
   s.Trolls.push_back(Actor{4, 0, 64, 64, 64, 64});
   s.Trolls.push_back(Actor{0, 5, 128, 64, 128, 64});
   DrawArena(s);
@@ -140,7 +140,7 @@ TEST_F(DisplayTest, AFreshTrollIsInvisibleAndADirectionlessOneFacesDown) {
   EXPECT_EQ(At(128 + 5, 64 + 5), kTrollDown);
 }
 
-TEST_F(DisplayTest, DyingTamrekIsHiddenAtStepSeventeenAndShownDyingBelow) {
+TEST_F(DisplayTest, DyingTamrekIsHiddenFromStepSeventeen) {
   s.PlayerDying = kTrue;
   s.PlayerStep = 17;
   DrawArena(s);
@@ -174,7 +174,7 @@ TEST_F(DisplayTest, KeyGemFrameZeroIsDrawnAsOneAndBecomesOne) {
   EXPECT_EQ(At(512 + 16, 32 + 16), kKey2);
 }
 
-TEST_F(DisplayTest, AMissingPictureNamesTheFileAndKeepsThePreviousSprites) {
+TEST_F(DisplayTest, MissingPictureNamedOldSpritesKept) {
   fs::remove(root / "gfx" / "troll_lt_9.bmp");
   std::string error;
   EXPECT_FALSE(LoadSprites(&error));

@@ -81,7 +81,7 @@ TEST_F(GameEndTest, EveryWayOutOfThePromptLeadsToTheMenu) {
   }
 }
 
-TEST_F(GameEndTest, UnchangedOrEmptiedInitialsAreStoredAsTheyAre) {
+TEST_F(GameEndTest, UnchangedOrEmptyInitialsStoredAsIs) {
   struct Case {
     std::vector<plat::Key> keys;
     const char* stored;
@@ -107,7 +107,7 @@ TEST_F(GameEndTest, AWonGameIsCongratulated) {
   EXPECT_EQ(Control<plat::Label>("frmInitials", "Label1", 2)->Caption(), "Congratulations!");
 }
 
-TEST_F(GameEndTest, AScoreThatCannotBeSavedIsToldAndTheOldFileKept) {
+TEST_F(GameEndTest, UnsavableScoreToldAndOldFileKept) {
   const std::string before = "5,\"1 - A\",\"OLD\"\r\n";
   WriteData("1.sco", before);
   frontend::beforeReplaceHook = [](const std::string&) { return false; };

@@ -26,7 +26,7 @@ class HighScoresTest : public FrontEndTest {
   }
 };
 
-TEST_F(HighScoresTest, ARowIsScoreLevelAndPlayerWithTheirSpacing) {
+TEST_F(HighScoresTest, RowIsScoreLevelPlayerWithSpacing) {
   EXPECT_EQ(frontend::HighScoreRow({980, "7 - Deep Hall", "ABC"}),
             "980          Level: 7 - Deep Hall       Player: ABC");
   EXPECT_EQ(frontend::HighScoreRow({0, "1 - A", ""}), "0          Level: 1 - A       Player: ");
@@ -70,7 +70,7 @@ TEST_F(HighScoresTest, InitialsKeepThreeCharactersAndNoQuote) {
   EXPECT_EQ(frontend::StoredInitials("\xC3\x84" "BCD"), "\xC3\x84" "BC");
 }
 
-TEST_F(HighScoresTest, AMissingFileIsEmptyAndTheFirstSaveCreatesIt) {
+TEST_F(HighScoresTest, MissingFileIsEmptyFirstSaveMakesIt) {
   EXPECT_TRUE(frontend::ReadHighScores().empty());
   ASSERT_TRUE(Append({980, "7 - Deep Hall", "ABC"}));
   EXPECT_EQ(ReadData("1.sco"), "980,\"7 - Deep Hall\",\"ABC\"\r\n");
@@ -100,7 +100,7 @@ TEST_F(HighScoresTest, ASaveAppendsAndKeepsEveryEarlierByte) {
   EXPECT_EQ(records.back(), (HighScoreRecord{3, "4 - Low", "LOW"}));  // lowest, and still last
 }
 
-TEST_F(HighScoresTest, ALastLineWithoutLineBreakIsEndedBeforeTheNewOne) {
+TEST_F(HighScoresTest, UnendedLastLineEndedBeforeTheNew) {
   WriteData("1.sco", "100,\"1 - A\",\"XY\"");
   ASSERT_TRUE(Append({7, "2 - B", "Q"}));
   EXPECT_EQ(ReadData("1.sco"), "100,\"1 - A\",\"XY\"\r\n7,\"2 - B\",\"Q\"\r\n");
@@ -115,19 +115,19 @@ TEST_F(HighScoresTest, ACommaInTheLevelNameRoundTrips) {
   EXPECT_EQ(frontend::HighScoreRow(records[0]), "42          Level: 3 - Hall, East       Player: AB");
 }
 
-TEST_F(HighScoresTest, AQuoteInTheInitialsIsLeftOutSoTheLineReadsBack) {
+TEST_F(HighScoresTest, QuoteInInitialsLeftOutLineReadsBack) {
   ASSERT_TRUE(Append({9, "1 - A", "Q\"R"}));
   EXPECT_EQ(ReadData("1.sco"), "9,\"1 - A\",\"QR\"\r\n");
   ASSERT_EQ(frontend::ReadHighScores().size(), 1u);
   EXPECT_EQ(frontend::ReadHighScores()[0].player, "QR");
 }
 
-TEST_F(HighScoresTest, ALineBreakInALevelNameCannotSplitTheRecord) {
+TEST_F(HighScoresTest, LineBreakInLevelNameCannotSplit) {
   ASSERT_TRUE(Append({9, "1 - Two\r\nLines", "A"}));
   EXPECT_EQ(ReadData("1.sco"), "9,\"1 - Two  Lines\",\"A\"\r\n");
 }
 
-TEST_F(HighScoresTest, ASaveInterruptedBeforeTheSwapLeavesTheOldFileWhole) {
+TEST_F(HighScoresTest, SaveCutBeforeSwapLeavesOldFileWhole) {
   const std::string before = "100,\"1 - A\",\"XY\"\r\ngarbage\r\n";
   WriteData("1.sco", before);
   std::string written;

@@ -36,7 +36,7 @@ class ScreensTest : public FrontEndTest {
 
 std::vector<int16_t> Slots(std::initializer_list<int16_t> s) { return s; }
 
-TEST_F(ScreensTest, StartUpShowsThePictureForThreeSecondsThenTheMenu) {
+TEST_F(ScreensTest, StartUpPictureThreeSecondsThenMenu) {
   WriteData("settings.txt", "1,1,2\r\n");
   app().Load<frontend::frmSplash>().Show();
   app().RunFor(2999);
@@ -102,7 +102,7 @@ TEST_F(ScreensTest, ExitButtonAndCloseBoxBothEndTheProgram) {
   }
 }
 
-TEST_F(ScreensTest, OptionsChangedOnTheScreenAreSavedByItsButton) {
+TEST_F(ScreensTest, OptionsAreSavedByTheScreensButton) {
   WriteData("settings.txt", "0,1,0\r\n");
   frontend::LoadSettings();
   ShowMenu();
@@ -167,7 +167,7 @@ TEST_F(ScreensTest, ADifficultyOutsideTheRangeIsReadAsNormal) {
   EXPECT_EQ(ReadData("settings.txt"), "0,0,1\r\n");
 }
 
-TEST_F(ScreensTest, AMissingSettingsFileIsCreatedByTheOptionsButton) {
+TEST_F(ScreensTest, MissingSettingsMadeByOptionsButton) {
   MuSolVar::MusicOn = -1;
   app().Load<frontend::frmOptions>().Show();
   EXPECT_EQ(Fore("frmOptions", "Label1", 0), kWhite);
@@ -187,7 +187,7 @@ TEST_F(ScreensTest, ASettingsFileThatCannotBeWrittenIsToldOnce) {
   EXPECT_NE(messages[0].text.find("data/settings.txt"), std::string::npos) << messages[0].text;
 }
 
-TEST_F(ScreensTest, TheTableShowsEveryRecordInFileOrderAndScrolls) {
+TEST_F(ScreensTest, TableShowsAllRecordsInOrderAndScrolls) {
   std::string file = "980,\"7 - Deep Hall\",\"ABC\"\r\nthis line is no record\r\n";
   for (int i = 0; i < 30; ++i) file += std::to_string(i) + ",\"1 - A\",\"X\"\r\n";
   WriteData("1.sco", file);
@@ -214,7 +214,7 @@ TEST_F(ScreensTest, AnEmptyOrMissingFileGivesAnEmptyTable) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(ScreensTest, TheLoadingWindowComesAndGoesThroughTheGamesHooks) {
+TEST_F(ScreensTest, LoadingWindowComesAndGoesByGameHooks) {
   quarrow::Screens().showLoading();
   EXPECT_EQ(Caption("frmLoading", "Label1"), "Loading...");
   quarrow::Screens().unloadLoading();

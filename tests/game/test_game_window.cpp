@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 using GameWindowTest = test::GameWindowFixture;
 
-TEST_F(GameWindowTest, LoadStartsLevelOneWithItsLabelsTimersAndMusic) {
+TEST_F(GameWindowTest, LoadStartsLevelOneLabelsTimersMusic) {
   LevelSpec level;
   level.Title = "First Steps";
   Level("m1", level);
@@ -51,7 +51,7 @@ TEST_F(GameWindowTest, LoadStartsLevelOneWithItsLabelsTimersAndMusic) {
   EXPECT_EQ(MuSol().Played().front(), 0);
 }
 
-TEST_F(GameWindowTest, AnArrowKeyWalksTamrekOneCellOnThePlayField) {
+TEST_F(GameWindowTest, ArrowKeyWalksTamrekOneCell) {
   Level("m1", LevelSpec{});
   ShowGameWindow();
   ASSERT_NE(Window(), nullptr);
@@ -100,7 +100,7 @@ TEST_F(GameWindowTest, HelpPausesTheClockUntilItCloses) {
   EXPECT_LT(Game().TimeLeft, timeAtClose);  // running again
 }
 
-TEST_F(GameWindowTest, ClosingTheWindowStopsEverythingAndShowsTheMenu) {
+TEST_F(GameWindowTest, ClosingStopsEverythingShowsMenu) {
   Level("m1", LevelSpec{});
   ShowGameWindow();
   script.Close(500, "frmGame");
@@ -111,7 +111,7 @@ TEST_F(GameWindowTest, ClosingTheWindowStopsEverythingAndShowsTheMenu) {
   EXPECT_FALSE(MuSol().Ready());
 }
 
-TEST_F(GameWindowTest, ABrokenLevelFileIsOneMessageAndBackToTheMenu) {
+TEST_F(GameWindowTest, BrokenLevelIsOneMessageThenMenu) {
   std::ofstream(root / "data" / "m1.lvl") << "Broken Cave\n1\nhall.mid\n1\n300\n";
   ShowGameWindow();
   ASSERT_EQ(messages.size(), 1u);
@@ -122,7 +122,7 @@ TEST_F(GameWindowTest, ABrokenLevelFileIsOneMessageAndBackToTheMenu) {
   EXPECT_EQ(messages.size(), 1u);
 }
 
-TEST_F(GameWindowTest, AMissingPictureIsOneMessageNamingItAndBackToTheMenu) {
+TEST_F(GameWindowTest, MissingPictureOneMessageThenMenu) {
   fs::remove(root / "gfx");
   fs::create_directory(root / "gfx");
   for (const auto& e : fs::directory_iterator(fs::path(bin) / "gfx"))
@@ -135,7 +135,7 @@ TEST_F(GameWindowTest, AMissingPictureIsOneMessageNamingItAndBackToTheMenu) {
   EXPECT_EQ(menus, 1);
 }
 
-TEST_F(GameWindowTest, TheLastLifeLostToTheClockEndsInTheInitialsPrompt) {
+TEST_F(GameWindowTest, LastLifeLostToClockEndsInInitials) {
   LevelSpec level;
   level.LevelTime = level.TimeLeft = "0";
   Level("m1", level);

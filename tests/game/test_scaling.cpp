@@ -33,7 +33,7 @@ class ScaledGameTest : public test::GameWindowFixture {
   }
 };
 
-TEST_F(ScaledGameTest, AtScaleTwoThePlayFieldIsTwoByTwoCopiesOfTheFrame) {
+TEST_F(ScaledGameTest, AtScaleTwoEachPixelIsTwoByTwo) {
   app().forcedScale = 2;
   ShowGameWindow();
   frmGame* g = Window();
@@ -105,7 +105,7 @@ TEST_F(ScaledGameTest, ThePadWalksTamrekLikeTheArrowKey) {
   }
 }
 
-TEST_F(ScaledGameTest, APadPulledOutMidWalkLetsTamrekStopAndStartIsTheHelpKey) {
+TEST_F(ScaledGameTest, PadOutMidWalkStopsTamrekStartIsHelp) {
   bool helped = false;
   Screens().showHelp = [&] { helped = true; };
   ShowGameWindow();
@@ -123,7 +123,7 @@ TEST_F(ScaledGameTest, APadPulledOutMidWalkLetsTamrekStopAndStartIsTheHelpKey) {
   EXPECT_TRUE(helped);
 }
 
-TEST_F(ScaledGameTest, AltEnterTogglesFullscreenAndBackWithThePlayFieldInShape) {
+TEST_F(ScaledGameTest, AltEnterFullscreenKeepsPlayFieldShape) {
   app().forcedScale = 2;
   ShowGameWindow();
   frmGame* g = Window();

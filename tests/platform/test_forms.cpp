@@ -38,7 +38,7 @@ TEST_F(FormTest, ScriptedClickReachesTheControlWithItsIndex) {
   EXPECT_EQ(f.clicked, 3);
 }
 
-TEST_F(FormTest, TextBoxReplacesItsSelectedTextAndKeepsItsMaximumLength) {
+TEST_F(FormTest, TextBoxReplacesSelectionKeepsMaxLength) {
   auto& f = app().Load<Screen>();
   f.Show();
   script.Type(10, "x");

@@ -37,9 +37,9 @@ struct LayoutCase {
   bool installed;
 };
 
-class FindLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+class LayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
-TEST_P(FindLayoutTest, FindsTheGamesFilesFromTheExecutablesFolder) {
+TEST_P(LayoutTest, FoundFromTheExecutable) {
   const LayoutCase& c = GetParam();
   const fs::path root = TempRoot("layout");
   for (const char* f : c.folders) fs::create_directories(root / f);
@@ -50,7 +50,7 @@ TEST_P(FindLayoutTest, FindsTheGamesFilesFromTheExecutablesFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Places, FindLayoutTest,
+    Places, LayoutTest,
     ::testing::Values(
         LayoutCase{"BuildTree", {"build/bin/data", "build/bin/gfx"}, "build/bin", "build/bin", false},
         LayoutCase{"Installed", {"usr/games", "usr/share/games/quarrow/data"}, "usr/games", "usr/share/games/quarrow", true},
@@ -67,15 +67,15 @@ struct DataHomeCase {
   const char* folder;
 };
 
-class PlayerDataFolderTest : public ::testing::TestWithParam<DataHomeCase> {};
+class DataHome : public ::testing::TestWithParam<DataHomeCase> {};
 
-TEST_P(PlayerDataFolderTest, FollowsTheXdgRules) {
+TEST_P(DataHome, FollowsTheXdgRules) {
   const DataHomeCase& c = GetParam();
   EXPECT_EQ(plat::PlayerDataFolder(c.xdg, c.home), c.folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Env, PlayerDataFolderTest,
+    Env, DataHome,
     ::testing::Values(DataHomeCase{"XdgSet", "/x/data", "/home/a", "/x/data/quarrow"},
                       DataHomeCase{"XdgTrailingSlash", "/x/data/", "/home/a", "/x/data/quarrow"},
                       DataHomeCase{"XdgUnset", nullptr, "/home/a", "/home/a/.local/share/quarrow"},
@@ -135,7 +135,7 @@ TEST_F(PlayerFiles, InstalledTheyStartFromTheInstalledCopy) {
   EXPECT_EQ(plat::PlayerFolder(), (root / "home").string());
 }
 
-TEST_F(PlayerFiles, InstalledTheyComeFromTheFolderOfEarlierVersions) {
+TEST_F(PlayerFiles, InstalledTheyComeFromEarlierVersions) {
   fs::create_directories(root / "xdg" / "Quarrow" / "quarrow");
   std::ofstream(root / "xdg" / "Quarrow" / "quarrow" / "settings.txt", std::ios::binary) << "0,0,2\r\n";
   plat::SetPlayerFolderForTests(true, (root / "xdg" / "quarrow").string());

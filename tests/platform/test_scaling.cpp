@@ -23,7 +23,7 @@ struct FitCase {
   Rect view;
 };
 
-TEST(FitCanvas, WholeScaleWhenItFitsElseTheNearestFitOfTheSameShape) {
+TEST(FitCanvas, WholeScaleIfItFitsElseSameShape) {
   const FitCase cases[] = {
       {794, 582, 794, 582, 1, {0, 0, 794, 582}},            // a window of its own size
       {794, 582, 1588, 1164, 2, {0, 0, 1588, 1164}},        // a window at scale 2
@@ -42,7 +42,7 @@ TEST(FitCanvas, WholeScaleWhenItFitsElseTheNearestFitOfTheSameShape) {
   }
 }
 
-TEST(WindowScale, LargestWholeScaleWithinNinetyPercentOfTheScreen) {
+TEST(WindowScale, LargestWholeScaleInNinetyPercent) {
   struct Case {
     int w, h, screenW, screenH, scale;
   } cases[] = {
@@ -97,7 +97,7 @@ struct Menu : Form {
   std::vector<int> pressed;
 };
 
-TEST_F(ScalingTest, AClickOnAButtonsScaledPlacePressesThatButton) {
+TEST_F(ScalingTest, ClickOnScaledButtonPressesIt) {
   for (int k : {1, 2, 3}) {
     app().Reset();
     app().forcedScale = k;
@@ -120,7 +120,7 @@ TEST_F(ScalingTest, AClickOnAButtonsScaledPlacePressesThatButton) {
   }
 }
 
-TEST_F(ScalingTest, PicturesBecomeSquaresOfPixelsAndTextIsDrawnAtTheLargerSize) {
+TEST_F(ScalingTest, PixelsBecomeSquaresTextDrawnLarger) {
   struct Panel : Form {
     Panel() : Form("frmPanel", 120, 60) {
       SetBackColor(Color{0, 0, 0});
@@ -273,7 +273,7 @@ TEST_F(ScalingTest, AltEnterGoesFullscreenWithBarsAndComesBack) {
   EXPECT_EQ(f.pressed, 2);
 }
 
-TEST_F(ScalingTest, EnterWithoutAltOrOnAFormThatMayNotGoFullscreenStaysInTheWindow) {
+TEST_F(ScalingTest, PlainEnterOrFixedFormStaysWindowed) {
   auto& f = app().Load<Board>();
   f.AllowFullscreen(false);
   f.Show();
@@ -286,7 +286,7 @@ TEST_F(ScalingTest, EnterWithoutAltOrOnAFormThatMayNotGoFullscreenStaysInTheWind
   EXPECT_FALSE(f.Fullscreen());
 }
 
-TEST_F(ScalingTest, AModalFormOpenedOverAFullscreenWindowIsOnTopAndWorks) {
+TEST_F(ScalingTest, ModalOverFullscreenIsOnTopAndWorks) {
   auto& board = app().Load<Board>();
   board.Show();
   board.SetFullscreen(true);
@@ -314,7 +314,7 @@ struct Field : Form {
   Field() : Form("frmField", 100, 100) {}
 };
 
-TEST_F(ScalingTest, PadButtonsAreHeldExactlyWhileHeldLikeTheirKeys) {
+TEST_F(ScalingTest, PadButtonsHeldExactlyLikeTheirKeys) {
   app().Load<Field>().Show();
   const struct {
     PadButton button;
@@ -355,7 +355,7 @@ TEST_F(ScalingTest, AKeyIsHeldWhileTheKeyboardOrAPadHoldsIt) {
   EXPECT_FALSE(app().KeyHeld(Key::Right));
 }
 
-TEST_F(ScalingTest, AQuickPadTapBetweenTwoMomentsStillCountsOnce) {
+TEST_F(ScalingTest, QuickPadTapBetweenMomentsCounts) {
   auto& f = app().Load<Field>();
   f.Show();
   KeyReader keys(f);
@@ -370,7 +370,7 @@ TEST_F(ScalingTest, AQuickPadTapBetweenTwoMomentsStillCountsOnce) {
   EXPECT_FALSE(keys.Held(Key::Space));
 }
 
-TEST_F(ScalingTest, TheLeftStickHoldsTheArrowsPastHalfWayAndLetsGoNearTheMiddle) {
+TEST_F(ScalingTest, LeftStickHoldsArrowsPastHalfWay) {
   app().Load<Field>().Show();
   const struct {
     PadAxis axis;
@@ -400,7 +400,7 @@ TEST_F(ScalingTest, TheLeftStickHoldsTheArrowsPastHalfWayAndLetsGoNearTheMiddle)
   }
 }
 
-TEST_F(ScalingTest, APadPulledOutLetsGoOfWhatItHeldAndANewOneIsPickedUp) {
+TEST_F(ScalingTest, PadOutLetsGoAndANewOneIsPickedUp) {
   app().Load<Field>().Show();
   script.PadAdded(5, 4);
   script.PadButtonDown(10, 4, PadButton::DpadLeft);

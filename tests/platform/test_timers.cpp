@@ -24,7 +24,7 @@ class TimerForm : public Form {
 
 class TimerTest : public testing_support::HeadlessTest {};
 
-TEST_F(TimerTest, TicksComeAtTheirPeriodsInCreationOrderWhenDueTogether) {
+TEST_F(TimerTest, TicksKeepPeriodsAndCreationOrder) {
   std::vector<std::string> log;
   auto& f = app().Load<TimerForm>(log);
   f.Show();

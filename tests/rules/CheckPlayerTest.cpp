@@ -29,7 +29,7 @@ class CheckPlayerTest : public RulesTest {
   }
 };
 
-TEST_F(CheckPlayerTest, ContactIsStrictlyWithinSixteenPixelsOnBothAxes) {
+TEST_F(CheckPlayerTest, ContactIsWithinSixteenPixelsBothAxes) {
   struct Case {
     int Dx, Dy;
     bool Touches;
@@ -155,7 +155,7 @@ TEST_F(CheckPlayerTest, NoPickupOfAGemValueFiveNorWhileDying) {
   EXPECT_EQ(ui.Only({"hear", "info"}), (std::vector<std::string>{"hear 4", "info 9 1"}));
 }
 
-TEST_F(CheckPlayerTest, KeyGemShowsWhenAllGemsAreTakenAndIsTakenInItsCell) {
+TEST_F(CheckPlayerTest, KeyGemShowsWhenGemsAreGoneAndIsTaken) {
   s.GemsInLevel = 2;
   s.GemsTaken = 1;
   s.GemMap(9, 9).Kind = 2;
@@ -262,7 +262,7 @@ TEST_F(CheckPlayerTest, ThePortalLoadsTheNextLevelInOrder) {
   EXPECT_EQ(s.AleCount, 3);
 }
 
-TEST_F(CheckPlayerTest, AMissingNextLevelStopsTheCallAfterReporting) {
+TEST_F(CheckPlayerTest, MissingNextLevelReportedAndStops) {
   OpenPortalUnderTamrek();
   s.AleMap(10, 11) = 1;
   s.LifeProgress = 4999;

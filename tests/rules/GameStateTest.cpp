@@ -113,7 +113,7 @@ TEST(Resets, NewGameStartsFromScratchWhateverTheLastGameLeft) {
   EXPECT_EQ(s.PlayerStep, 17);
 }
 
-TEST(Resets, ResetForLevelKeepsWhatIsCarriedOverAndWritesTheGemLabels) {
+TEST(Resets, ResetForLevelKeepsCarriedAndWritesGems) {
   GameState s;
   FakeUi ui;
   s.Score = 500;

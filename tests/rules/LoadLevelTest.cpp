@@ -108,7 +108,7 @@ TEST_F(LoadLevelTest, BuildsTheLevelFromTheFile) {
                                               "info 3 0", "info 9 3"}));
 }
 
-TEST_F(LoadLevelTest, KeyGemAndPortalTakeOppositeCornersFromTheDraw) {
+TEST_F(LoadLevelTest, KeyGemAndPortalInOppositeDrawnCorners) {
   Write("m1", LevelSpec{});
   std::set<std::pair<int, int>> keyCorners;
   for (uint64_t seed = 1; seed <= 60; ++seed) {
@@ -135,7 +135,7 @@ TEST_F(LoadLevelTest, ALevelWithoutGemsCountsNone) {
   EXPECT_EQ(s.GemsInLevel, 0);
 }
 
-TEST_F(LoadLevelTest, ABadFileLeavesTheStateAloneAndIsReportedOnce) {
+TEST_F(LoadLevelTest, BadFileLeavesStateAndIsReportedOnce) {
   LevelSpec good;
   good.Trolls = {{64, 64, 1}};
   Write("m1", good);

@@ -43,7 +43,7 @@ TEST_F(MonsterTest, SteersOnlyOnACellAndStepsTwoPixels) {
   EXPECT_EQ(s.Trolls[0].Step, 2);
 }
 
-TEST_F(MonsterTest, AFreshMonsterTurnsFirstAndMovesFromItsSecondTick) {
+TEST_F(MonsterTest, FreshMonsterTurnsThenMovesNextTick) {
   s.Trolls = {ActorAt(256, 256, 4, 0)};
   s.Rogues = {ActorAt(128, 128, 2, 0)};
   MovementTick(s, ui);
@@ -59,7 +59,7 @@ TEST_F(MonsterTest, AFreshMonsterTurnsFirstAndMovesFromItsSecondTick) {
   EXPECT_EQ(t.Step, 2);
 }
 
-TEST_F(MonsterTest, AWallAheadAlwaysTurnsToAnOpenWayWithEqualChances) {
+TEST_F(MonsterTest, WallAheadTurnsToAnOpenWayEvenly) {
   s.WallMap(9, 8) = 1;  // above (9, 9)
   const auto counts = SteerMany(9, 9, 1, false, 3000);
   EXPECT_EQ(counts[1], 0);
@@ -95,7 +95,7 @@ TEST_F(MonsterTest, TrollsChaseAsFarAsTheDifficultyLets) {
   }
 }
 
-TEST_F(MonsterTest, SidewaysChaseForTrollsOnlyFromNormalAndNeverForRogues) {
+TEST_F(MonsterTest, SidewaysChaseTrollsFromNormalNoRogues) {
   struct Case {
     int16_t Difficulty;
     bool Rogue;
@@ -190,7 +190,7 @@ TEST(ChaseRange, ByDifficulty) {
   EXPECT_EQ(ChaseRange(-1), 0);
 }
 
-TEST_F(MonsterTest, TheMovementTickChecksContactAfterEveryoneMoved) {
+TEST_F(MonsterTest, ContactCheckedAfterEveryoneMoved) {
   // The troll steps onto Tamrek's reach in this very tick, and he walks into it.
   PlaceTamrek(9, 9);
   s.Trolls = {ActorAt(256 + 18, 256, 3, 5)};

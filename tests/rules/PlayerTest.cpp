@@ -69,7 +69,7 @@ TEST_F(PlayerTest, ArrowsWallsAndTheEdgeOfTheGrid) {
   }
 }
 
-TEST_F(PlayerTest, AMoveRunsSixteenStepsAndEndsEvenIfTheArrowIsReleased) {
+TEST_F(PlayerTest, AMoveRunsSixteenStepsEvenIfReleased) {
   PlaceTamrek(9, 12);
   ui.Held = {GameKey::Right};
   PlayerInput(s, ui);
@@ -142,7 +142,7 @@ TEST_F(PlayerTest, ARespawnedTamrekIsReadyAfterOneMovementTick) {
   EXPECT_EQ(s.PlayerStep, 17);
 }
 
-TEST_F(PlayerTest, TamrekPutBackAtTheStartStandsStillWhateverMoveWasUnderWay) {
+TEST_F(PlayerTest, PutBackAtStartTamrekStandsStill) {
   // Entering the portal or dying in the middle of a move must not carry him
   // on from the start cell: that move would run 34 pixels without a wall test.
   s.WallMap(10, 12) = 1;

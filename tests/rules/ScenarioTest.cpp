@@ -42,7 +42,7 @@ class ScenarioTest : public RulesTest, public testing::WithParamInterface<int> {
   int64_t next_ = 20;  // the first input tick
 };
 
-TEST_P(ScenarioTest, FromTheGemsThroughThePortalToTheSecondCave) {
+TEST_P(ScenarioTest, GemsToTheNextCave) {
   LevelSpec first;
   first.Title = "First Hall";
   first.Music = "first.mid";
@@ -135,10 +135,12 @@ TEST_P(ScenarioTest, FromTheGemsThroughThePortalToTheSecondCave) {
 }
 
 // Named after the corner, in the order of the table above.
-INSTANTIATE_TEST_SUITE_P(KeyGemCorner, ScenarioTest, testing::Values(1, 2, 3, 4), [](const auto& info) {
+std::string CornerName(const testing::TestParamInfo<int>& info) {
   const char* const names[] = {"TopLeft", "TopRight", "BottomLeft", "BottomRight"};
-  return std::string(names[info.param - 1]);
-});
+  return names[info.param - 1];
+}
+
+INSTANTIATE_TEST_SUITE_P(Corner, ScenarioTest, testing::Values(1, 2, 3, 4), CornerName);
 
 }  // namespace
 }  // namespace quarrow::test

@@ -103,7 +103,7 @@ TEST_F(TicksTest, TheLastLifeEndsTheGame) {
   EXPECT_FALSE(during[1] || during[2] || during[3] || during[4]);
 }
 
-TEST_F(TicksTest, ATrollTouchingAStandingTamrekCostsALifeInOneDeathTick) {
+TEST_F(TicksTest, TrollTouchCostsALifeInOneDeathTick) {
   s.Trolls = {ActorAt(288, 320 - 14, 2, 5)};
   s.Rogues.clear();
   MovementTick(s, ui);

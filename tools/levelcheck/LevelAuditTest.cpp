@@ -62,7 +62,7 @@ TEST(LevelAudit, FairCavePassesWithItsCounts) {
   EXPECT_EQ(audit.Ale, 1);
 }
 
-TEST(LevelAudit, TourGoesToTheGemThenTheWorstCornerAndItsOpposite) {
+TEST(LevelAudit, TourGoesGemWorstCornerThenOpposite) {
   // Start (10, 11) to the gem (10, 5): 6. From there the farthest key-gem
   // corner is (2, 17), 8 + 12 = 20 away, and its portal (17, 2) another 30.
   EXPECT_EQ(TourCells(FairCave()), 6 + 20 + 30);
@@ -77,7 +77,7 @@ TEST(LevelAudit, TourTakesTheNearestGemFirst) {
   EXPECT_EQ(TourCells(level), 3 + 8 + 22 + 30);
 }
 
-TEST(LevelAudit, TourWalksRoundSecretPassagesButTheyStillCountAsWays) {
+TEST(LevelAudit, TourAvoidsSecretPassagesYetTheyCount) {
   LevelData level = FairCave();
   // A wall across the hall from column 2 to 16 at row 8; its gap at column 10
   // is a secret passage, so the plain way goes round by column 17.
