@@ -8,6 +8,12 @@ set(QUARROW_CONTACT "Quarrow team <quarrow@example.org>")
 set(QUARROW_HOMEPAGE "https://quarrow.example.org/")
 
 install(TARGETS quarrow RUNTIME DESTINATION ${QUARROW_INSTALL_BINDIR})
+# A stripped program also loses the compilers' version notes, as Debian's own
+# packages do.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${QUARROW_INSTALL_BINDIR}/quarrow\")
+endif()")
 # SOMU/ and gfx/ as whole folders: whatever the asset program writes is played or shown.
 install(DIRECTORY ${QUARROW_BIN}/gfx ${QUARROW_BIN}/SOMU DESTINATION ${QUARROW_INSTALL_FILESDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${QUARROW_INSTALL_FILESDIR}/data
@@ -33,6 +39,9 @@ add_custom_command(
 add_custom_target(quarrow_docs ALL DEPENDS ${QUARROW_MANPAGE} ${QUARROW_CHANGELOG})
 install(FILES ${QUARROW_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${QUARROW_PACKAGING}/copyright ${QUARROW_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quarrow)
+# What lintian says of an upload to Debian's own archive that this package is not.
+install(FILES ${QUARROW_PACKAGING}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME quarrow)
 
 # The change log's latest entry is the version being built.
 file(STRINGS ${QUARROW_PACKAGING}/changelog QUARROW_CHANGELOG_TOP LIMIT_COUNT 1)
@@ -46,26 +55,30 @@ set(CPACK_PACKAGE_VENDOR "The Quarrow team")
 set(CPACK_PACKAGE_CONTACT "${QUARROW_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade game: a dwarf in fifty caves of gems, trolls and rogues")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quarrow is a single-player arcade game. Steer Tamrek the dwarf through fifty
-caves of 18 by 18 cells, collecting rubies, emeralds, amethysts and diamonds
-while trolls and rogues roam. A troll's touch costs a life, a rogue steals every
-gem Tamrek carries, and a swig of ale lets him knock both out for a while.
-When every gem of a cave is taken, a key gem appears; take it and a portal
-opens to the next cave, against the cave's clock.
+    "Quarrow is a single-player arcade game. Steer Tamrek the dwarf
+through fifty caves of 18 by 18 cells, collecting rubies, emeralds,
+amethysts and diamonds while trolls and rogues roam. A troll's touch
+costs a life, a rogue steals every gem Tamrek carries, and a swig of
+ale lets him knock both out for a while. When every gem of a cave is
+taken, a key gem appears; take it and a portal opens to the next
+cave, against the cave's clock.
 
-It is played with the arrow keys, the space bar and F1 (or a game pad); the
-screens around the game are used with the mouse. Pictures, sounds and tunes are
-the game's own.")
+It is played with the arrow keys, the space bar and F1 (or a game
+pad); the screens around the game are used with the mouse. Pictures,
+sounds and tunes are the game's own.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${QUARROW_DEBIAN_REVISION})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUARROW_HOMEPAGE})
-# The libraries the binary links, as dpkg-shlibdeps finds them, and what it
-# reads at run time: the font of its texts and a General MIDI soundfont.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, timgm6mb-soundfont | fluid-soundfont-gm")
+# The libraries the binary links, as dpkg-shlibdeps finds them (see
+# CPackProject.cmake.in), and what it reads at run time: the font of its
+# texts and a General MIDI soundfont.
+set(QUARROW_RUNTIME_DEPENDS "fonts-liberation2, timgm6mb-soundfont | fluid-soundfont-gm")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${QUARROW_RUNTIME_DEPENDS}")
+configure_file(${QUARROW_PACKAGING}/CPackProject.cmake.in ${QUARROW_GENERATED}/CPackProject.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${QUARROW_GENERATED}/CPackProject.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_GENERATOR DEB)

@@ -26,7 +26,7 @@ fail() {
 deb=$(ls "$work"/*.deb)
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
-lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
 status=$?
 grep -v 'running with root privileges' "$work/lintian.log"
 [ "$status" -eq 0 ] || fail "lintian"
