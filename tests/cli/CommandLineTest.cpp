@@ -14,13 +14,14 @@ namespace {
 struct Outcome {
   std::optional<int> status;
   std::string out, err;
+  quarrow::StartUp start;
 };
 
 Outcome Call(std::vector<const char*> args) {
   args.insert(args.begin(), "quarrow");
   std::ostringstream out, err;
   Outcome r;
-  r.status = quarrow::HandleCommandLine(static_cast<int>(args.size()), args.data(), out, err);
+  r.status = quarrow::HandleCommandLine(static_cast<int>(args.size()), args.data(), r.start, out, err);
   r.out = out.str();
   r.err = err.str();
   return r;
@@ -29,9 +30,39 @@ Outcome Call(std::vector<const char*> args) {
 TEST(CommandLine, NoOptionsStartTheGameSilently) {
   const Outcome r = Call({});
   EXPECT_FALSE(r.status.has_value());
+  EXPECT_EQ(r.start.mode, quarrow::StartUp::Mode::Menu);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
 }
+
+struct Start {
+  const char* name;
+  std::vector<const char*> args;
+  quarrow::StartUp::Mode mode;
+  const char* value;
+};
+
+class Starts : public ::testing::TestWithParam<Start> {};
+
+TEST_P(Starts, ChooseWhereTheProgramStarts) {
+  const Outcome r = Call(GetParam().args);
+  EXPECT_FALSE(r.status.has_value()) << r.err;
+  EXPECT_EQ(r.start.mode, GetParam().mode);
+  EXPECT_EQ(r.start.value, GetParam().value);
+  EXPECT_EQ(r.out + r.err, "");
+}
+
+using Mode = quarrow::StartUp::Mode;
+INSTANTIATE_TEST_SUITE_P(
+    Cli, Starts,
+    ::testing::Values(Start{"EditNewCave", {"--edit"}, Mode::Edit, ""},
+                      Start{"EditFile", {"--edit", "my.lvl"}, Mode::Edit, "my.lvl"},
+                      Start{"EditFileJoined", {"--edit=my.lvl"}, Mode::Edit, "my.lvl"},
+                      Start{"CavesPack", {"--caves", "deep"}, Mode::Caves, "deep"},
+                      Start{"CavesJoined", {"--caves=deep"}, Mode::Caves, "deep"},
+                      // What follows --caves is the pack's name, even when it starts with a dash.
+                      Start{"CavesDashName", {"--caves", "-odd"}, Mode::Caves, "-odd"}),
+    [](const ::testing::TestParamInfo<Start>& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, VersionPrintsTheNameAndVersionAndEnds) {
   const Outcome r = Call({"--version"});
@@ -89,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Mistake{"HelpThenUnknown", {"--help", "--fly"}, "unknown option '--fly'"},
                       Mistake{"VersionThenFile", {"--version", "extra"}, "unexpected argument 'extra'"},
                       Mistake{"CavesWithoutName", {"--caves"}, "needs NAME"},
-                      // --edit takes no option as its file: --help here is an option of its own.
+                      // An option after --edit is not its file.
                       Mistake{"EditThenUnknown", {"--edit", "--fly"}, "unknown option '--fly'"},
                       Mistake{"EditAndCaves", {"--edit", "a.lvl", "--caves", "deep"}, "cannot be used together"},
                       Mistake{"TwoEdits", {"--edit", "--edit"}, "cannot be used together"}),

@@ -116,8 +116,10 @@ class PlayerFiles : public ::testing::Test {
 TEST_F(PlayerFiles, ABuildTreeKeepsThemBesideTheExecutable) {
   plat::SetPlayerFolderForTests(false, (root / "home").string());
   EXPECT_EQ(plat::PlayerFile("settings.txt"), (root / "install" / "data" / "settings.txt").string());
-  EXPECT_EQ(plat::PlayerFolder(), (root / "install" / "data").string());
+  EXPECT_EQ(plat::PlayerFilesFolder(), (root / "install" / "data").string());
   EXPECT_FALSE(fs::exists(root / "home"));
+  // Cave packs are the player's whichever way the game runs.
+  EXPECT_EQ(plat::PlayerFolder(), (root / "home").string());
 }
 
 TEST_F(PlayerFiles, InstalledTheyStartFromTheInstalledCopy) {
@@ -132,7 +134,7 @@ TEST_F(PlayerFiles, InstalledTheyStartFromTheInstalledCopy) {
   EXPECT_EQ(Slurp(root / "install" / "data" / "settings.txt"), "1,1,1\r\n");
   // A file the installation does not have starts missing (a first save creates it).
   EXPECT_FALSE(fs::exists(plat::PlayerFile("1.sco")));
-  EXPECT_EQ(plat::PlayerFolder(), (root / "home").string());
+  EXPECT_EQ(plat::PlayerFilesFolder(), (root / "home").string());
 }
 
 TEST_F(PlayerFiles, InstalledTheyComeFromEarlierVersions) {
