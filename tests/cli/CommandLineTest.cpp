@@ -88,8 +88,10 @@ TEST(CommandLine, HelpNamesOptionsKeysAndFiles) {
 
 TEST(CommandLine, UsageLinesFitATerminal) {
   std::istringstream lines(quarrow::Usage());
-  for (std::string line; std::getline(lines, line);)
-    if (line.find('/') == std::string::npos) EXPECT_LE(line.size(), 80u) << line;  // paths are as long as they are
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find('/') != std::string::npos) continue;  // paths are as long as they are
+    EXPECT_LE(line.size(), 80u) << line;
+  }
 }
 
 struct Mistake {

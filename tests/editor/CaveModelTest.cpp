@@ -68,7 +68,7 @@ TEST(CaveModel, EachToolOnEachKindOfCell) {
   }
 }
 
-TEST(CaveModel, AMonsterIsPlacedOnItsCellInPixelsAndTurnedInPlace) {
+TEST(CaveModel, MonsterPlacedOnItsCellAndTurnedInPlace) {
   CaveModel m;
   m.Paint(4, 6, Tool::Troll, 2);
   m.Paint(9, 3, Tool::Troll, 3);
@@ -126,7 +126,7 @@ TEST(CaveModel, TitlesAreCleanedAndCutAtACharacter) {
   for (const auto& c : kCases) EXPECT_EQ(CleanTitle(c.typed), c.kept) << c.typed;
 }
 
-TEST(CaveModel, UndoAndRedoWalkBackAndForthOverEveryKindOfChange) {
+TEST(CaveModel, UndoAndRedoWalkOverEveryKindOfChange) {
   CaveModel m;
   std::vector<LevelData> states{m.Level()};
   m.Paint(3, 3, Tool::Wall, 1);

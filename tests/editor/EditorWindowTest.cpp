@@ -87,7 +87,7 @@ class EditorWindowTest : public testing_support::HeadlessTest {
   ScreenHooks saved;
 };
 
-TEST_F(EditorWindowTest, ClicksOnThePaletteAndTheGridPaintTheCave) {
+TEST_F(EditorWindowTest, PaletteAndGridClicksPaintTheCave) {
   Open();
   ClickTool(10, Tool::Wall);
   ClickCell(20, 3, 4);
@@ -132,7 +132,7 @@ TEST_F(EditorWindowTest, ADragPaintsALineAndIsUndoneInOneStep) {
   EXPECT_EQ(Cave().Walls(9, 12), 1);
 }
 
-TEST_F(EditorWindowTest, ArrowsAndSpacePaintAndKeysChooseToolAndDirection) {
+TEST_F(EditorWindowTest, KeysPaintAndChooseToolAndDirection) {
   Open();
   // The cursor starts on Tamrek's start (10, 11).
   Key(10, plat::Key::PageDown);  // Wall -> Floor
@@ -197,7 +197,7 @@ TEST_F(EditorWindowTest, TheWheelTurnsTheNextMonster) {
   EXPECT_EQ(Cave().Trolls[0].Dir, 1);
 }
 
-TEST_F(EditorWindowTest, ItemsStepWithinTheirLimitsAndTheTitleIsTyped) {
+TEST_F(EditorWindowTest, ItemsStepInLimitsAndTitleIsTyped) {
   Open();
   for (int i = 0; i < 8; ++i) script.Click(10 + i, "frmEditor", "cmdMoreStyle");
   script.Click(30, "frmEditor", "cmdLessNumber");
@@ -222,7 +222,7 @@ TEST_F(EditorWindowTest, ItemsStepWithinTheirLimitsAndTheTitleIsTyped) {
   EXPECT_EQ(Cave().LevelName, "New Cave");
 }
 
-TEST_F(EditorWindowTest, TheAuditNamesEachProblemWithItsCellAndMarksIt) {
+TEST_F(EditorWindowTest, AuditNamesAndMarksEachProblemCell) {
   Open();
   ClickCell(10, 2, 2);  // the wall tool on the key gem's corner
   ClickTool(20, Tool::Troll);
@@ -250,7 +250,7 @@ TEST_F(EditorWindowTest, TheAuditNamesEachProblemWithItsCellAndMarksIt) {
   EXPECT_EQ(Editor()->Item("lblAudit")->Caption(), "Audit: all is well");
 }
 
-TEST_F(EditorWindowTest, SaveWritesTheLevelFormatAndCtrlSSavesAgain) {
+TEST_F(EditorWindowTest, SaveWritesLevelAndCtrlSSavesAgain) {
   const std::string file = (root / "mine.lvl").string();
   Open(file);
   ClickTool(10, Tool::Emerald);
@@ -293,7 +293,7 @@ TEST_F(EditorWindowTest, AFileTheReaderRefusesIsNotOpened) {
   EXPECT_EQ(ReadAll(file), "Broken\n1\n");
 }
 
-TEST_F(EditorWindowTest, SaveAsPackAsksForANameAndSavesTheCaveUnderItsNumber) {
+TEST_F(EditorWindowTest, SaveAsPackAsksNameSavesByNumber) {
   Open();
   script.Click(10, "frmEditor", "cmdMoreNumber");  // cave 2
   script.Click(20, "frmEditor", "cmdPack");
@@ -317,7 +317,7 @@ TEST_F(EditorWindowTest, SaveAsPackAsksForANameAndSavesTheCaveUnderItsNumber) {
   EXPECT_FALSE(fs::exists(root / "player/caves/../escape"));
 }
 
-TEST_F(EditorWindowTest, ClosingWithChangesUnsavedWarnsOnceThenCloses) {
+TEST_F(EditorWindowTest, UnsavedChangesWarnOnceThenClose) {
   Open();
   ClickCell(10, 4, 4);
   script.Close(20, "frmEditor");
@@ -331,7 +331,7 @@ TEST_F(EditorWindowTest, ClosingWithChangesUnsavedWarnsOnceThenCloses) {
   EXPECT_TRUE(app().Ended());
 }
 
-TEST_F(EditorWindowTest, TryItPlaysTheCaveAndComesBackWhenTheWindowCloses) {
+TEST_F(EditorWindowTest, TryItComesBackWhenItsWindowCloses) {
   Open();
   ClickTool(10, Tool::Ruby);
   ClickCell(20, 10, 5);
@@ -356,7 +356,7 @@ TEST_F(EditorWindowTest, TryItPlaysTheCaveAndComesBackWhenTheWindowCloses) {
   EXPECT_FALSE(app().Ended());
 }
 
-TEST_F(EditorWindowTest, TryItOnHardComesBackWhenTheGameIsOverWithoutAScore) {
+TEST_F(EditorWindowTest, TryItOnHardComesBackWithoutAScore) {
   Open();
   script.Click(10, "frmEditor", "lblHard");
   for (int i = 0; i < 30; ++i) script.Click(20 + i, "frmEditor", "cmdLessTime");  // down to 50: 10 on "Hard"

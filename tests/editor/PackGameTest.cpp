@@ -76,7 +76,7 @@ class PackGameTest : public testing_support::HeadlessTest {
   int menus = 0;
 };
 
-TEST_F(PackGameTest, ThePacksFirstCaveIsPlayedAndItsScoresStayInItsFolder) {
+TEST_F(PackGameTest, FirstCavePlayedScoresStayInPack) {
   WriteAll((root / "caves/mine/m1.lvl").string(), Cave("Pack One", 1));
   WriteAll((root / "caves/mine/m2.lvl").string(), Cave("Pack Two", 2));
   WriteAll((root / "data/1.sco").string(), "10,\"1 - Shipped\",\"AAA\"\r\n");
@@ -91,7 +91,7 @@ TEST_F(PackGameTest, ThePacksFirstCaveIsPlayedAndItsScoresStayInItsFolder) {
   EXPECT_EQ(ReadAll((root / "data/1.sco").string()), "10,\"1 - Shipped\",\"AAA\"\r\n");
 }
 
-TEST_F(PackGameTest, ABrokenPackIsToldOnceAndTheMenuFollowsWithTheShippedCaves) {
+TEST_F(PackGameTest, BrokenPackToldOnceThenShippedMenu) {
   WriteAll((root / "caves/mine/m1.lvl").string(), Cave("Pack One", 1));
   WriteAll((root / "caves/mine/m2.lvl").string(), Cave("Pack Two", 2, "nothing.mid"));
   ASSERT_TRUE(Play("mine"));

@@ -49,7 +49,7 @@ TEST(LevelWriter, EveryShippedCaveWritesBackByteForByte) {
   }
 }
 
-TEST(LevelWriter, SaveReadSaveGivesTheSameBytesAndTheSameLevel) {
+TEST(LevelWriter, SaveReadSaveGivesTheSameBytesAndLevel) {
   const LevelData level = Sample();
   std::string first, error;
   ASSERT_TRUE(WritableLevel(level, first, error)) << error;
