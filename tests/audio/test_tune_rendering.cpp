@@ -29,7 +29,7 @@ std::vector<uint8_t> ReadAll(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(TuneRenderingTest, TheRenderingOfAMidiFileIsItsNameWithOgg) {
+TEST(TuneRenderingTest, RenderingIsTheMidiNameWithOgg) {
   const struct {
     const char* midi;
     const char* rendering;
@@ -42,7 +42,7 @@ TEST(TuneRenderingTest, TheRenderingOfAMidiFileIsItsNameWithOgg) {
   for (const auto& c : cases) EXPECT_EQ(TuneRenderingFile(c.midi), c.rendering) << c.midi;
 }
 
-TEST(TuneRenderingTest, ARenderingCountsOnlyForTheVeryBytesItWasMadeFrom) {
+TEST(TuneRenderingTest, CountsOnlyForTheBytesItWasMadeFrom) {
   const std::vector<uint8_t> midi = Bytes("MThd and some notes");
   std::vector<uint8_t> other = midi;
   other.back() ^= 1;
@@ -94,7 +94,7 @@ class TunePlayTest : public testing_support::HeadlessTest {
   fs::path root;
 };
 
-TEST_F(TunePlayTest, TheRenderingBesideTheMidiFileIsPlayedWhenMadeFromIt) {
+TEST_F(TunePlayTest, RenderingPlayedWhenMadeFromTheMidi) {
   Write("theme.mid", midi);
   Write("theme.ogg", ogg);
   LoadTune("theme.mid");
@@ -132,7 +132,7 @@ TEST_F(TunePlayTest, OtherwiseTheMidiFileItselfIsPlayed) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(TunePlayTest, AMissingMidiFileFailsEvenWithItsRenderingThere) {
+TEST_F(TunePlayTest, MissingMidiFailsDespiteRendering) {
   Write("theme.ogg", ogg);
   LoadTune("theme.mid");
   EXPECT_FALSE(MuSol().Ready());

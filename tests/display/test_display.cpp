@@ -210,7 +210,7 @@ std::vector<std::string> Differences(const Surface& a, const Surface& b) {
   return out;
 }
 
-TEST_F(DisplayTest, EveryFrameDrawnFromWhatChangedEqualsTheFrameDrawnWhole) {
+TEST_F(DisplayTest, ChangedCellsFrameEqualsWholeFrame) {
   s.Trolls.push_back(Actor{4, 0, 64, 64, 64, 64});
   s.Rogues.push_back(Actor{3, 2, 200, 96, 200, 96});
   s.GemMap(3, 3) = GemCell{static_cast<uint8_t>(GemKind::kRuby), 1};
@@ -251,7 +251,7 @@ TEST_F(DisplayTest, EveryFrameDrawnFromWhatChangedEqualsTheFrameDrawnWhole) {
   }
 }
 
-TEST_F(DisplayTest, ATickWhereNothingChangedDrawsNothingAndAChangeRedrawsItsCells) {
+TEST_F(DisplayTest, IdleTickDrawsNothingChangesRedrawCells) {
   s.Trolls.push_back(Actor{4, 1, 128, 128, 128, 128});
   DrawArena(s);
   const Color mark{1, 2, 3};
@@ -265,7 +265,7 @@ TEST_F(DisplayTest, ATickWhereNothingChangedDrawsNothingAndAChangeRedrawsItsCell
   EXPECT_EQ(At(500, 40), mark);
 }
 
-TEST_F(DisplayTest, AfterTheArenaIsClearedTheNextFrameIsDrawnWhole) {
+TEST_F(DisplayTest, ClearedArenaIsNextDrawnWhole) {
   DrawArena(s);
   arena->Cls();
   EXPECT_EQ(At(500, 40), kBlack);
@@ -274,7 +274,7 @@ TEST_F(DisplayTest, AfterTheArenaIsClearedTheNextFrameIsDrawnWhole) {
   EXPECT_EQ(At(288 + 16, 320 + 16), kDwarf);
 }
 
-TEST_F(DisplayTest, AFrameThatCannotBeDrawnLeavesTheLastOneOnShow) {
+TEST_F(DisplayTest, UndrawableFrameLeavesTheLastOne) {
   s.Trolls.push_back(Actor{4, 1, 128, 128, 128, 128});
   DrawArena(s);
   const Surface before = arena->Picture().Copy();

@@ -149,7 +149,7 @@ TEST_F(EditorWindowTest, KeysPaintAndChooseToolAndDirection) {
   EXPECT_EQ(Cave().Trolls[0], (ActorEntry{256, 288, 2}));
 }
 
-TEST_F(EditorWindowTest, TheCursorsFrameGoesWithItAndLeavesNoTrace) {
+TEST_F(EditorWindowTest, CursorFrameMovesAndLeavesNoTrace) {
   Open();
   // The cursor starts on (10, 11): a white line inside the cell's edge.
   const plat::Surface& shown = Editor()->View().Picture();

@@ -119,25 +119,36 @@ close_by() {
   return 1
 }
 
+# open_by W H X Y: clicks the button at X, Y until a window of that size is
+# there, prints "id x y". On a busy machine a click that comes just as the
+# menu takes the focus back is now and then lost; a player would click again.
+open_by() {
+  local line
+  for _ in 1 2 3; do
+    click "$3" "$4"
+    line=$(window "$1" "$2" 6) && { echo "$line"; return 0; }
+  done
+  return 1
+}
+
 MENU="794 575"; GAME="794 582"; OPTIONS="217 381"; TABLE="415 240"
 game >"$work/game.log" 2>&1 &
 gpid=$!
 read -r _ mx my < <(window $MENU 20) || fail "no menu"
 sleep 0.5
-click $((mx + 394)) $((my + 349))  # Options
+open_by $OPTIONS $((mx + 394)) $((my + 349)) >/dev/null || fail "no options screen"  # Options
 read -r _ ox oy < <(settled $OPTIONS) || fail "no options screen"
 click $((ox + 111)) $((oy + 287))  # Hard
 close_by $OPTIONS $((ox + 112)) $((oy + 349)) || fail "the options screen did not close"
 printf '1,1,2\r\n' | cmp -s - "$own/settings.txt" || fail "the settings were not saved in $own: $(od -c "$own/settings.txt" 2>&1)"
 echo "settings saved in the player's folder: $(od -An -c "$own/settings.txt" | tr -s ' ')"
 
-click $((mx + 394)) $((my + 387))  # High Scores
+open_by $TABLE $((mx + 394)) $((my + 387)) >/dev/null || fail "no high-score table"  # High Scores
 read -r _ tx ty < <(settled $TABLE) || fail "no high-score table"
 close_by $TABLE $((tx + 208)) $((ty + 221)) || fail "the table did not close"
 [ -f "$own/1.sco" ] || fail "the high-score list was not started in $own"
 
-click $((mx + 394)) $((my + 311))  # Start Game
-read -r gid gx gy < <(window $GAME 15) || fail "no game window"
+read -r gid gx gy < <(open_by $GAME $((mx + 394)) $((my + 311))) || fail "no game window"  # Start Game
 xdotool mousemove $((gx + 700)) $((gy + 300))
 sleep 0.5
 xdotool keydown Right

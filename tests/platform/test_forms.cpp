@@ -316,7 +316,7 @@ struct Layered : Form {
   PictureBox* inner;
 };
 
-TEST_F(FormTest, TheFormsOwnColourAndPictureShowWhereNoOpaqueControlCoversThem) {
+TEST_F(FormTest, OwnColourShowsWhereNoOpaqueControlLies) {
   auto& f = app().Load<Layered>();
   f.Show();
   f.Render();
