@@ -82,7 +82,8 @@ struct KeyLine {
 const KeyLine kKeys[] = {
     {"Arrow keys", "walk up, down, left, right"},
     {"Space", "take a swig of ale"},
-    {"F1", "help, and pause until you close it"},
+    {"F1, P, Pause", "help, and pause until you close it"},
+    {"Esc", "leave this game (asks first)"},
     {"Alt+Enter", "fullscreen and back"},
 };
 
@@ -130,8 +131,9 @@ std::string Usage() {
   width = 0;
   for (const KeyLine& k : kKeys) width = std::max(width, std::string_view(k.keys).size());
   for (const KeyLine& k : kKeys) s << "  " << Padded(k.keys, width + 2) << k.what << "\n";
-  s << "The screens around the game are used with the mouse; close the game's\n"
-       "window to leave a game. The cave editor's keys are in quarrow(6).\n\n";
+  s << "Esc or the game window's close box leaves a game. The screens around the\n"
+       "game work with the mouse, the keyboard or a game pad; their keys and the\n"
+       "cave editor's are in quarrow(6).\n\n";
   s << "Files:\n"
     << "  settings and high scores  " << plat::PlayerFilesFolder() << "/ (settings.txt, 1.sco)\n"
     << "  cave packs                " << plat::PlayerFolderPath()

@@ -81,7 +81,7 @@ TEST(CommandLine, HelpNamesOptionsKeysAndFiles) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, quarrow::Usage());
     for (const char* part : {"Usage: quarrow", "--help", "--version", "--edit [FILE.lvl]", "--caves NAME",
-                             "Arrow keys", "Space", "F1", "settings.txt", "1.sco", "caves/", "close the game's"})
+                             "Arrow keys", "Space", "F1", "settings.txt", "1.sco", "caves/", "Esc", "close box"})
       EXPECT_NE(r.out.find(part), std::string::npos) << part;
   }
 }
