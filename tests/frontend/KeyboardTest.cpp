@@ -151,7 +151,7 @@ TEST_F(KeyboardTest, EscIsEachScreensWayOut) {
   EXPECT_TRUE(DataExists("options.txt"));
 }
 
-TEST_F(KeyboardTest, EnterOnTheFocusedButtonOpensEachScreenFromTheMenu) {
+TEST_F(KeyboardTest, EnterOpensEachScreenFromTheMenu) {
   app().Load<frontend::frmMain>().Show();
   const char* screens[] = {"frmOptions", "frmHighScores", "frmHelp", "frmCredits"};
   for (int i = 1; i <= 4; ++i) {
@@ -193,7 +193,7 @@ TEST_F(KeyboardTest, EscOnTheMenuGoesToExitAndEnterThenLeaves) {
   }
 }
 
-TEST_F(KeyboardTest, TheOptionsByKeysSwitchThePairsAndTheVolumesAndSaveOnEsc) {
+TEST_F(KeyboardTest, OptionsByKeysAndSavedOnEsc) {
   WriteData("settings.txt", "1,1,0\r\n");
   MuSolVar::MusicOn = -1;
   quarrow::LoadMenuSounds();
@@ -264,7 +264,7 @@ TEST_F(KeyboardTest, TheTableScrollsByArrowsAndPages) {
   EXPECT_EQ(app().Find("frmHighScores"), nullptr);
 }
 
-TEST_F(KeyboardTest, AtTheInitialsEscIsCancelAndTheCaptionsCanBePressed) {
+TEST_F(KeyboardTest, InitialsEscIsCancelCaptionsPress) {
   struct Case {
     const char* how;
     std::vector<Key> keys;
@@ -300,7 +300,7 @@ TEST_F(KeyboardTest, AtTheInitialsEscIsCancelAndTheCaptionsCanBePressed) {
   }
 }
 
-TEST_F(KeyboardTest, EscInPlayAsksWhetherToLeaveWithTheGameStopped) {
+TEST_F(KeyboardTest, EscInPlayAsksToLeaveGameStopped) {
   struct Case {
     const char* how;
     std::function<void(int64_t)> answer;
@@ -389,7 +389,7 @@ TEST_F(KeyboardTest, PAndPauseAreThePauseAndEndItToo) {
   }
 }
 
-TEST_F(KeyboardTest, TheKeyThatClosesTheHelpIsNotTakenUpByTheGame) {
+TEST_F(KeyboardTest, KeyClosingHelpIsNotTakenByTheGame) {
   // Esc closes the help without asking to leave; Space on its button takes
   // no swig; the pad's Start closes it and does not open it again.
   struct Case {
@@ -423,7 +423,7 @@ TEST_F(KeyboardTest, TheKeyThatClosesTheHelpIsNotTakenUpByTheGame) {
   }
 }
 
-TEST_F(KeyboardTest, TheGameWindowRemembersFullscreenForTheNextGame) {
+TEST_F(KeyboardTest, FullscreenIsKeptForTheNextGame) {
   StartGame(300);
   ASSERT_NE(Game(), nullptr);
   EXPECT_FALSE(Game()->Fullscreen());

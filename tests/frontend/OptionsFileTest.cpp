@@ -84,7 +84,7 @@ TEST_F(OptionsFileTest, AMissingOrDamagedFileMeansTheDefaults) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(OptionsFileTest, SomethingElseInItsPlaceIsReadAsNothingWithoutWaiting) {
+TEST_F(OptionsFileTest, NonFileInItsPlaceReadAsNothingAtOnce) {
   // A folder, and a pipe nobody writes to: reading must neither fail loudly
   // nor hang the start of the game.
   const auto path = Base() / "data" / "options.txt";
@@ -113,9 +113,9 @@ TEST_F(OptionsFileTest, TheSettingsFileKeepsItsOneLine) {
   EXPECT_EQ(MuSolVar::Difficulty, 2);
 }
 
-TEST_F(OptionsFileTest, WhereTheDataFolderCannotBeWrittenThePlayersFolderKeepsIt) {
+TEST_F(OptionsFileTest, InstalledThePlayersFolderKeepsIt) {
   const auto home = Base() / "elsewhere";
-  plat::SetPlayerFolderForTests(false, home.string());
+  plat::SetPlayerFolderForTests(true, home.string());
   WriteData("options.txt", "music-volume=50\r\n");  // as installed: read, then copied
   frontend::LoadOptions();
   EXPECT_EQ(MuSolVar::MusicVolume, 50);

@@ -35,7 +35,7 @@ struct Seen {
   bool swig = false;
 };
 
-TEST_F(InputMomentTest, AKeyCountsOnlyForTheMomentAndWindowItWasPressedIn) {
+TEST_F(InputMomentTest, AKeyCountsOnlyWhereAndWhenPressed) {
   Level("m1", LevelSpec{});
   Level("m2", LevelSpec{});
   // A help screen that stays open until the script closes it.
@@ -147,7 +147,7 @@ TEST_F(InputMomentTest, NoTickRunsUnderAMessageBoxOfTheLoad) {
   EXPECT_GT(g->HiResTimer(2).Ticks(), 0u);  // once loaded, it plays
 }
 
-TEST_F(InputMomentTest, AWindowClosedDuringTheLevelChangeLoadsNothingOfTheNextCave) {
+TEST_F(InputMomentTest, ClosedInLevelChangeLoadsNoNextCave) {
   Level("m1", LevelSpec{});
   Level("m2", LevelSpec{});
   ShowGameWindow();

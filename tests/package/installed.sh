@@ -40,6 +40,7 @@ trap cleanup EXIT
 fail() {
   echo "FAILED: $*"
   [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
+  [ -n "$xpid" ] && echo "windows (id x y w h):" && "$xprobe" list
   exit 1
 }
 
@@ -62,18 +63,15 @@ game --help >"$work/help.txt" || fail "--help ended with status $?"
 grep -q "$own" "$work/help.txt" || fail "--help does not name the player's folder $own: $(cat "$work/help.txt")"
 grep -q "$prefix/share/games/quarrow" "$work/help.txt" || fail "--help does not name the installed files"
 
-n=90
-for _ in 1 2 3 4 5; do
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xpid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break 2; sleep 0.1; done
-  kill "$xpid" 2>/dev/null
-  xpid=""
-  n=$((n + 1))
-done
-[ -n "$xpid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+# An X server of its own, on a display number it picks and tells us: two runs
+# at the same time never share a server.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xpid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break; sleep 0.1; done
+"$xprobe" list >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
 
 # window W H [SECONDS]: waits for a mapped window of that size, prints "id x y".
 window() {

@@ -66,7 +66,7 @@ TEST_F(FocusTest, KeysMoveTheFocusInScreenOrderRoundAndRound) {
   EXPECT_EQ(f.escapes, 1);
 }
 
-TEST_F(FocusTest, EnterAndSpacePressTheFocusedPlaceAndLeftRightSwitchAPair) {
+TEST_F(FocusTest, EnterSpacePressLeftRightSwitchAPair) {
   auto& f = app().Load<Panel>();
   f.Show();
   script.KeyDown(10, Key::Tab);
@@ -84,7 +84,7 @@ TEST_F(FocusTest, EnterAndSpacePressTheFocusedPlaceAndLeftRightSwitchAPair) {
   EXPECT_EQ(f.Focused(), "lblOn");
 }
 
-TEST_F(FocusTest, AHeldEnterPressesOnceWhileAHeldArrowKeepsMoving) {
+TEST_F(FocusTest, HeldEnterPressesOnceHeldArrowRepeats) {
   auto& f = app().Load<Panel>();
   f.Show();
   Event repeat;
@@ -133,7 +133,7 @@ TEST_F(FocusTest, ThePadsButtonsWorkTheFocusLikeTheirKeys) {
   EXPECT_EQ(f.Focused(), "imgButton1");
 }
 
-TEST_F(FocusTest, AKeyAWindowUsedIsNotHeldForAnyoneUntilItIsLetGo) {
+TEST_F(FocusTest, AUsedKeyIsHeldForNoOneUntilLetGo) {
   // The help, opened from play, closes on Space; the game asking for Space
   // right after must not take a swig with the same press.
   auto& f = app().Load<Panel>();
@@ -177,7 +177,7 @@ int GoldIn(const Surface& s, const Rect& r) {
   return n;
 }
 
-TEST_F(FocusTest, TheFrameIsDrawnRoundTheFocusAtTheFormsScaleAndGoesWithIt) {
+TEST_F(FocusTest, FrameFollowsTheFocusAtTheFormsScale) {
   for (int scale : {1, 3}) {
     SCOPED_TRACE(scale);
     app().Reset();

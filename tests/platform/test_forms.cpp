@@ -137,7 +137,7 @@ TEST_F(FormTest, AWindowThatOpensUnderAReleaseIsNotClicked) {
 
 // When a modal window closes, the keys go to the window it was opened over,
 // not to whichever window was loaded last.
-TEST_F(FormTest, TheWindowBelowAModalOneGetsTheKeysBackWhenItCloses) {
+TEST_F(FormTest, WindowBelowAModalGetsKeysBack) {
   struct Keyed : Form {
     explicit Keyed(const std::string& name) : Form(name, 100, 100) {}
     std::vector<Key> keys;
