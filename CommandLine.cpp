@@ -71,7 +71,7 @@ const Option kOptions[] = {
     {"--edit", nullptr, Arg::Optional, "FILE.lvl", "open the cave editor on a cave file, or a new cave", Edit},
     {"--caves", nullptr, Arg::Required, "NAME", "play your cave pack NAME", Caves},
     {"--check-replay", nullptr, Arg::Required, "FILE",
-     "play a replay without a window and print where it ended", CheckReplay},
+     "play a replay without a window, print where it ended", CheckReplay},
 };
 
 struct KeyLine {

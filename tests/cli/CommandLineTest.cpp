@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Start{"CavesPack", {"--caves", "deep"}, Mode::Caves, "deep"},
                       Start{"CavesJoined", {"--caves=deep"}, Mode::Caves, "deep"},
                       // What follows --caves is the pack's name, even when it starts with a dash.
-                      Start{"CavesDashName", {"--caves", "-odd"}, Mode::Caves, "-odd"}),
+                      Start{"CavesDashName", {"--caves", "-odd"}, Mode::Caves, "-odd"},
+                      Start{"CheckReplay", {"--check-replay", "a.replay"}, Mode::CheckReplay, "a.replay"}),
     [](const ::testing::TestParamInfo<Start>& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, VersionPrintsTheNameAndVersionAndEnds) {
@@ -81,6 +82,7 @@ TEST(CommandLine, HelpNamesOptionsKeysAndFiles) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, quarrow::Usage());
     for (const char* part : {"Usage: quarrow", "--help", "--version", "--edit [FILE.lvl]", "--caves NAME",
+                             "--check-replay FILE",
                              "Arrow keys", "Space", "F1", "settings.txt", "1.sco", "caves/", "Esc", "close box"})
       EXPECT_NE(r.out.find(part), std::string::npos) << part;
   }
@@ -124,8 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Mistake{"CavesWithoutName", {"--caves"}, "needs NAME"},
                       // An option after --edit is not its file.
                       Mistake{"EditThenUnknown", {"--edit", "--fly"}, "unknown option '--fly'"},
-                      Mistake{"EditAndCaves", {"--edit", "a.lvl", "--caves", "deep"}, "cannot be used together"},
-                      Mistake{"TwoEdits", {"--edit", "--edit"}, "cannot be used together"}),
+                      Mistake{"EditAndCaves", {"--edit", "a.lvl", "--caves", "deep"}, "only one of"},
+                      Mistake{"TwoEdits", {"--edit", "--edit"}, "only one of"},
+                      Mistake{"ReplayWithoutFile", {"--check-replay"}, "needs FILE"},
+                      Mistake{"ReplayAndCaves", {"--check-replay", "a", "--caves", "b"}, "only one of"}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
 }  // namespace

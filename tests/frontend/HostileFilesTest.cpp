@@ -48,7 +48,7 @@ class HostileFilesTest : public FrontEndTest {
   void Clear(const fs::path& p) { fs::remove_all(p); }
 };
 
-TEST_F(HostileFilesTest, ASettingsFileThatIsNoFileKeepsTheOptionsAndSaysSo) {
+TEST_F(HostileFilesTest, NonFileSettingsKeepOptionsAndSaySo) {
   const fs::path path = Base() / "data" / "settings.txt";
   for (const Hostile& h : HostileFiles(plat::MaxFileBytes(plat::FileKind::Settings))) {
     SCOPED_TRACE(h.what);
@@ -68,7 +68,7 @@ TEST_F(HostileFilesTest, ASettingsFileThatIsNoFileKeepsTheOptionsAndSaysSo) {
 }
 
 // At start-up the player is told once, and the menu comes all the same.
-TEST_F(HostileFilesTest, StartUpWithANamedPipeForSettingsReachesTheMenu) {
+TEST_F(HostileFilesTest, NamedPipeSettingsStillReachTheMenu) {
   ASSERT_EQ(::mkfifo((Base() / "data" / "settings.txt").c_str(), 0600), 0);
   app().Load<frontend::frmSplash>().Show();
   app().RunFor(3100);
@@ -79,7 +79,7 @@ TEST_F(HostileFilesTest, StartUpWithANamedPipeForSettingsReachesTheMenu) {
   EXPECT_TRUE(app().Find("frmMain")->Visible());
 }
 
-TEST_F(HostileFilesTest, AHighScoreFileThatIsNoFileShowsAnEmptyTableAndIsNeverReplaced) {
+TEST_F(HostileFilesTest, NonFileScoresEmptyTableNeverReplaced) {
   const fs::path path = Base() / "data" / "1.sco";
   for (const Hostile& h : HostileFiles(plat::MaxFileBytes(plat::FileKind::HighScores))) {
     SCOPED_TRACE(h.what);

@@ -96,7 +96,7 @@ TEST_F(ReplaysTest, TheNewestFiftyAndTheBestTwentyStay) {
   EXPECT_GT(expected.size(), 60u);
 }
 
-TEST_F(ReplaysTest, OnlyALinkToTheRightRecordAndAReplayStillThereMarksARow) {
+TEST_F(ReplaysTest, OnlyALinkedPresentReplayMarksARow) {
   WriteData("1.sco", "10,\"1 - A\",\"AAA\"\r\n20,\"2 - B\",\"BBB\"\r\n30,\"3 - C\",\"CCC\"\r\n");
   const std::string kept = frontend::SaveReplay(WithScore(20), 1700000000, nullptr);
   const std::string gone = frontend::SaveReplay(WithScore(30), 1700000100, nullptr);
@@ -114,7 +114,7 @@ TEST_F(ReplaysTest, OnlyALinkToTheRightRecordAndAReplayStillThereMarksARow) {
 // A whole game on a cave whose clock starts at 0: kept as a replay, its
 // score saved with it, its row marked, and Enter in the table plays it in
 // the game window; the table is there again afterwards.
-TEST_F(ReplaysTest, AFinishedGameIsWatchedAgainFromItsRowInTheTable) {
+TEST_F(ReplaysTest, FinishedGameIsWatchedFromItsRow) {
   WriteData("m1.lvl", FixtureLevel("Fixture Hall", 0, 0));
   MuSolVar::Difficulty = 1;
   app().Load<frontend::frmMain>().Show();
@@ -164,7 +164,7 @@ TEST_F(ReplaysTest, AFinishedGameIsWatchedAgainFromItsRowInTheTable) {
   EXPECT_EQ(result.lives, 0);
 }
 
-TEST_F(ReplaysTest, AReplayThatCannotBePlayedSaysWhyOnceAndIsNotPlayed) {
+TEST_F(ReplaysTest, UnplayableReplaySaysWhyOnce) {
   WriteData("m1.lvl", FixtureLevel("Fixture Hall", 0, 0));
   WriteData("1.sco", "0,\"1 - Fixture Hall\",\"AAA\"\r\n");
   // A real replay of that cave, made by the headless game.

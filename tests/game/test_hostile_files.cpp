@@ -60,7 +60,7 @@ struct LevelCase {
   std::string message;  // a part of it
 };
 
-TEST_F(HostileFilesTest, ALevelFileThatCannotBeALevelIsOneMessageAndTheMenu) {
+TEST_F(HostileFilesTest, NonLevelFileIsOneMessageThenMenu) {
   LevelSpec longTitle;
   longTitle.Title = std::string(1 << 20, 'T');
   LevelSpec badStyle;
@@ -88,7 +88,7 @@ TEST_F(HostileFilesTest, ALevelFileThatCannotBeALevelIsOneMessageAndTheMenu) {
 }
 
 // Reported like a missing picture: the level cannot be drawn.
-TEST_F(HostileFilesTest, APictureClaimingAHugeSizeIsRefusedLikeAMissingOne) {
+TEST_F(HostileFilesTest, HugePictureRefusedLikeAMissingOne) {
   OwnCopyOf("gfx");
   Write(root / "gfx" / "background1.bmp", ClaimingBmp(60000, 60000));
   Level("m1", LevelSpec{});
@@ -126,7 +126,7 @@ TEST_F(HostileFilesTest, AnEmptyMusicLineIsASilentLevel) {
 
 // An effect is decoded whole: one that claims to last for hours is refused
 // before it is, and the level plays without sound.
-TEST_F(HostileFilesTest, ASoundEffectClaimingHoursIsASilentLevel) {
+TEST_F(HostileFilesTest, HoursLongSoundMakesASilentLevel) {
   OwnCopyOf("SOMU");
   std::string wav = "RIFF";
   auto u16 = [&](uint32_t v) { wav += static_cast<char>(v & 0xFF), wav += static_cast<char>((v >> 8) & 0xFF); };

@@ -65,7 +65,7 @@ class ReplayWindowTest : public test::GameWindowFixture {
   std::optional<replay::Result> watched;
 };
 
-TEST_F(ReplayWindowTest, AGamePlayedInTheWindowChecksAndPlaysBackToTheStateItEndedIn) {
+TEST_F(ReplayWindowTest, WindowGameChecksAndPlaysBackToItsEnd) {
   for (bool stalls : {false, true}) {
     kept.clear();
     MuSolVar::Difficulty = 1;
@@ -110,7 +110,7 @@ TEST_F(ReplayWindowTest, AGamePlayedInTheWindowChecksAndPlaysBackToTheStateItEnd
   for (auto& m : messages) ADD_FAILURE() << m.text;
 }
 
-TEST_F(ReplayWindowTest, EscStopsAReplayAndTheSpeedKeysGoFrom1xTo4x) {
+TEST_F(ReplayWindowTest, EscStopsSpeedKeysGoFrom1xTo4x) {
   PlayWithKeys(false);
   ASSERT_EQ(kept.size(), 1u);
   std::vector<int> speeds;
@@ -163,7 +163,7 @@ TEST_F(ReplayWindowTest, AGameClosedByItsCloseBoxIsKeptToo) {
 
 namespace {
 
-TEST_F(ReplayWindowTest, AHeldClockStopsEveryTimerAndKeepsTheirOrder) {
+TEST_F(ReplayWindowTest, HeldClockStopsTimersKeepsOrder) {
   ShowGameWindow();
   ASSERT_NE(Window(), nullptr);
   app().RunFor(130);

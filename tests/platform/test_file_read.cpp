@@ -118,7 +118,7 @@ TEST(ReadingRule, EachKindHasItsCap) {
 
 // A file whose size on record says nothing (0 for many files of /proc) is
 // still held to its cap while it is read.
-TEST(ReadingRule, AFileLargerThanItsRecordedSizeIsStoppedAtTheCap) {
+TEST(ReadingRule, FileOverItsSizeIsStoppedAtTheCap) {
   const plat::FileBytes got = plat::ReadFileBounded("/proc/self/status", 10, "the test file");
   EXPECT_EQ(got.status, FileStatus::TooLarge);
   EXPECT_EQ(got.why, "it is more than 10 bytes; the test file may be at most 10 bytes");
@@ -160,7 +160,7 @@ struct HeaderCase {
   std::string why;  // a part of the phrase when refused
 };
 
-TEST(BmpHeader, DeclaredSizeAndPixelsAreCheckedBeforeAnythingIsAllocated) {
+TEST(BmpHeader, SizeAndPixelsCheckedBeforeAllocating) {
   std::string os2 = Bytes().Text("BM").U32(14 + 12 + 32 * 32 * 3).U32(0).U32(26).U32(12).U16(32).U16(32).U16(1)
                         .U16(24).Zeros(32 * 32 * 3).b;
   const std::vector<HeaderCase> cases = {

@@ -23,7 +23,7 @@ using test::TempFolder;
 
 // ---- the game's clock ------------------------------------------------------
 
-TEST(GameClock, TicksDueTogetherComeInTheTimersOrderAndATickStartsATimerFromItsOwnMoment) {
+TEST(GameClock, DueTicksInOrderStartedTimerCountsFromThen) {
   GameClock clock;
   std::string log;
   clock.Set(1, 100, true, [&] { log += "A"; });
@@ -175,7 +175,7 @@ TEST_F(RecordCheck, AGameClosedHalfWayChecksToWhereItWasClosed) {
   EXPECT_EQ(result, r.result);
 }
 
-TEST_F(RecordCheck, WhatAGameTakesOverFromTheGameBeforeIsRecorded) {
+TEST_F(RecordCheck, WhatAGameTakesFromTheLastIsRecorded) {
   GameState s;
   Play(s, 5, 517);  // left in the middle of a move, in the middle of a clock unit
   const Replay second = Play(s, 6);
@@ -199,7 +199,7 @@ TEST_F(RecordCheck, ADifferentDifficultyOrSeedIsADifferentGame) {
   }
 }
 
-TEST_F(RecordCheck, AReplayIsPlayedOnlyOnItsOwnLevelFilesAndByAProgramAsNewAsItsOwn) {
+TEST_F(RecordCheck, PlayedOnlyOnItsLevelsByANewEnoughProgram) {
   GameState s;
   const Replay r = Play(s, 8, 100);
   std::string reason;
