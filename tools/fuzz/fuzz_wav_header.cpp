@@ -14,14 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (why.empty()) __builtin_trap();
     return 0;
   }
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* samples = nullptr;
   Uint32 length = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  if (SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length)) {
-    const uint64_t frameBytes = static_cast<uint64_t>(SDL_AUDIO_BITSIZE(spec.format)) / 8 * spec.channels;
+  if (SDL_LoadWAV_RW(rw, 1, &format, &samples, &length)) {
+    const uint64_t frameBytes = static_cast<uint64_t>(SDL_AUDIO_BITSIZE(format.format)) / 8 * format.channels;
     // One frame of slack for a decoder that rounds a block up.
-    if (frameBytes && spec.freq > 0 && length / frameBytes > uint64_t(spec.freq) * plat::kMaxEffectSeconds + 65536)
+    if (frameBytes && format.freq > 0 && length / frameBytes > uint64_t(format.freq) * plat::kMaxEffectSeconds + 65536)
       __builtin_trap();
     SDL_FreeWAV(samples);
   }
