@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "GameUi.h"
+#include "QuietUi.h"
 #include "LevelFile.h"
 #include "MuSolVar.h"
 #include "Rules.h"
@@ -54,26 +54,6 @@ std::string FullLevel(int trolls, int rogues) {
   return t;
 }
 
-class NullUi : public GameUi {
- public:
-  std::string Folder;
-  void Hear(int16_t) override {}
-  void SetInfo(int, const std::string&) override {}
-  void SetClockRed(bool) override {}
-  void SetTimerEnabled(int, bool) override {}
-  bool KeyHeld(GameKey) override { return false; }
-  void ShowHelp() override {}
-  void ShowInitials() override {}
-  void ShowLoading() override {}
-  void UnloadLoading() override {}
-  void DoEvents() override {}
-  void ClearArena() override {}
-  void DrawArena() override {}
-  std::string LevelFolder() override { return Folder; }
-  void LoadSounds(const std::string&) override {}
-  bool LoadPictures() override { return true; }
-  void LevelFailed(const std::string&) override {}
-};
 
 void BM_ParseLevel(benchmark::State& state) {
   const std::string text = FullLevel(20, 20);
@@ -93,8 +73,7 @@ void BM_MovementAndInputTick(benchmark::State& state) {
   std::string pattern = (std::filesystem::temp_directory_path() / "quarrow-bench-XXXXXX").string();
   const std::string folder = mkdtemp(pattern.data());
   std::ofstream(folder + "/m1.lvl", std::ios::binary) << FullLevel(20, 20);
-  NullUi ui;
-  ui.Folder = folder;
+  QuietUi ui(folder);
   MuSolVar::Difficulty = 2;  // the longest chase reach: the most work per steering
   SeedRandom(1);
   GameState s;

@@ -4,6 +4,7 @@
 
 #include "GameClock.h"
 #include "LevelFile.h"
+#include "QuietUi.h"
 #include "Rules.h"
 #include "Session.h"
 
@@ -16,26 +17,12 @@ constexpr uint32_t kGrace = 15000;  // input ticks (five minutes) past the recor
 
 // The window of a headless check: the game's clock and the level folder,
 // and nothing to see or hear.
-class HeadlessUi : public GameUi {
+class HeadlessUi : public QuietUi {
  public:
-  HeadlessUi(std::string folder, GameClock& clock) : folder_(std::move(folder)), clock_(clock) {}
-  void Hear(int16_t) override {}
-  void SetInfo(int, const std::string&) override {}
-  void SetClockRed(bool) override {}
+  HeadlessUi(std::string folder, GameClock& clock) : QuietUi(std::move(folder)), clock_(clock) {}
   void SetTimerEnabled(int timer, bool enabled) override {
     if (timer >= 1 && timer <= 4) clock_[timer].SetEnabled(enabled);
   }
-  bool KeyHeld(GameKey) override { return false; }
-  void ShowHelp() override {}
-  void ShowInitials() override {}
-  void ShowLoading() override {}
-  void UnloadLoading() override {}
-  void DoEvents() override {}
-  void ClearArena() override {}
-  void DrawArena() override {}
-  std::string LevelFolder() override { return folder_; }
-  void LoadSounds(const std::string&) override {}
-  bool LoadPictures() override { return true; }
   void LevelFailed(const std::string& message) override {
     failed = true;
     failure = message;
@@ -46,7 +33,6 @@ class HeadlessUi : public GameUi {
   std::string failure;
 
  private:
-  std::string folder_;
   GameClock& clock_;
 };
 

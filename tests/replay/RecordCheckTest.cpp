@@ -9,6 +9,7 @@
 #include "Check.h"
 #include "GameClock.h"
 #include "MuSolVar.h"
+#include "QuietUi.h"
 #include "Rules.h"
 #include "Session.h"
 #include "rules/FakeUi.h"
@@ -58,24 +59,13 @@ TEST(GameClock, ATickCanStopTheClockBeforeIt) {
 
 // The game window as far as a recording needs it: the game's clock, a level
 // folder and the keys a hand holds now.
-class Desk : public GameUi {
+class Desk : public QuietUi {
  public:
-  Desk(std::string folder, GameClock& clock) : folder_(std::move(folder)), clock_(clock) {}
-  void Hear(int16_t) override {}
-  void SetInfo(int, const std::string&) override {}
-  void SetClockRed(bool) override {}
+  Desk(std::string folder, GameClock& clock) : QuietUi(std::move(folder)), clock_(clock) {}
   void SetTimerEnabled(int timer, bool enabled) override { clock_[timer].SetEnabled(enabled); }
   bool KeyHeld(GameKey key) override { return (held & BitOf(key)) != 0; }
   void ShowHelp() override { ++helps; }
   void ShowInitials() override { ended = true; }
-  void ShowLoading() override {}
-  void UnloadLoading() override {}
-  void DoEvents() override {}
-  void ClearArena() override {}
-  void DrawArena() override {}
-  std::string LevelFolder() override { return folder_; }
-  void LoadSounds(const std::string&) override {}
-  bool LoadPictures() override { return true; }
   void LevelFailed(const std::string& m) override { ADD_FAILURE() << m; }
 
   uint8_t held = 0;
@@ -83,7 +73,6 @@ class Desk : public GameUi {
   int helps = 0;
 
  private:
-  std::string folder_;
   GameClock& clock_;
 };
 

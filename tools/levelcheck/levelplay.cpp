@@ -34,7 +34,7 @@
 
 #include "GameClock.h"
 #include "GameState.h"
-#include "GameUi.h"
+#include "QuietUi.h"
 #include "Replay.h"
 #include "Session.h"
 #include "LevelFile.h"
@@ -53,28 +53,17 @@ struct Cell {
 
 // The window around the rules: keys come from the player below; the end of
 // the level shows itself as the "Loading..." window or the initials prompt.
-class PlayUi : public GameUi {
+class PlayUi : public QuietUi {
  public:
-  explicit PlayUi(std::string folder) : folder_(std::move(folder)) {}
+  explicit PlayUi(std::string folder) : QuietUi(std::move(folder)) {}
 
-  void Hear(int16_t) override {}
-  void SetInfo(int, const std::string&) override {}
-  void SetClockRed(bool) override {}
   void SetTimerEnabled(int timer, bool enabled) override {
     timers[timer] = enabled;
     if (clock) (*clock)[timer].SetEnabled(enabled);
   }
   bool KeyHeld(GameKey key) override { return held[static_cast<int>(key)]; }
-  void ShowHelp() override {}
   void ShowInitials() override { ended = true; }
   void ShowLoading() override { ended = ended || !wholeGame; }
-  void UnloadLoading() override {}
-  void DoEvents() override {}
-  void ClearArena() override {}
-  void DrawArena() override {}
-  std::string LevelFolder() override { return folder_; }
-  void LoadSounds(const std::string&) override {}
-  bool LoadPictures() override { return true; }
   void LevelFailed(const std::string& message) override {
     std::fprintf(stderr, "levelplay: %s\n", message.c_str());
     std::exit(1);
@@ -85,9 +74,6 @@ class PlayUi : public GameUi {
   bool ended = false;
   bool wholeGame = false;    // the portal leads on to the next cave
   GameClock* clock = nullptr;  // the game's clock, when a whole game is played on it
-
- private:
-  std::string folder_;
 };
 
 int Distance(Cell a, Cell b) { return std::abs(a.C - b.C) + std::abs(a.R - b.R); }
