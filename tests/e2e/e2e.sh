@@ -13,109 +13,17 @@ bin=$(cd "$1" && pwd)
 xprobe=$2
 wm=${3:-none}
 screen=${4:-1280x1024}
-for tool in Xvfb xdotool xprop import; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
-if [ "$wm" != none ] && ! command -v "$wm" >/dev/null 2>&1; then
-  echo "SKIPPED: $wm is not installed (scripts/install-deps installs it)"
-  exit 77
-fi
-
-work=$(mktemp -d /tmp/quarrow-e2e.XXXXXX)
-xpid=""
-wpid=""
-gpid=""
-# The game goes before its X server, so that no game is left behind without one.
-stop_game() {
-  [ -n "$gpid" ] || return 0
-  kill "$gpid" 2>/dev/null
-  for _ in $(seq 20); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$gpid" 2>/dev/null
-  wait "$gpid" 2>/dev/null
-  gpid=""
-}
-cleanup() {
-  stop_game
-  [ -n "$wpid" ] && kill "$wpid" 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED ($wm, $screen): $*"
-  if [ -n "$gpid" ]; then
-    if kill -0 "$gpid" 2>/dev/null; then echo "the game still runs"
-    else wait "$gpid"; echo "the game had ended with status $?"; gpid=""; fi
-  fi
-  [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
-  import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/quarrow-e2e-failure.png" &&
-    echo "screenshot: ${TMPDIR:-/tmp}/quarrow-e2e-failure.png"
-  exit 1
-}
-
-# An X server of our own. It picks a free display number itself and tells
-# us which: two runs at the same time (other test programs, other checkouts)
-# never share a server, where one's clicks would land in the other's windows.
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break; sleep 0.1; done
-"$xprobe" list >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
-if [ "$wm" != none ]; then
-  "$wm" >"$work/wm.log" 2>&1 &
-  wpid=$!
-  for _ in $(seq 150); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    kill -0 "$wpid" 2>/dev/null || break
-    sleep 0.1
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    fail "$wm did not start: $(head -c 500 "$work/wm.log")"
-fi
+. "$(dirname "$0")/lib.sh"
+need Xvfb xdotool xprop import
+[ "$wm" != none ] && need "$wm"
+begin e2e
+context="$wm, $screen"
+xserver "$screen"
+[ "$wm" != none ] && window_manager "$wm"
 # The scale the game picks for this screen: as large as fits, whole numbers.
 S=1
 [ "$screen" = 3840x2160 ] && S=3
 
-# window W H [SECONDS]: waits for a mapped window of that size, prints "id x y".
-window() {
-  local w=$1 h=$2 t=${3:-15} line
-  for _ in $(seq $((t * 10))); do
-    line=$("$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { print $1, $2, $3; exit }')
-    [ -n "$line" ] && { echo "$line"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-# settled W H: waits until the window of that size stays put, prints "id x y"
-# (the options and the table move a little once they are shown).
-settled() {
-  local a b
-  a=$(window "$1" "$2" 10) || return 1
-  for _ in $(seq 20); do
-    sleep 0.3
-    b=$(window "$1" "$2" 2) || return 1
-    [ "$a" = "$b" ] && { echo "$b"; return 0; }
-    a=$b
-  done
-  echo "$b"
-}
-# gone W H [SECONDS]: waits until no window of that size is mapped.
-gone() {
-  local w=$1 h=$2 t=${3:-10}
-  for _ in $(seq $((t * 10))); do
-    "$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { found = 1 } END { exit !found }' || return 0
-    sleep 0.1
-  done
-  return 1
-}
-present() { "$xprobe" list | awk -v w="$1" -v h="$2" '$4 == w && $5 == h { found = 1 } END { exit !found }'; }
-# click X Y: one click, the moment the pointer is there, as a quick hand's.
-click() { xdotool mousemove "$1" "$2" click 1; }
 # at X Y W H: a point of a window given in the window's own unscaled pixels.
 at() { echo $(($1 + $3 * S)) $(($2 + $4 * S)); }
 

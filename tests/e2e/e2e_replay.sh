@@ -4,90 +4,15 @@
 # level that the high-score table holds, and Enter on the table's row plays
 # the game again in the game window.
 #   e2e_replay.sh BIN_DIR XPROBE
-# Exits 77 (skipped) when no X server for tests is installed. The X server
-# takes the first free display from QUARROW_E2E_DISPLAY (default 120) on.
+# Exits 77 (skipped) when no X server for tests is installed.
 set -u
 bin=$(cd "$1" && pwd)
 xprobe=$2
-for tool in Xvfb xdotool import; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d /tmp/quarrow-e2e-replay.XXXXXX)
-xpid=""
-gpid=""
-stop_game() {
-  [ -n "$gpid" ] || return 0
-  kill "$gpid" 2>/dev/null
-  for _ in $(seq 20); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$gpid" 2>/dev/null
-  wait "$gpid" 2>/dev/null
-  gpid=""
-}
-cleanup() {
-  stop_game
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*"
-  [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
-  import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/quarrow-e2e-replay-failure.png" &&
-    echo "screenshot: ${TMPDIR:-/tmp}/quarrow-e2e-replay-failure.png"
-  exit 1
-}
-
-n=${QUARROW_E2E_DISPLAY:-120}
-for _ in 1 2 3 4 5; do
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xpid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break 2; sleep 0.1; done
-  kill "$xpid" 2>/dev/null
-  xpid=""
-  n=$((n + 1))
-done
-[ -n "$xpid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-
-# window W H [SECONDS]: waits for a mapped window of that size, prints "id x y".
-window() {
-  local w=$1 h=$2 t=${3:-15} line
-  for _ in $(seq $((t * 10))); do
-    line=$("$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { print $1, $2, $3; exit }')
-    [ -n "$line" ] && { echo "$line"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-gone() {
-  local w=$1 h=$2 t=${3:-10}
-  for _ in $(seq $((t * 10))); do
-    "$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { found = 1 } END { exit !found }' || return 0
-    sleep 0.1
-  done
-  return 1
-}
-settled() {
-  local a b
-  a=$(window "$1" "$2" 10) || return 1
-  for _ in $(seq 20); do
-    sleep 0.3
-    b=$(window "$1" "$2" 2) || return 1
-    [ "$a" = "$b" ] && { echo "$b"; return 0; }
-    a=$b
-  done
-  echo "$b"
-}
-click() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-}
+. "$(dirname "$0")/lib.sh"
+need Xvfb xdotool import
+begin e2e-replay
+xserver
+click_pause=0.3
 
 SPLASH="798 598"; MENU="794 575"; GAME="794 582"; INITIALS="332 200"; TABLE="415 240"
 

@@ -8,79 +8,10 @@
 set -u
 bin=$(cd "$1" && pwd)
 xprobe=$2
-for tool in Xvfb xdotool import; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d /tmp/quarrow-e2e-editor.XXXXXX)
-xpid=""
-gpid=""
-stop_game() {
-  [ -n "$gpid" ] || return 0
-  kill "$gpid" 2>/dev/null
-  for _ in $(seq 20); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$gpid" 2>/dev/null
-  wait "$gpid" 2>/dev/null
-  gpid=""
-}
-cleanup() {
-  stop_game
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*"
-  [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
-  import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/quarrow-e2e-editor-failure.png" &&
-    echo "screenshot: ${TMPDIR:-/tmp}/quarrow-e2e-editor-failure.png"
-  exit 1
-}
-
-# An X server of our own. It picks a free display number itself and tells
-# us which: two runs at the same time (other test programs, other checkouts)
-# never share a server, where one's clicks would land in the other's windows
-# and one's end would take the other's windows with it.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break; sleep 0.1; done
-"$xprobe" list >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
-
-window() {
-  local w=$1 h=$2 t=${3:-15} line
-  for _ in $(seq $((t * 10))); do
-    line=$("$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { print $1, $2, $3; exit }')
-    [ -n "$line" ] && { echo "$line"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-settled() {
-  local a b
-  a=$(window "$1" "$2" 10) || return 1
-  for _ in $(seq 20); do
-    sleep 0.3
-    b=$(window "$1" "$2" 2) || return 1
-    [ "$a" = "$b" ] && { echo "$b"; return 0; }
-    a=$b
-  done
-  echo "$b"
-}
-gone() {
-  local w=$1 h=$2 t=${3:-10}
-  for _ in $(seq $((t * 10))); do
-    "$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { found = 1 } END { exit !found }' || return 0
-    sleep 0.1
-  done
-  return 1
-}
-click() { xdotool mousemove "$1" "$2" click 1; }
+. "$(dirname "$0")/lib.sh"
+need Xvfb xdotool import
+begin e2e-editor
+xserver
 # hold KEY SECONDS: the key held down as a player's finger would.
 hold() {
   xdotool keydown "$1"

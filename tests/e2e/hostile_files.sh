@@ -10,61 +10,14 @@
 set -u
 bin=$(cd "$1" && pwd)
 xprobe=$2
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d /tmp/quarrow-hostile.XXXXXX)
-xpid=""
-gpid=""
-stop_game() {
-  [ -n "$gpid" ] || return 0
-  kill -9 "$gpid" 2>/dev/null
-  wait "$gpid" 2>/dev/null
-  gpid=""
-}
-cleanup() {
-  stop_game
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*"
-  [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
-  "$xprobe" list 2>/dev/null | sed 's/^/window: /'
-  exit 1
-}
-
-# An X server of our own on a free display number.
-n=${QUARROW_HOSTILE_DISPLAY:-130}
-for _ in 1 2 3 4 5; do
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xpid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break 2; sleep 0.1; done
-  kill "$xpid" 2>/dev/null
-  xpid=""
-  n=$((n + 1))
-done
-[ -n "$xpid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+. "$(dirname "$0")/lib.sh"
+need Xvfb xdotool
+begin hostile
+xserver
+click_pause=0.3
 
 SPLASH="798 598"; MENU="794 575"; TABLE="415 240"
 
-# window W H [SECONDS]: waits for a mapped window of that size, prints "id x y".
-window() {
-  local w=$1 h=$2 t=${3:-15} line
-  for _ in $(seq $((t * 10))); do
-    line=$("$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { print $1, $2, $3; exit }')
-    [ -n "$line" ] && { echo "$line"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 # message [SECONDS]: waits for a message box (the one small window that is no
 # screen of the game), prints "id x y w h".
 message() {
@@ -90,11 +43,6 @@ dismiss() {
     done
   done
   return 1
-}
-click() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.3
-  xdotool click 1
 }
 
 # A fresh copy of the game's folders, with pictures of its own to spoil.

@@ -15,64 +15,18 @@ padplay=$2
 shots=${3:-}
 scale=${4:-1}
 case $scale in
-  1) screen=1280x1024x24 ;;
-  2) screen=1920x1400x24 ;;
-  3) screen=2700x2000x24 ;;
+  1) screen=1280x1024 ;;
+  2) screen=1920x1400 ;;
+  3) screen=2700x2000 ;;
   *) echo "scale 1, 2 or 3"; exit 2 ;;
 esac
-for tool in Xvfb xdotool import openbox; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d /tmp/quarrow-keys.XXXXXX)
-xpid=""
-wmpid=""
-gpid=""
-stop_game() {
-  [ -n "$gpid" ] || return 0
-  kill "$gpid" 2>/dev/null
-  for _ in $(seq 20); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$gpid" 2>/dev/null
-  wait "$gpid" 2>/dev/null
-  gpid=""
-}
-cleanup() {
-  stop_game
-  [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# Stopped from outside (a test's time limit): still no server left behind.
-trap 'exit 1' INT TERM
-fail() {
-  echo "FAILED: $*"
-  [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
-  import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/quarrow-keys-failure.png" &&
-    echo "screenshot: ${TMPDIR:-/tmp}/quarrow-keys-failure.png"
-  exit 1
-}
-
-# Our own X server on a free display number, with the window manager players
-# have: it gives the keyboard back to the window below when one closes.
-n=160
-for _ in 1 2 3 4 5; do
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xpid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break 2; sleep 0.1; done
-  kill "$xpid" 2>/dev/null
-  xpid=""
-  n=$((n + 1))
-done
-[ -n "$xpid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-openbox >"$work/openbox.log" 2>&1 &
-wmpid=$!
-sleep 0.5
+. "$(dirname "$0")/lib.sh"
+need Xvfb xdotool xprop import openbox
+begin keys
+# With the window manager players have: it gives the keyboard back to the
+# window below when one closes.
+xserver "$screen"
+window_manager openbox
 
 # The game's windows on the screen now, one "id width height" a line.
 windows() {

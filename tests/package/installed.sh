@@ -10,39 +10,12 @@ set -u
 build=$(cd "$1" && pwd)
 cmake=$2
 xprobe=$3
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d /tmp/quarrow-installed.XXXXXX)
+. "$(dirname "$0")/../e2e/lib.sh"
+need Xvfb xdotool
+begin installed
 prefix=$work/prefix
 home=$work/home
 own=$home/.local/share/quarrow
-xpid=""
-gpid=""
-stop_game() {
-  [ -n "$gpid" ] || return 0
-  kill "$gpid" 2>/dev/null
-  for _ in $(seq 20); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$gpid" 2>/dev/null
-  wait "$gpid" 2>/dev/null
-  gpid=""
-}
-cleanup() {
-  stop_game
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*"
-  [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
-  [ -n "$xpid" ] && echo "windows (id x y w h):" && "$xprobe" list
-  exit 1
-}
 
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "install: $(tail "$work/install.log")"
 [ -x "$prefix/games/quarrow" ] || fail "no games/quarrow in the installation"
@@ -63,51 +36,8 @@ game --help >"$work/help.txt" || fail "--help ended with status $?"
 grep -q "$own" "$work/help.txt" || fail "--help does not name the player's folder $own: $(cat "$work/help.txt")"
 grep -q "$prefix/share/games/quarrow" "$work/help.txt" || fail "--help does not name the installed files"
 
-# An X server of its own, on a display number it picks and tells us: two runs
-# at the same time never share a server.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 50); do "$xprobe" list >/dev/null 2>&1 && break; sleep 0.1; done
-"$xprobe" list >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
-
-# window W H [SECONDS]: waits for a mapped window of that size, prints "id x y".
-window() {
-  local w=$1 h=$2 t=${3:-15} line
-  for _ in $(seq $((t * 10))); do
-    line=$("$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { print $1, $2, $3; exit }')
-    [ -n "$line" ] && { echo "$line"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-# settled W H: waits until the window of that size stays put, prints "id x y".
-settled() {
-  local a b
-  a=$(window "$1" "$2" 10) || return 1
-  for _ in $(seq 20); do
-    sleep 0.3
-    b=$(window "$1" "$2" 2) || return 1
-    [ "$a" = "$b" ] && { echo "$b"; return 0; }
-    a=$b
-  done
-  echo "$b"
-}
-gone() {
-  local w=$1 h=$2 t=${3:-10}
-  for _ in $(seq $((t * 10))); do
-    "$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { found = 1 } END { exit !found }' || return 0
-    sleep 0.1
-  done
-  return 1
-}
-click() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-}
+xserver
+click_pause=0.3
 # close_by W H X Y: clicks the close button at X, Y until the window is gone.
 close_by() {
   for _ in 1 2 3; do

@@ -1,0 +1,134 @@
+# What the real-window test scripts share: the tools they need, a work folder
+# and its clean-up, an X server (and a window manager) of their own, and the
+# ways they wait for windows and click. A script sets bin and, where it uses
+# one, xprobe, then sources this file.
+
+# need TOOL...: the script is skipped (77) unless every tool is installed.
+need() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
+      exit 77
+    fi
+  done
+}
+
+# begin NAME: a work folder of the script's own; whatever the script started
+# is stopped when it ends, however it ends.
+begin() {
+  name=$1
+  work=$(mktemp -d "/tmp/quarrow-$name.XXXXXX")
+  xpid=""
+  wpid=""
+  gpid=""
+  trap cleanup EXIT
+  # Stopped from outside (a test's time limit): still no server left behind.
+  trap 'exit 1' INT TERM
+}
+# The game goes before its X server, so that no game is left behind without one.
+stop_game() {
+  [ -n "$gpid" ] || return 0
+  kill "$gpid" 2>/dev/null
+  for _ in $(seq 20); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$gpid" 2>/dev/null
+  wait "$gpid" 2>/dev/null
+  gpid=""
+}
+cleanup() {
+  stop_game
+  [ -n "$wpid" ] && kill "$wpid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  rm -rf "$work"
+}
+# fail MESSAGE: says what went wrong and shows what there was to see: the
+# game's state and first lines of output, the windows and a screenshot.
+# ${context} (the window manager, the screen) goes into the first line.
+fail() {
+  echo "FAILED${context:+ ($context)}: $*"
+  if [ -n "$gpid" ]; then
+    if kill -0 "$gpid" 2>/dev/null; then echo "the game still runs"
+    else wait "$gpid"; echo "the game had ended with status $?"; gpid=""; fi
+  fi
+  [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
+  if [ -n "$xpid" ]; then
+    [ -n "${xprobe:-}" ] && "$xprobe" list 2>/dev/null | sed 's/^/window (id x y w h): /'
+    import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/quarrow-$name-failure.png" &&
+      echo "screenshot: ${TMPDIR:-/tmp}/quarrow-$name-failure.png"
+  fi
+  exit 1
+}
+
+# xserver [WIDTHxHEIGHT]: an X server of the script's own, 1280x1024 unless
+# told. It picks a free display number itself and tells us which: two runs
+# at the same time (other test programs, other checkouts) never share a
+# server, where one's clicks would land in the other's windows and one's end
+# would take the other's windows with it.
+xserver() {
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xpid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
+}
+# window_manager WM: the window manager players have, ready before any game
+# window is shown (it gives the keyboard back to the window below when one
+# closes). Needs xprop.
+window_manager() {
+  "$1" >"$work/wm.log" 2>&1 &
+  wpid=$!
+  for _ in $(seq 150); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wpid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "$1 did not start: $(head -c 500 "$work/wm.log")"
+}
+
+# window W H [SECONDS]: waits for a mapped window of that size, prints "id x y".
+window() {
+  local w=$1 h=$2 t=${3:-15} line
+  for _ in $(seq $((t * 10))); do
+    line=$("$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { print $1, $2, $3; exit }')
+    [ -n "$line" ] && { echo "$line"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# settled W H: waits until the window of that size stays put, prints "id x y"
+# (the options and the table move a little once they are shown).
+settled() {
+  local a b
+  a=$(window "$1" "$2" 10) || return 1
+  for _ in $(seq 20); do
+    sleep 0.3
+    b=$(window "$1" "$2" 2) || return 1
+    [ "$a" = "$b" ] && { echo "$b"; return 0; }
+    a=$b
+  done
+  echo "$b"
+}
+# present W H: whether a window of that size is mapped now.
+present() { "$xprobe" list | awk -v w="$1" -v h="$2" '$4 == w && $5 == h { found = 1 } END { exit !found }'; }
+# gone W H [SECONDS]: waits until no window of that size is mapped.
+gone() {
+  local t=${3:-10}
+  for _ in $(seq $((t * 10))); do
+    present "$1" "$2" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+# click X Y: one click, the moment the pointer is there, as a quick hand's;
+# with click_pause set, that many seconds after the pointer arrived.
+click() {
+  if [ -n "${click_pause:-}" ]; then
+    xdotool mousemove "$1" "$2"
+    sleep "$click_pause"
+    xdotool click 1
+  else
+    xdotool mousemove "$1" "$2" click 1
+  fi
+}
