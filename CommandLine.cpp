@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Basics.h"
+#include "platform/Basics.h"
 
 namespace quarrow {
 

@@ -5,17 +5,17 @@
 #include <iostream>
 #include <string>
 
-#include "App.h"
-#include "Basics.h"
-#include "CavePack.h"
-#include "Check.h"
 #include "CommandLine.h"
-#include "EditorSession.h"
-#include "Forms.h"
-#include "MuSol.h"
-#include "Screens.h"
-#include "Settings.h"
-#include "Version.h"
+#include "audio/MuSol.h"
+#include "editor/EditorSession.h"
+#include "frontend/Forms.h"
+#include "frontend/Settings.h"
+#include "game/packs/CavePack.h"
+#include "platform/App.h"
+#include "platform/Basics.h"
+#include "play/Screens.h"
+#include "play/Version.h"
+#include "replay/Check.h"
 
 namespace {
 

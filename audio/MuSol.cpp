@@ -1,13 +1,13 @@
-#include "MuSol.h"
+#include "audio/MuSol.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "App.h"
-#include "Basics.h"
-#include "MuSolVar.h"
-#include "Sound.h"
-#include "TuneRendering.h"
+#include "audio/MuSolVar.h"
+#include "audio/TuneRendering.h"
+#include "platform/App.h"
+#include "platform/Basics.h"
+#include "platform/Sound.h"
 
 namespace quarrow {
 

@@ -2,9 +2,9 @@
 // over SDL's dummy audio driver, with the files the asset program wrote.
 #include <benchmark/benchmark.h>
 
-#include "App.h"
-#include "Basics.h"
-#include "MuSol.h"
+#include "audio/MuSol.h"
+#include "platform/App.h"
+#include "platform/Basics.h"
 
 using namespace quarrow;
 

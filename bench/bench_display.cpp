@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Basics.h"
-#include "Controls.h"
-#include "GameState.h"
-#include "ModDirectDraw.h"
+#include "display/ModDirectDraw.h"
+#include "game/GameState.h"
+#include "platform/Basics.h"
+#include "platform/Controls.h"
 
 using namespace quarrow;
 

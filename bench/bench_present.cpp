@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "App.h"
-#include "Basics.h"
-#include "Controls.h"
+#include "platform/App.h"
+#include "platform/Basics.h"
+#include "platform/Controls.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Check.h"
+#include "replay/Check.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "QuietUi.h"
-#include "LevelFile.h"
-#include "MuSolVar.h"
-#include "Rules.h"
+#include "audio/MuSolVar.h"
+#include "game/LevelFile.h"
+#include "game/QuietUi.h"
+#include "game/Rules.h"
 
 namespace {
 

@@ -35,20 +35,20 @@
 #include <string>
 #include <vector>
 
-#include "App.h"
-#include "Basics.h"
-#include "Controls.h"
-#include "Form.h"
-#include "GameState.h"
-#include "LevelFile.h"
-#include "Rules.h"
-#include "measure_floor.h"
-#include "measure_report.h"
-#include "ModDirectDraw.h"
-#include "MuSol.h"
-#include "MuSolVar.h"
-#include "Screens.h"
-#include "frmGame.h"
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "bench/measure_floor.h"
+#include "bench/measure_report.h"
+#include "display/ModDirectDraw.h"
+#include "game/GameState.h"
+#include "game/LevelFile.h"
+#include "game/Rules.h"
+#include "platform/App.h"
+#include "platform/Basics.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "play/Screens.h"
+#include "play/frmGame.h"
 
 namespace fs = std::filesystem;
 using namespace quarrow;

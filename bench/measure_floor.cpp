@@ -3,7 +3,7 @@
 // (the measuring program starts itself again), on the same pictures and
 // sounds as the game, so that the game is compared with them in one run on
 // one machine.
-#include "measure_floor.h"
+#include "bench/measure_floor.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "measure_report.h"
+#include "bench/measure_report.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "measure_floor.h"
+#include "bench/measure_floor.h"
 
 namespace measure {
 

@@ -8,7 +8,7 @@
 // are most of what a frame would cost.
 #include <algorithm>
 
-#include "ModDirectDraw.h"
+#include "display/ModDirectDraw.h"
 
 namespace quarrow {
 

@@ -1,6 +1,6 @@
-#include "ModDirectDraw.h"
+#include "display/ModDirectDraw.h"
 
-#include "Basics.h"
+#include "platform/Basics.h"
 
 namespace quarrow {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Controls.h"
-#include "GameState.h"
-#include "Surface.h"
+#include "game/GameState.h"
+#include "platform/Controls.h"
+#include "platform/Surface.h"
 
 namespace quarrow {
 

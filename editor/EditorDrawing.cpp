@@ -4,10 +4,10 @@
 // gem and the portal need, the cells the audit names, the keyboard's cursor).
 #include <algorithm>
 
-#include "EditorSession.h"
-#include "GameState.h"
-#include "ModDirectDraw.h"
-#include "frmEditor.h"
+#include "display/ModDirectDraw.h"
+#include "editor/EditorSession.h"
+#include "editor/frmEditor.h"
+#include "game/GameState.h"
 
 namespace quarrow::editor {
 

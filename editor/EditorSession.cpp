@@ -1,11 +1,11 @@
-#include "EditorSession.h"
+#include "editor/EditorSession.h"
 
 #include <filesystem>
 
-#include "App.h"
-#include "Basics.h"
-#include "Screens.h"
-#include "frmEditor.h"
+#include "editor/frmEditor.h"
+#include "platform/App.h"
+#include "platform/Basics.h"
+#include "play/Screens.h"
 
 namespace quarrow::editor {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "CaveModel.h"
-#include "CavePack.h"
+#include "editor/model/CaveModel.h"
+#include "game/packs/CavePack.h"
 
 namespace quarrow::editor {
 

@@ -1,4 +1,4 @@
-#include "frmEditor.h"
+#include "editor/frmEditor.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,15 +6,15 @@
 
 #include <unistd.h>
 
-#include "App.h"
-#include "Basics.h"
-#include "CaveFiles.h"
-#include "EditorSession.h"
-#include "MuSol.h"
-#include "MuSolVar.h"
-#include "ModDirectDraw.h"
-#include "Screens.h"
-#include "Version.h"
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "display/ModDirectDraw.h"
+#include "editor/EditorSession.h"
+#include "editor/model/CaveFiles.h"
+#include "platform/App.h"
+#include "platform/Basics.h"
+#include "play/Screens.h"
+#include "play/Version.h"
 
 namespace quarrow::editor {
 

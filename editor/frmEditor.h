@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Controls.h"
-#include "Form.h"
-#include "LevelAudit.h"
+#include "game/audit/LevelAudit.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
 
 namespace quarrow::editor {
 

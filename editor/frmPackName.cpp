@@ -1,10 +1,10 @@
 // "Save as pack": the pack's name (its folder) and its author, then the cave
 // is saved into it under its own number.
-#include "App.h"
-#include "CaveFiles.h"
-#include "EditorSession.h"
-#include "Version.h"
-#include "frmEditor.h"
+#include "editor/EditorSession.h"
+#include "editor/frmEditor.h"
+#include "editor/model/CaveFiles.h"
+#include "platform/App.h"
+#include "play/Version.h"
 
 namespace quarrow::editor {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Controls.h"
-#include "Form.h"
-#include "Timer.h"
-#include "Ui.h"
+#include "frontend/Ui.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Timer.h"
 
 namespace frontend {
 

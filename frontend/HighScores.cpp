@@ -1,11 +1,11 @@
-#include "HighScores.h"
+#include "frontend/HighScores.h"
 
 #include <charconv>
 
-#include "Basics.h"
-#include "CavePack.h"
-#include "FileIo.h"
-#include "TextBounds.h"
+#include "files/FileIo.h"
+#include "files/TextBounds.h"
+#include "game/packs/CavePack.h"
+#include "platform/Basics.h"
 
 namespace frontend {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <ctime>
 
-#include "App.h"
-#include "Forms.h"
-#include "MuSolVar.h"
-#include "Options.h"
-#include "Replays.h"
-#include "Screens.h"
+#include "audio/MuSolVar.h"
+#include "frontend/Forms.h"
+#include "frontend/Options.h"
+#include "frontend/Replays.h"
+#include "platform/App.h"
+#include "play/Screens.h"
 
 namespace frontend {
 

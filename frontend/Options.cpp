@@ -1,14 +1,14 @@
-#include "Options.h"
+#include "frontend/Options.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
 
-#include "Basics.h"
-#include "FileIo.h"
-#include "MuSol.h"
-#include "MuSolVar.h"
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "files/FileIo.h"
+#include "platform/Basics.h"
 
 namespace frontend {
 

@@ -1,4 +1,4 @@
-#include "Replays.h"
+#include "frontend/Replays.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <map>
 
-#include "FileIo.h"
+#include "files/FileIo.h"
 
 namespace frontend {
 

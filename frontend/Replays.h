@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "HighScores.h"
-#include "Replay.h"
+#include "frontend/HighScores.h"
+#include "replay/Replay.h"
 
 namespace frontend {
 

@@ -1,4 +1,4 @@
-#include "Settings.h"
+#include "frontend/Settings.h"
 
 #include <charconv>
 #include <cstdint>
@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Basics.h"
-#include "FileIo.h"
-#include "MuSolVar.h"
+#include "audio/MuSolVar.h"
+#include "files/FileIo.h"
+#include "platform/Basics.h"
 
 namespace frontend {
 

@@ -1,10 +1,10 @@
-#include "Ui.h"
+#include "frontend/Ui.h"
 
 #include <set>
 
-#include "App.h"
-#include "Basics.h"
-#include "MuSol.h"
+#include "audio/MuSol.h"
+#include "platform/App.h"
+#include "platform/Basics.h"
 
 namespace frontend {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Controls.h"
-#include "Form.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
 
 namespace frontend {
 

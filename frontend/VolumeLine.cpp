@@ -1,10 +1,10 @@
-#include "VolumeLine.h"
+#include "frontend/VolumeLine.h"
 
 #include <algorithm>
 #include <string>
 
-#include "Options.h"
-#include "Text.h"
+#include "frontend/Options.h"
+#include "platform/Text.h"
 
 namespace frontend {
 

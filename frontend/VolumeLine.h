@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "Controls.h"
+#include "platform/Controls.h"
 
 namespace frontend {
 

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "App.h"
-#include "Forms.h"
-#include "Text.h"
-#include "Version.h"
-#include "Tunes.h"
+#include "audio/Tunes.h"
+#include "frontend/Forms.h"
+#include "platform/App.h"
+#include "platform/Text.h"
+#include "play/Version.h"
 
 namespace frontend {
 

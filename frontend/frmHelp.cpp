@@ -1,7 +1,7 @@
 // The help screen: rules and controls, with a picture beside each thing it
 // names. Opened from the menu, and by F1 during play as the pause.
-#include "App.h"
-#include "Forms.h"
+#include "frontend/Forms.h"
+#include "platform/App.h"
 
 namespace frontend {
 

@@ -3,13 +3,13 @@
 // on it plays the game again.
 #include <algorithm>
 
-#include "App.h"
-#include "Check.h"
-#include "Forms.h"
-#include "HighScores.h"
-#include "MuSol.h"
-#include "Replays.h"
-#include "Screens.h"
+#include "audio/MuSol.h"
+#include "frontend/Forms.h"
+#include "frontend/HighScores.h"
+#include "frontend/Replays.h"
+#include "platform/App.h"
+#include "play/Screens.h"
+#include "replay/Check.h"
 
 namespace frontend {
 

@@ -1,10 +1,10 @@
 // The end of every game: "OK" keeps the game in the high-score file, either
 // choice closes the game window and brings back the menu.
-#include "App.h"
-#include "Forms.h"
-#include "GameState.h"
-#include "HighScores.h"
-#include "Replays.h"
+#include "frontend/Forms.h"
+#include "frontend/HighScores.h"
+#include "frontend/Replays.h"
+#include "game/GameState.h"
+#include "platform/App.h"
 
 namespace frontend {
 

@@ -1,7 +1,7 @@
 // "Leave this game?": Esc during play asks it. Yes leaves the game the way
 // its close box does; No goes back to the game where it stood.
-#include "App.h"
-#include "Forms.h"
+#include "frontend/Forms.h"
+#include "platform/App.h"
 
 namespace frontend {
 

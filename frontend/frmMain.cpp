@@ -2,11 +2,11 @@
 // the program, except while it hands over to the game window.
 #include <exception>
 
-#include "App.h"
-#include "Forms.h"
-#include "MuSol.h"
-#include "Screens.h"
-#include "Version.h"
+#include "audio/MuSol.h"
+#include "frontend/Forms.h"
+#include "platform/App.h"
+#include "play/Screens.h"
+#include "play/Version.h"
 
 namespace frontend {
 

@@ -1,12 +1,12 @@
 // Music, sound effects and difficulty. Every click changes the option in
 // memory at once; the button writes the settings file and closes the screen.
-#include "App.h"
-#include "Forms.h"
-#include "MuSol.h"
-#include "MuSolVar.h"
-#include "Options.h"
-#include "Settings.h"
-#include "VolumeLine.h"
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "frontend/Forms.h"
+#include "frontend/Options.h"
+#include "frontend/Settings.h"
+#include "frontend/VolumeLine.h"
+#include "platform/App.h"
 
 namespace frontend {
 

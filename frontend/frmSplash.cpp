@@ -1,9 +1,9 @@
 // The start-up window: a picture for three seconds while the program settles,
 // then the settings are read and the main menu takes over.
-#include "App.h"
-#include "Forms.h"
-#include "Options.h"
-#include "Settings.h"
+#include "frontend/Forms.h"
+#include "frontend/Options.h"
+#include "frontend/Settings.h"
+#include "platform/App.h"
 
 namespace frontend {
 

@@ -2,8 +2,8 @@
 // the portal and the level change, extra lives and ale.
 #include <string>
 
-#include "LevelFile.h"
-#include "Rules.h"
+#include "game/LevelFile.h"
+#include "game/Rules.h"
 
 namespace quarrow {
 

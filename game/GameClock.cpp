@@ -1,4 +1,4 @@
-#include "GameClock.h"
+#include "game/GameClock.h"
 
 namespace quarrow {
 

@@ -1,10 +1,10 @@
-#include "LevelFile.h"
+#include "game/LevelFile.h"
 
 #include <limits>
 #include <type_traits>
 
-#include "FileRead.h"
-#include "TextBounds.h"
+#include "files/FileRead.h"
+#include "files/TextBounds.h"
 
 namespace quarrow {
 

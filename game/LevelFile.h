@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "GameState.h"
+#include "game/GameState.h"
 
 namespace quarrow {
 

@@ -3,9 +3,9 @@
 #include <limits>
 #include <string>
 
-#include "LevelFile.h"
-#include "MuSolVar.h"
-#include "Rules.h"
+#include "audio/MuSolVar.h"
+#include "game/LevelFile.h"
+#include "game/Rules.h"
 
 namespace quarrow {
 

@@ -1,6 +1,6 @@
 // How trolls and rogues choose their way at a cell.
-#include "MuSolVar.h"
-#include "Rules.h"
+#include "audio/MuSolVar.h"
+#include "game/Rules.h"
 
 namespace quarrow {
 

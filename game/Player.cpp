@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "Rules.h"
+#include "game/Rules.h"
 
 namespace quarrow {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "GameUi.h"
+#include "game/GameUi.h"
 
 namespace quarrow {
 

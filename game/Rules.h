@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "GameClock.h"
-#include "GameState.h"
-#include "GameUi.h"
+#include "game/GameClock.h"
+#include "game/GameState.h"
+#include "game/GameUi.h"
 
 namespace quarrow {
 

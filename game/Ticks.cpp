@@ -1,7 +1,7 @@
 // The ticks of the game window's four timers, and the respawn after a lost life.
 #include <string>
 
-#include "Rules.h"
+#include "game/Rules.h"
 
 namespace quarrow {
 

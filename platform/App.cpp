@@ -1,12 +1,12 @@
-#include "App.h"
+#include "platform/App.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Controls.h"
-#include "X11.h"
+#include "platform/Controls.h"
+#include "platform/X11.h"
 
 namespace plat {
 

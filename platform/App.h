@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "Basics.h"
-#include "Clock.h"
-#include "Events.h"
-#include "Form.h"
-#include "Timer.h"
+#include "platform/Basics.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/Form.h"
+#include "platform/Timer.h"
 
 namespace plat {
 

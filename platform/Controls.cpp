@@ -1,9 +1,9 @@
-#include "Controls.h"
+#include "platform/Controls.h"
 
 #include <algorithm>
 
-#include "App.h"
-#include "Form.h"
+#include "platform/App.h"
+#include "platform/Form.h"
 
 namespace plat {
 

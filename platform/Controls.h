@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Basics.h"
-#include "Surface.h"
-#include "Text.h"
+#include "platform/Basics.h"
+#include "platform/Surface.h"
+#include "platform/Text.h"
 
 namespace plat {
 

@@ -1,11 +1,11 @@
-#include "Events.h"
+#include "platform/Events.h"
 
 #include <SDL.h>
 #include <time.h>
 
 #include <algorithm>
 
-#include "X11.h"
+#include "platform/X11.h"
 
 namespace plat {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Basics.h"
-#include "Clock.h"
+#include "platform/Basics.h"
+#include "platform/Clock.h"
 
 namespace plat {
 

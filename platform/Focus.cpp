@@ -1,10 +1,10 @@
-#include "Focus.h"
+#include "platform/Focus.h"
 
 #include <algorithm>
 
-#include "Controls.h"
-#include "Form.h"
-#include "Surface.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Surface.h"
 
 namespace plat {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "Basics.h"
+#include "platform/Basics.h"
 
 namespace plat {
 

@@ -1,14 +1,14 @@
-#include "Form.h"
+#include "platform/Form.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "App.h"
-#include "Controls.h"
-#include "Scaling.h"
-#include "X11.h"
+#include "platform/App.h"
+#include "platform/Controls.h"
+#include "platform/Scaling.h"
+#include "platform/X11.h"
 
 namespace plat {
 

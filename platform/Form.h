@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "Basics.h"
-#include "Focus.h"
-#include "Surface.h"
+#include "platform/Basics.h"
+#include "platform/Focus.h"
+#include "platform/Surface.h"
 
 struct SDL_Window;
 struct SDL_Surface;

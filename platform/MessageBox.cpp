@@ -1,8 +1,8 @@
 // The message box: a small modal window with the message and one OK button.
 #include <algorithm>
 
-#include "App.h"
-#include "Controls.h"
+#include "platform/App.h"
+#include "platform/Controls.h"
 
 namespace plat {
 

@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "Basics.h"
-#include "Clock.h"
-#include "Text.h"
-#include "X11.h"
+#include "platform/Basics.h"
+#include "platform/Clock.h"
+#include "platform/Text.h"
+#include "platform/X11.h"
 
 namespace plat {
 

@@ -2,7 +2,7 @@
 // fits, so that every pixel becomes a clean square, and centred with black
 // bars around it when the window (a full screen) has another shape.
 #pragma once
-#include "Basics.h"
+#include "platform/Basics.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "Sound.h"
+#include "platform/Sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "FileHeaders.h"
-#include "FileRead.h"
+#include "files/FileHeaders.h"
+#include "files/FileRead.h"
 
 namespace plat {
 

@@ -1,11 +1,11 @@
-#include "Surface.h"
+#include "platform/Surface.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
-#include "FileHeaders.h"
-#include "FileRead.h"
+#include "files/FileHeaders.h"
+#include "files/FileRead.h"
 
 namespace plat {
 

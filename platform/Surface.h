@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Basics.h"
+#include "platform/Basics.h"
 
 struct SDL_Surface;
 

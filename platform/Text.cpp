@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "platform/Text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -8,7 +8,7 @@
 #include <map>
 #include <tuple>
 
-#include "TextBounds.h"
+#include "files/TextBounds.h"
 
 namespace plat {
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "Basics.h"
-#include "Surface.h"
+#include "platform/Basics.h"
+#include "platform/Surface.h"
 
 namespace plat {
 

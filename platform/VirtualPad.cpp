@@ -1,4 +1,4 @@
-#include "VirtualPad.h"
+#include "platform/VirtualPad.h"
 
 #include <SDL.h>
 

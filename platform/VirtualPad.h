@@ -1,7 +1,7 @@
 // A game pad made in software, seen by SDL like one plugged in: lets a test
 // drive the whole way from SDL's controller events to our own.
 #pragma once
-#include "Basics.h"
+#include "platform/Basics.h"
 
 struct _SDL_Joystick;
 

@@ -1,6 +1,6 @@
 // The X side of windows: errors, raw button and destroy events, focus.
 // Kept apart because Xlib's macros (None, Bool, Status) clash with our names.
-#include "X11.h"
+#include "platform/X11.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

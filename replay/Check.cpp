@@ -1,12 +1,12 @@
-#include "Check.h"
+#include "replay/Check.h"
 
 #include <memory>
 
-#include "GameClock.h"
-#include "LevelFile.h"
-#include "QuietUi.h"
-#include "Rules.h"
-#include "Session.h"
+#include "game/GameClock.h"
+#include "game/LevelFile.h"
+#include "game/QuietUi.h"
+#include "game/Rules.h"
+#include "replay/Session.h"
 
 namespace quarrow::replay {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Replay.h"
+#include "replay/Replay.h"
 
 namespace quarrow::replay {
 

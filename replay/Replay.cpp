@@ -1,6 +1,6 @@
-#include "Replay.h"
+#include "replay/Replay.h"
 
-#include "FileRead.h"
+#include "files/FileRead.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

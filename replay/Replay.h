@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "GameState.h"
+#include "game/GameState.h"
 
 namespace quarrow::replay {
 

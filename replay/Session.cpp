@@ -1,7 +1,7 @@
-#include "Session.h"
+#include "replay/Session.h"
 
-#include "LevelFile.h"
-#include "MuSolVar.h"
+#include "audio/MuSolVar.h"
+#include "game/LevelFile.h"
 
 namespace quarrow::replay {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "GameUi.h"
-#include "Replay.h"
+#include "game/GameUi.h"
+#include "replay/Replay.h"
 
 namespace quarrow::replay {
 

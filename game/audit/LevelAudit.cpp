@@ -1,4 +1,4 @@
-#include "LevelAudit.h"
+#include "game/audit/LevelAudit.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelFile.h"
+#include "game/LevelFile.h"
 
 namespace quarrow::audit {
 

@@ -1,11 +1,11 @@
-#include "CavePack.h"
+#include "game/packs/CavePack.h"
 
 #include <filesystem>
 #include <set>
 
-#include "FileRead.h"
-#include "LevelAudit.h"
-#include "LevelFile.h"
+#include "files/FileRead.h"
+#include "game/LevelFile.h"
+#include "game/audit/LevelAudit.h"
 
 namespace quarrow::packs {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "App.h"
-#include "Basics.h"
-#include "Forms.h"
-#include "MuSol.h"
-#include "MuSolVar.h"
-#include "Timer.h"
-#include "VirtualPad.h"
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "frontend/Forms.h"
+#include "platform/App.h"
+#include "platform/Basics.h"
+#include "platform/Timer.h"
+#include "platform/VirtualPad.h"
 
 namespace {
 

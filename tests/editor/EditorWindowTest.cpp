@@ -7,18 +7,18 @@
 
 #include <filesystem>
 
-#include "App.h"
-#include "Basics.h"
-#include "CaveFiles.h"
-#include "CavePack.h"
-#include "EditorSession.h"
-#include "GameState.h"
-#include "MuSol.h"
-#include "MuSolVar.h"
-#include "Screens.h"
-#include "TempFolder.h"
-#include "frmEditor.h"
-#include "support/Headless.h"
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "editor/EditorSession.h"
+#include "editor/frmEditor.h"
+#include "editor/model/CaveFiles.h"
+#include "game/GameState.h"
+#include "game/packs/CavePack.h"
+#include "platform/App.h"
+#include "platform/Basics.h"
+#include "play/Screens.h"
+#include "tests/support/Headless.h"
+#include "tests/support/TempFolder.h"
 
 namespace quarrow::editor {
 namespace {

@@ -1,15 +1,15 @@
-#include "FrontEndFixture.h"
+#include "tests/frontend/FrontEndFixture.h"
 
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "Basics.h"
-#include "FileIo.h"
-#include "GameState.h"
-#include "MuSol.h"
-#include "MuSolVar.h"
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "files/FileIo.h"
+#include "game/GameState.h"
+#include "platform/Basics.h"
 
 namespace fs = std::filesystem;
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "App.h"
-#include "Controls.h"
-#include "Forms.h"
-#include "Timer.h"
-#include "support/Headless.h"
+#include "frontend/Forms.h"
+#include "platform/App.h"
+#include "platform/Controls.h"
+#include "platform/Timer.h"
+#include "tests/support/Headless.h"
 
 namespace frontend_test {
 

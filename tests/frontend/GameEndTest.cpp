@@ -2,12 +2,12 @@
 // back to the menu; and F1 as the pause during play.
 #include <gtest/gtest.h>
 
-#include "FrontEndFixture.h"
-#include "FileIo.h"
-#include "GameState.h"
-#include "MuSol.h"
-#include "MuSolVar.h"
-#include "frmGame.h"
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "files/FileIo.h"
+#include "game/GameState.h"
+#include "play/frmGame.h"
+#include "tests/frontend/FrontEndFixture.h"
 
 namespace frontend_test {
 namespace {

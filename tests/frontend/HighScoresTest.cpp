@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "FrontEndFixture.h"
-#include "FileIo.h"
-#include "HighScores.h"
+#include "files/FileIo.h"
+#include "frontend/HighScores.h"
+#include "tests/frontend/FrontEndFixture.h"
 
 namespace frontend_test {
 namespace {

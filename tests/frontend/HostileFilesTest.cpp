@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "Controls.h"
-#include "FileRead.h"
-#include "FrontEndFixture.h"
-#include "HighScores.h"
-#include "MuSolVar.h"
-#include "Settings.h"
+#include "audio/MuSolVar.h"
+#include "files/FileRead.h"
+#include "frontend/HighScores.h"
+#include "frontend/Settings.h"
+#include "platform/Controls.h"
+#include "tests/frontend/FrontEndFixture.h"
 
 namespace frontend_test {
 namespace {

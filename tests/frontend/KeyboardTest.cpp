@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "FrontEndFixture.h"
-#include "GameState.h"
-#include "MuSol.h"
-#include "MuSolVar.h"
-#include "Options.h"
-#include "Screens.h"
-#include "Sound.h"
-#include "VolumeLine.h"
-#include "frmGame.h"
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "frontend/Options.h"
+#include "frontend/VolumeLine.h"
+#include "game/GameState.h"
+#include "platform/Sound.h"
+#include "play/Screens.h"
+#include "play/frmGame.h"
+#include "tests/frontend/FrontEndFixture.h"
 
 namespace frontend_test {
 namespace {

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "FrontEndFixture.h"
-#include "MuSolVar.h"
-#include "Options.h"
-#include "Settings.h"
-#include "Sound.h"
+#include "audio/MuSolVar.h"
+#include "frontend/Options.h"
+#include "frontend/Settings.h"
+#include "platform/Sound.h"
+#include "tests/frontend/FrontEndFixture.h"
 
 namespace frontend_test {
 namespace {

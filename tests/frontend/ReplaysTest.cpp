@@ -7,13 +7,13 @@
 #include <map>
 #include <set>
 
-#include "FrontEndFixture.h"
-#include "GameState.h"
-#include "MuSol.h"
-#include "MuSolVar.h"
-#include "Replays.h"
-#include "Check.h"
-#include "frmGame.h"
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "frontend/Replays.h"
+#include "game/GameState.h"
+#include "play/frmGame.h"
+#include "replay/Check.h"
+#include "tests/frontend/FrontEndFixture.h"
 
 namespace frontend_test {
 namespace {

@@ -2,14 +2,14 @@
 // and keys, judged by what the player sees and what ends up in the files.
 #include <gtest/gtest.h>
 
-#include "FrontEndFixture.h"
-#include "GameState.h"
-#include "MuSol.h"
-#include "MuSolVar.h"
-#include "Screens.h"
-#include "Settings.h"
-#include "Text.h"
-#include "Version.h"
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "frontend/Settings.h"
+#include "game/GameState.h"
+#include "platform/Text.h"
+#include "play/Screens.h"
+#include "play/Version.h"
+#include "tests/frontend/FrontEndFixture.h"
 
 namespace frontend_test {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "FrontEndFixture.h"
-#include "MuSolVar.h"
-#include "Settings.h"
+#include "audio/MuSolVar.h"
+#include "frontend/Settings.h"
+#include "tests/frontend/FrontEndFixture.h"
 
 namespace frontend_test {
 namespace {

@@ -6,14 +6,14 @@
 #include <fstream>
 #include <random>
 
-#include "Check.h"
-#include "GameClock.h"
-#include "MuSolVar.h"
-#include "QuietUi.h"
-#include "Rules.h"
-#include "Session.h"
-#include "rules/FakeUi.h"
-#include "rules/TestLevels.h"
+#include "audio/MuSolVar.h"
+#include "game/GameClock.h"
+#include "game/QuietUi.h"
+#include "game/Rules.h"
+#include "replay/Check.h"
+#include "replay/Session.h"
+#include "tests/game/FakeUi.h"
+#include "tests/game/TestLevels.h"
 
 namespace quarrow::replay {
 namespace {

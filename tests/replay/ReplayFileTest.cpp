@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "Replay.h"
+#include "replay/Replay.h"
 
 namespace quarrow::replay {
 namespace {

@@ -1,6 +1,6 @@
-#include "Headless.h"
+#include "tests/support/Headless.h"
 
-#include "Basics.h"
+#include "platform/Basics.h"
 
 namespace testing_support {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "App.h"
-#include "Clock.h"
-#include "Events.h"
+#include "platform/App.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
 
 namespace testing_support {
 

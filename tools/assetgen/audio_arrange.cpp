@@ -1,4 +1,4 @@
-#include "audio_arrange.h"
+#include "tools/assetgen/audio_arrange.h"
 
 #include <algorithm>
 #include <sstream>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "audio_midi.h"
+#include "tools/assetgen/audio_midi.h"
 
 namespace assetgen::audio {
 

@@ -1,4 +1,4 @@
-#include "audio_midi.h"
+#include "tools/assetgen/audio_midi.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,8 +3,8 @@
 // voices repeat each of them two bars later, softer and from the other side,
 // like the cave answering. The ground plays alone at the start of every
 // pass, so the loop begins as the canon does.
-#include "audio_arrange.h"
-#include "audio_songs.h"
+#include "tools/assetgen/audio_arrange.h"
+#include "tools/assetgen/audio_songs.h"
 
 namespace assetgen::audio {
 namespace {

@@ -1,8 +1,8 @@
 // Two traditional tunes in our own arrangements: "Drunken Sailor", a hauling
 // shanty that swings a pick just as well as a rope, and "Greensleeves", for
 // the quiet lantern-lit caves.
-#include "audio_arrange.h"
-#include "audio_songs.h"
+#include "tools/assetgen/audio_arrange.h"
+#include "tools/assetgen/audio_songs.h"
 
 namespace assetgen::audio {
 

@@ -1,7 +1,7 @@
 // Two tunes of our own: "Hammer and Anvil", for the forge caves, and "March
 // of the Delvers", a brass-band march for the deep roads.
-#include "audio_arrange.h"
-#include "audio_songs.h"
+#include "tools/assetgen/audio_arrange.h"
+#include "tools/assetgen/audio_songs.h"
 
 namespace assetgen::audio {
 

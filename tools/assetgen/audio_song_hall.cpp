@@ -5,8 +5,8 @@
 // end it, and the loop starts again in the dark at the slow tempo.
 #include <cmath>
 
-#include "audio_arrange.h"
-#include "audio_songs.h"
+#include "tools/assetgen/audio_arrange.h"
+#include "tools/assetgen/audio_songs.h"
 
 namespace assetgen::audio {
 namespace {

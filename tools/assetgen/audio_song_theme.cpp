@@ -2,8 +2,8 @@
 // deep, then the oath itself, sung again by a low choir, a brighter middle in
 // F major, and the oath once more with everyone in. It ends on D minor and
 // the horn call begins again, so the loop closes like a verse.
-#include "audio_arrange.h"
-#include "audio_songs.h"
+#include "tools/assetgen/audio_arrange.h"
+#include "tools/assetgen/audio_songs.h"
 
 namespace assetgen::audio {
 namespace {

@@ -1,6 +1,6 @@
 // The tunes of the game, one function each, in the voice text of audio_midi.h.
 #pragma once
-#include "audio_midi.h"
+#include "tools/assetgen/audio_midi.h"
 
 namespace assetgen::audio {
 Song TitleTheme();     // theme.mid

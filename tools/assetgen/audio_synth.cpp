@@ -1,4 +1,4 @@
-#include "audio_synth.h"
+#include "tools/assetgen/audio_synth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The six cave styles: 1 granite, 2 sandstone, 3 ice, 4 lava, 5 moss,
 // 6 crystal. The screens borrow the same rock so that menus and caves match.
 #pragma once
-#include "image.h"
+#include "tools/assetgen/image.h"
 
 namespace assetgen {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cave_art.h"
-#include "screen_kit.h"
+#include "tools/assetgen/cave_art.h"
+#include "tools/assetgen/screen_kit.h"
 
 namespace assetgen {
 namespace {

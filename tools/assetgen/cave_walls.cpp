@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "cave_art.h"
-#include "screen_kit.h"
+#include "tools/assetgen/cave_art.h"
+#include "tools/assetgen/screen_kit.h"
 
 namespace assetgen {
 namespace {

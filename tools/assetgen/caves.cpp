@@ -1,7 +1,7 @@
 #include <string>
 
-#include "cave_art.h"
-#include "parts.h"
+#include "tools/assetgen/cave_art.h"
+#include "tools/assetgen/parts.h"
 
 namespace assetgen {
 

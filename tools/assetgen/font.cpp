@@ -1,4 +1,4 @@
-#include "font.h"
+#include "tools/assetgen/font.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // every sprite and tile. Deterministic: the same bytes on every run.
 #include <cstdio>
 
-#include "parts.h"
+#include "tools/assetgen/parts.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

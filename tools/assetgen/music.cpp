@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "Tunes.h"
-#include "audio_songs.h"
-#include "parts.h"
+#include "audio/Tunes.h"
+#include "tools/assetgen/audio_songs.h"
+#include "tools/assetgen/parts.h"
 
 namespace assetgen {
 

@@ -1,6 +1,6 @@
 // The parts of the asset program; each writes its own files through the writer.
 #pragma once
-#include "image.h"
+#include "tools/assetgen/image.h"
 
 namespace assetgen {
 void MakeSprites(AssetWriter& out);  // sprites.cpp: Tamrek, trolls, rogues, gems, key gem, portal, ale, gem icons

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "screen_kit.h"
-#include "screen_parts.h"
+#include "tools/assetgen/screen_kit.h"
+#include "tools/assetgen/screen_parts.h"
 
 namespace assetgen {
 namespace {

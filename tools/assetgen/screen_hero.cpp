@@ -7,8 +7,8 @@
 #include <cmath>
 #include <functional>
 
-#include "screen_kit.h"
-#include "screen_parts.h"
+#include "tools/assetgen/screen_kit.h"
+#include "tools/assetgen/screen_parts.h"
 
 namespace assetgen {
 namespace {

@@ -1,4 +1,4 @@
-#include "screen_kit.h"
+#include "tools/assetgen/screen_kit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
-#include "image.h"
+#include "tools/assetgen/font.h"
+#include "tools/assetgen/image.h"
 
 namespace assetgen {
 

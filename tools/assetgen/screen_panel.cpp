@@ -2,8 +2,8 @@
 // gold headings, and dark recesses where the game writes its values.
 #include <string>
 
-#include "screen_kit.h"
-#include "screen_parts.h"
+#include "tools/assetgen/screen_kit.h"
+#include "tools/assetgen/screen_parts.h"
 
 namespace assetgen {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "image.h"
+#include "tools/assetgen/image.h"
 
 namespace assetgen {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cave_art.h"
-#include "screen_kit.h"
-#include "screen_parts.h"
+#include "tools/assetgen/cave_art.h"
+#include "tools/assetgen/screen_kit.h"
+#include "tools/assetgen/screen_parts.h"
 
 namespace assetgen {
 namespace {

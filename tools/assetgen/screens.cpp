@@ -1,5 +1,5 @@
-#include "parts.h"
-#include "screen_parts.h"
+#include "tools/assetgen/parts.h"
+#include "tools/assetgen/screen_parts.h"
 
 namespace assetgen {
 

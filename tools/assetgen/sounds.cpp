@@ -3,8 +3,8 @@
 // different enough from the others to be told apart without looking.
 #include <string>
 
-#include "audio_synth.h"
-#include "parts.h"
+#include "tools/assetgen/audio_synth.h"
+#include "tools/assetgen/parts.h"
 
 namespace assetgen {
 namespace {

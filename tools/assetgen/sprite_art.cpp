@@ -1,4 +1,4 @@
-#include "sprite_art.h"
+#include "tools/assetgen/sprite_art.h"
 
 #include <algorithm>
 #include <cmath>

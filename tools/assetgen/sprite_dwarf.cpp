@@ -3,8 +3,8 @@
 // his short legs: a stride has eight phases.
 #include <string>
 
-#include "sprite_dwarf.h"
-#include "sprite_sets.h"
+#include "tools/assetgen/sprite_dwarf.h"
+#include "tools/assetgen/sprite_sets.h"
 
 namespace assetgen::dwarf {
 namespace {

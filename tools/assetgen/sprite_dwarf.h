@@ -1,6 +1,6 @@
 // Tamrek the dwarf: his poses, shared by the walking and the dying frames.
 #pragma once
-#include "sprite_art.h"
+#include "tools/assetgen/sprite_art.h"
 
 namespace assetgen::dwarf {
 

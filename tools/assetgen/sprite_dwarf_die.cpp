@@ -3,8 +3,8 @@
 // his head, then he greys and crumbles while his spirit floats up and fades.
 #include <string>
 
-#include "sprite_dwarf.h"
-#include "sprite_sets.h"
+#include "tools/assetgen/sprite_dwarf.h"
+#include "tools/assetgen/sprite_sets.h"
 
 namespace assetgen {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "sprite_art.h"
-#include "sprite_sets.h"
+#include "tools/assetgen/sprite_art.h"
+#include "tools/assetgen/sprite_sets.h"
 
 namespace assetgen {
 namespace {

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <string>
 
-#include "sprite_art.h"
-#include "sprite_sets.h"
+#include "tools/assetgen/sprite_art.h"
+#include "tools/assetgen/sprite_sets.h"
 
 namespace assetgen {
 namespace {

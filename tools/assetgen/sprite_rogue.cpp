@@ -3,8 +3,8 @@
 // strides per cell, like Tamrek.
 #include <string>
 
-#include "sprite_art.h"
-#include "sprite_sets.h"
+#include "tools/assetgen/sprite_art.h"
+#include "tools/assetgen/sprite_sets.h"
 
 namespace assetgen {
 namespace {

@@ -2,8 +2,8 @@
 // lumber: one stride (two steps) per cell, swaying from foot to foot.
 #include <string>
 
-#include "sprite_art.h"
-#include "sprite_sets.h"
+#include "tools/assetgen/sprite_art.h"
+#include "tools/assetgen/sprite_sets.h"
 
 namespace assetgen {
 namespace {

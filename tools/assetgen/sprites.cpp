@@ -1,5 +1,5 @@
-#include "parts.h"
-#include "sprite_sets.h"
+#include "tools/assetgen/parts.h"
+#include "tools/assetgen/sprite_sets.h"
 
 namespace assetgen {
 

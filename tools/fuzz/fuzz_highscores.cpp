@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "HighScores.h"
-#include "TextBounds.h"
+#include "files/TextBounds.h"
+#include "frontend/HighScores.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto records = frontend::ParseHighScores(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "LevelFile.h"
-#include "TextBounds.h"
+#include "files/TextBounds.h"
+#include "game/LevelFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quarrow::LevelData level;

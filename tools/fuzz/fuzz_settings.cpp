@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "MuSolVar.h"
-#include "Settings.h"
+#include "audio/MuSolVar.h"
+#include "frontend/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MuSolVar::MusicOn = MuSolVar::SoundOn = MuSolVar::Difficulty = 0;

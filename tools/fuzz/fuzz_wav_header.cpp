@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FileHeaders.h"
+#include "files/FileHeaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string why;

@@ -32,14 +32,14 @@
 #include <string>
 #include <vector>
 
-#include "GameClock.h"
-#include "GameState.h"
-#include "QuietUi.h"
-#include "Replay.h"
-#include "Session.h"
-#include "LevelFile.h"
-#include "MuSolVar.h"
-#include "Rules.h"
+#include "audio/MuSolVar.h"
+#include "game/GameClock.h"
+#include "game/GameState.h"
+#include "game/LevelFile.h"
+#include "game/QuietUi.h"
+#include "game/Rules.h"
+#include "replay/Replay.h"
+#include "replay/Session.h"
 
 namespace {
 

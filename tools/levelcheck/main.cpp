@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "LevelAudit.h"
-#include "LevelFile.h"
+#include "game/LevelFile.h"
+#include "game/audit/LevelAudit.h"
 
 namespace {
 

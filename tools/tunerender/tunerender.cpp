@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TuneRendering.h"
+#include "audio/TuneRendering.h"
 
 namespace {
 

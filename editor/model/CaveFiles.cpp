@@ -1,0 +1,79 @@
+#include "editor/model/CaveFiles.h"
+
+#include <filesystem>
+
+#include "files/FileIo.h"
+#include "game/packs/CavePack.h"
+
+namespace quarrow::editor {
+
+namespace fs = std::filesystem;
+
+namespace {
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+}  // namespace
+
+bool SaveCave(const std::string& path, const LevelData& level, std::string& error) {
+  std::string text, why;
+  if (!WritableLevel(level, text, why)) {
+    error = "The cave cannot be saved: " + why + ".";
+    return false;
+  }
+  if (!frontend::ReplaceFile(path, text, &why)) {
+    error = "The cave could not be saved to " + path + ": " + why + ".";
+    return false;
+  }
+  return true;
+}
+
+std::string PackCavePath(const std::string& cavesRoot, const std::string& pack, const LevelData& level) {
+  return (fs::path(cavesRoot) / pack / (LevelFileName(level.LevelNumber) + ".lvl")).string();
+}
+
+bool SaveCaveToPack(const std::string& cavesRoot, const std::string& pack, const std::string& author,
+                    const LevelData& level, const std::string& current, std::string& savedPath, std::string& error) {
+  if (!packs::PlainPackName(pack)) {
+    error = "\"" + pack + "\" cannot be the name of a pack: it is the name of a folder, so it may hold no '/', '\\', "
+            "'..' or control characters.";
+    return false;
+  }
+  if (level.LevelNumber < 1 || level.LevelNumber > packs::kMaxCaves) {
+    error = "A pack holds caves 1 to 50; this cave's number is " + std::to_string(level.LevelNumber) + ".";
+    return false;
+  }
+  // Checked before anything is made, so that a cave that cannot be saved
+  // leaves no empty pack behind.
+  std::string text, why;
+  if (!WritableLevel(level, text, why)) {
+    error = "The cave cannot be saved: " + why + ".";
+    return false;
+  }
+  const std::string path = PackCavePath(cavesRoot, pack, level);
+  std::error_code ec;
+  if (fs::exists(path, ec) && !SameFile(path, current)) {
+    error = "The pack \"" + pack + "\" already has a cave " + std::to_string(level.LevelNumber) + " (" + path +
+            "). Give this cave another number, or open that one with --edit to change it.";
+    return false;
+  }
+  const fs::path folder = fs::path(cavesRoot) / pack;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    error = "The pack folder " + folder.string() + " could not be made: " + ec.message() + ".";
+    return false;
+  }
+  const fs::path info = folder / packs::kInfoFile;
+  if (!fs::exists(info, ec) && !frontend::ReplaceFile(info.string(), packs::PackInfoText(pack, author), &why)) {
+    error = "The pack's " + info.string() + " could not be written: " + why + ".";
+    return false;
+  }
+  if (!SaveCave(path, level, error)) return false;
+  savedPath = path;
+  return true;
+}
+
+}  // namespace quarrow::editor

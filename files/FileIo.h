@@ -1,0 +1,30 @@
+// Small whole-file helpers for the two files the player keeps: the settings
+// and the high scores. Writing goes through a file beside the target that is
+// renamed over it only once every byte is on disk, so a crash or a full disk
+// half-way leaves the old file whole.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "files/FileRead.h"
+
+namespace frontend {
+
+enum class ReadResult { Ok, Missing, Failed };
+
+// Reads the whole file into *bytes, through the game's one reading rule with
+// the cap of its kind. A file that does not exist is Missing (and *bytes
+// empty); anything else that is not a readable regular file within the cap is
+// Failed with *error set to a phrase such as "it is a named pipe, not a file".
+ReadResult ReadWholeFile(const std::string& path, plat::FileKind kind, std::string* bytes, std::string* error);
+
+// Replaces the file with exactly these bytes. On failure the old file is left
+// as it was, the temporary file is removed and *error says why.
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string* error);
+
+// Called after the temporary file has been written and closed, just before it
+// replaces the real one; returning false makes the replacement fail there.
+// Lets tests interrupt a save at its most delicate moment.
+inline std::function<bool(const std::string& tempPath)> beforeReplaceHook;
+
+}  // namespace frontend

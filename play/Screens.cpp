@@ -1,0 +1,60 @@
+#include "play/Screens.h"
+
+#include "platform/App.h"
+#include "play/frmGame.h"
+
+namespace quarrow {
+
+namespace {
+// Plain stand-ins for the front end's screens, used until it installs its own
+// (and by tests of the game window alone): a window that closes on any click
+// or key.
+class StandIn : public plat::Form {
+ public:
+  explicit StandIn(const std::string& name) : plat::Form(name, 300, 120) {
+    SetBackColor(plat::Color{224, 224, 224});
+    auto& l = Add<plat::Label>("Label1", -1, plat::Rect{0, 0, 300, 120}, name);
+    l.onClick = [this](int) { Unload(); };
+  }
+
+ protected:
+  void OnKeyDown(plat::Key) override { Unload(); }
+};
+
+ScreenHooks Defaults() {
+  ScreenHooks h;
+  h.showHelp = [] { plat::App::Get().Load<StandIn>("frmHelp").ShowModal(); };
+  h.showInitials = [] {
+    plat::App::Get().Load<StandIn>("frmInitials").ShowModal();
+    if (plat::Form* g = plat::App::Get().Find("frmGame")) g->Unload();
+  };
+  h.showLoading = [] { plat::App::Get().Load<StandIn>("frmLoading").Show(); };
+  h.unloadLoading = [] {
+    if (plat::Form* f = plat::App::Get().Find("frmLoading")) f->Unload();
+  };
+  h.showMainMenu = [] {};
+  h.askLeave = [] {
+    plat::App::Get().Load<StandIn>("frmLeave").ShowModal();
+    return true;
+  };
+  return h;
+}
+}  // namespace
+
+ScreenHooks& Screens() {
+  static ScreenHooks hooks = Defaults();
+  return hooks;
+}
+
+void ShowGameWindow() {
+  auto& game = plat::App::Get().Load<frmGame>();
+  game.Show();
+  if (game.Loaded() && Screens().wantsFullscreen && Screens().wantsFullscreen()) game.SetFullscreen(true);
+}
+
+void WatchReplay(replay::Replay r) {
+  auto& game = plat::App::Get().Load<frmGame>(std::move(r));
+  if (game.Loaded()) game.ShowModal();
+}
+
+}  // namespace quarrow

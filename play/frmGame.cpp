@@ -1,0 +1,312 @@
+#include "play/frmGame.h"
+
+#include <filesystem>
+#include <chrono>
+#include <random>
+
+#include "audio/MuSol.h"
+#include "display/ModDirectDraw.h"
+#include "game/Rules.h"
+#include "game/packs/CavePack.h"
+#include "platform/App.h"
+#include "play/Screens.h"
+#include "play/Version.h"
+#include "replay/Session.h"
+
+namespace quarrow {
+
+namespace {
+using plat::Color;
+using plat::FontSpec;
+using plat::TwipsRect;
+
+constexpr Color kLightGrey{224, 224, 224};
+
+struct InfoLabel {
+  int index;
+  plat::Rect twips;
+  double points;
+  Color color;
+  plat::Align align;
+};
+
+// The status labels of the side panel, in twips within it.
+const InfoLabel kInfo[] = {
+    {0, {90, 450, 3135, 345}, 14.25, kLightGrey, plat::Align::Center},
+    {1, {60, 1350, 3135, 435}, 18, {255, 255, 0}, plat::Align::Center},
+    {2, {60, 2250, 3135, 435}, 18, kLightGrey, plat::Align::Center},
+    {4, {60, 3240, 3135, 345}, 14.25, {0, 192, 192}, plat::Align::Center},
+    {9, {60, 4200, 3135, 345}, 14.25, kLightGrey, plat::Align::Center},
+    {3, {90, 5190, 3135, 345}, 14.25, {192, 0, 192}, plat::Align::Center},
+    {5, {870, 6570, 705, 285}, 12, kLightGrey, plat::Align::Left},
+    {7, {2520, 6570, 705, 285}, 12, kLightGrey, plat::Align::Left},
+    {6, {870, 7620, 705, 285}, 12, kLightGrey, plat::Align::Left},
+    {8, {2520, 7620, 705, 285}, 12, kLightGrey, plat::Align::Left},
+};
+
+plat::Key ToKey(GameKey k) {
+  switch (k) {
+    case GameKey::F1: return plat::Key::F1;
+    case GameKey::Space: return plat::Key::Space;
+    case GameKey::Up: return plat::Key::Up;
+    case GameKey::Down: return plat::Key::Down;
+    case GameKey::Left: return plat::Key::Left;
+    case GameKey::Right: return plat::Key::Right;
+  }
+  return plat::Key::None;
+}
+
+// A fresh seed for every game, from the machine's entropy and the clock.
+uint64_t FreshSeed() {
+  std::random_device device;
+  const uint64_t entropy = (uint64_t{device()} << 32) ^ device();
+  return entropy ^ static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+}  // namespace
+
+frmGame::frmGame() : frmGame(std::optional<replay::Replay>{}) {}
+
+frmGame::frmGame(replay::Replay watch) : frmGame(std::optional<replay::Replay>{std::move(watch)}) {}
+
+frmGame::~frmGame() = default;
+
+frmGame::frmGame(std::optional<replay::Replay> watch) : plat::Form("frmGame", 794, 582) {
+  SetBackColor(Color{0, 0, 0});
+  SetCaption(kTitle);
+  AllowFullscreen(true);  // Alt+Enter: the play field fills the screen, kept in shape
+  arena_ = &Add<plat::PictureBox>("Arena", -1, plat::Rect{0, 2, 576, 576}, Color{0, 0, 0});
+  panel_ = &Add<plat::PictureBox>("Picture2", -1, plat::Rect{576, 0, 220, 600}, Color{0, 0, 0});
+  for (const InfoLabel& l : kInfo) {
+    const plat::Rect r = TwipsRect(l.twips.x, l.twips.y, l.twips.w, l.twips.h);
+    auto& label = Add<plat::Label>("lblInfo", l.index, r);
+    label.SetParent(panel_);
+    label.SetFont(FontSpec{l.points, true, false});
+    label.SetForeColor(l.color);
+    label.SetAlign(l.align);
+    info_[static_cast<size_t>(l.index)] = &label;
+  }
+  const char* hints[2] = {"Click 'X' (upper right hand corner) to Exit Game", "Press F1 for HELP or to PAUSE"};
+  const int hintTop[2] = {8400, 8100};
+  for (int i = 0; i < 2; ++i) {
+    auto& hint = Add<plat::Label>("Label2", i, TwipsRect(120, hintTop[i], 3015, 225), hints[i]);
+    hint.SetParent(panel_);
+    hint.SetFont(FontSpec{8.25, false, false});
+    hint.SetForeColor(Color{192, 192, 0});
+    hint.SetAlign(plat::Align::Center);
+  }
+  if (watch) {
+    watching_ = true;
+    session_ = std::make_unique<replay::Player>(*this, std::move(*watch), [this](const replay::Result& r) {
+      const replay::Replay& recorded = static_cast<replay::Player&>(*session_).Playing();
+      if (Screens().replayEnded) Screens().replayEnded(recorded, r);
+      Unload();
+    });
+  } else {
+    // Games of the shipped caves are kept; a pack's caves (or a cave on
+    // trial from the editor) can change at any time, so their games are not.
+    session_ = std::make_unique<replay::Recorder>(*this, FreshSeed(), [](const replay::Replay& r) {
+      if (Screens().keepReplay && packs::ActiveCaves().Folder.empty()) Screens().keepReplay(r);
+    });
+  }
+  SetUpGameTimers(clock_, Game(), *session_, [this] {
+    keys_.Restart();  // a quick tap counts for the input tick right after it only
+  });
+  // All four are off until the load has finished: a message box during the
+  // load runs a loop of its own, and no tick may run under it.
+  for (int n = 1; n <= 4; ++n) clock_[n].SetEnabled(false);
+  clock_.beforeTick = [this](int n) {
+    // Esc in play asks whether to leave right before an input tick, like the
+    // help, so that a game that goes on afterwards goes on exactly where it
+    // stood, and one that is left ends before that tick, as its replay will.
+    if (n == 3 && !watching_ && keys_.Held(plat::Key::Escape) && AskLeave()) return false;
+    return session_->TickStarting(n);
+  };
+  pacer_ = std::make_unique<plat::Timer>(this, GameClock::kStepMs, true, [this] { clock_.Advance(GameClock::kStepMs); });
+}
+
+void frmGame::OnLoad() {
+  ShowCaption();
+  std::string error;
+  plat::Surface icon = plat::Surface::LoadBmp(PictureFolder() + "icon.bmp", &error);
+  if (!icon.Empty()) SetIcon(icon);
+
+  // The side panel and its gem icons; a missing picture leaves the panel plain.
+  plat::Surface panel = plat::Surface::LoadBmp(PictureFolder() + "panel.bmp", 220, 600, &error);
+  if (!panel.Empty()) panel_->SetBackground(panel);
+  ImageList1.SetTransparent(Color{0, 0, 0});
+  for (const char* name : {"icon_amethyst.bmp", "icon_diamond.bmp", "icon_emerald.bmp", "icon_ruby.bmp"})
+    ImageList1.Add(plat::Surface::LoadBmp(PictureFolder() + name, 32, 32, &error));
+  const int at[4][2] = {{10, 430}, {10, 500}, {120, 430}, {120, 500}};
+  for (int i = 0; i < 4; ++i) ImageList1.Draw(i + 1, panel_->Picture(), at[i][0], at[i][1]);
+  panel_->Changed();
+
+  InitDisplay(*arena_);
+  // A pack is looked at whole before its first cave is played, so that a
+  // missing cave or tune is told at the start rather than half-way through.
+  const packs::CaveSet& caves = packs::ActiveCaves();
+  if (!caves.PackName.empty()) {
+    packs::Pack pack;
+    packs::Problem problem;
+    const std::string root = std::filesystem::path(caves.Folder).parent_path().string();
+    if (!packs::OpenPack(root, caves.PackName, pack, problem) || !packs::CheckPack(pack, plat::BasePath(), problem)) {
+      const std::string message = packs::PackMessage(caves.PackName, problem);
+      packs::ActiveCaves() = packs::CaveSet{};  // the menu that follows offers the shipped caves
+      Fail(message);
+      return;
+    }
+  }
+  session_->GameStarting(Game());
+  if (!StartGame(Game(), *session_)) return;  // the player has been told; the window is closing
+  UnloadLoading();
+  for (int n = 1; n <= 3; ++n) SetTimerEnabled(n, true);
+}
+
+void frmGame::ShowCaption() {
+  if (!watching_) {
+    SetCaption(ProgramCaption());
+    return;
+  }
+  SetCaption(ProgramCaption() + " - replay" + (speed_ > 1 ? " " + std::to_string(speed_) + "x" : std::string()) +
+             " (Esc stops, + and - change the speed)");
+}
+
+void frmGame::SetSpeed(int speed) {
+  speed_ = speed >= 4 ? 4 : speed >= 2 ? 2 : 1;
+  // The game's clock keeps its 20 ms steps; only the message loop's timer
+  // that moves it comes sooner.
+  pacer_->SetInterval(GameClock::kStepMs / speed_);
+  ShowCaption();
+}
+
+void frmGame::OnKeyDown(plat::Key k) {
+  if (!watching_) return;
+  switch (k) {
+    case plat::Key::Escape: Unload(); break;
+    case plat::Key::Plus: SetSpeed(speed_ * 2); break;
+    case plat::Key::Minus: SetSpeed(speed_ / 2); break;
+    default: break;
+  }
+}
+
+void frmGame::OnUnload() {
+  GameState& s = Game();
+  // Whatever closes the window ends a game that is still going: it is kept.
+  session_->WindowClosing();
+  s.GameWon = 0;
+  for (int n = 4; n >= 1; --n) HiResTimer(n).SetEnabled(false);
+  pacer_->SetEnabled(false);
+  MuSol().StopMusic();
+  MuSol().CleanupAudio();
+  ReleaseArena();
+  UnloadLoading();  // closed during a level change
+  // A replay is watched from the high-score table, which is still open below.
+  if (!watching_ && Screens().showMainMenu) Screens().showMainMenu();
+}
+
+void frmGame::OnActivate() { arena_->SetFocus(); }
+
+void frmGame::Hear(int16_t slot) { MuSol().Hear(slot); }
+
+void frmGame::SetInfo(int index, const std::string& text) {
+  if (index < 0 || index >= 10 || !info_[static_cast<size_t>(index)]) return;
+  plat::Label& label = *info_[static_cast<size_t>(index)];
+  if (index == 0) {
+    // A long cave title is set a little smaller rather than cut off.
+    double points = 14.25;
+    while (points > 9 && plat::TextWidth(text, FontSpec{points, true, false}) > label.Bounds().w - 4) points -= 0.75;
+    label.SetFont(FontSpec{points, true, false});
+  }
+  label.SetCaption(text);
+}
+
+void frmGame::SetClockRed(bool red) { info_[2]->SetForeColor(red ? Color{255, 0, 0} : kLightGrey); }
+
+void frmGame::SetTimerEnabled(int timer, bool enabled) {
+  if (timer < 1 || timer > 4) return;
+  // Keys pressed while the input tick was off belonged to another moment
+  // (the help, the level change): a new one begins.
+  if (timer == 3 && enabled && !HiResTimer(3).Enabled()) keys_.Restart();
+  HiResTimer(timer).SetEnabled(enabled);
+}
+
+bool frmGame::KeyHeld(GameKey key) {
+  // The pause has the keys players look for besides F1.
+  if (key == GameKey::F1) return keys_.Held(plat::Key::F1) || keys_.Held(plat::Key::P) || keys_.Held(plat::Key::Pause);
+  return keys_.Held(ToKey(key));
+}
+
+bool frmGame::Closed() { return !Loaded(); }
+
+bool frmGame::AskLeave() {
+  // As for the help, no tick of the game runs while the question is open,
+  // the death tick included; if the game goes on, every timer is due again
+  // exactly when it was.
+  const GameClock::Held held = clock_.HoldAll();
+  const bool leave = !Screens().askLeave || Screens().askLeave();
+  if (!Loaded()) return true;
+  if (leave) {
+    // The way the close box goes: no initials, back to the menu.
+    OnCloseRequest();
+    return true;
+  }
+  // What was pressed while the question was open was the question's.
+  keys_.Restart();
+  clock_.Resume(held);
+  return false;
+}
+
+void frmGame::OnFullscreenChange(bool on) {
+  if (Screens().fullscreenChanged) Screens().fullscreenChanged(on);
+}
+
+void frmGame::ShowHelp() {
+  if (Screens().showHelp) Screens().showHelp();
+}
+
+void frmGame::ShowInitials() {
+  if (Screens().showInitials) Screens().showInitials();
+  else Unload();
+}
+
+void frmGame::ShowLoading() {
+  if (Screens().showLoading) Screens().showLoading();
+}
+
+void frmGame::UnloadLoading() {
+  if (Screens().unloadLoading) Screens().unloadLoading();
+}
+
+void frmGame::DoEvents() { plat::App::Get().DoEvents(); }
+
+void frmGame::ClearArena() { arena_->Cls(); }
+
+void frmGame::DrawArena() { quarrow::DrawArena(Game()); }
+
+std::string frmGame::LevelFolder() {
+  const std::string& pack = packs::ActiveCaves().Folder;
+  return pack.empty() ? plat::BasePath() + "/data" : pack;
+}
+
+int frmGame::LastLevel() { return packs::ActiveCaves().LastLevel; }
+
+void frmGame::LoadSounds(const std::string& musicFile) { quarrow::LoadSounds(musicFile); }
+
+bool frmGame::LoadPictures() {
+  std::string error;
+  if (LoadCave(Game().CaveStyle, &error) && LoadSprites(&error)) return true;
+  Fail(error);
+  return false;
+}
+
+void frmGame::LevelFailed(const std::string& message) { Fail(message); }
+
+void frmGame::Fail(const std::string& message) {
+  // No tick may run under the message box, and no half-built level is played:
+  // stop everything, tell the player, and go back to the menu.
+  for (int n = 4; n >= 1; --n) HiResTimer(n).SetEnabled(false);
+  UnloadLoading();
+  plat::App::Get().MessageBox(message + "\n\nThe game cannot go on and returns to the menu.", kTitle);
+  Unload();
+}
+
+}  // namespace quarrow

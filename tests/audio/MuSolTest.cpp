@@ -1,0 +1,199 @@
+// The audio manager against its record of played slots, over SDL's dummy
+// audio driver, with small sound files written by the test.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "platform/Basics.h"
+#include "platform/Sound.h"
+#include "tests/support/Headless.h"
+
+using namespace quarrow;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Put(std::vector<uint8_t>& v, uint32_t x, int bytes) {
+  for (int i = 0; i < bytes; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+}
+
+std::vector<uint8_t> TinyWav() {
+  std::vector<uint8_t> data;
+  for (int i = 0; i < 200; ++i) Put(data, static_cast<uint16_t>((i % 20) * 800), 2);
+  std::vector<uint8_t> v = {'R', 'I', 'F', 'F'};
+  Put(v, 36 + static_cast<uint32_t>(data.size()), 4);
+  for (char c : std::string("WAVEfmt ")) v.push_back(static_cast<uint8_t>(c));
+  Put(v, 16, 4);
+  Put(v, 1, 2);      // PCM
+  Put(v, 1, 2);      // mono
+  Put(v, 22050, 4);  // rate
+  Put(v, 44100, 4);
+  Put(v, 2, 2);
+  Put(v, 16, 2);
+  for (char c : std::string("data")) v.push_back(static_cast<uint8_t>(c));
+  Put(v, static_cast<uint32_t>(data.size()), 4);
+  v.insert(v.end(), data.begin(), data.end());
+  return v;
+}
+
+std::vector<uint8_t> TinyMidi() {
+  return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,  // format 0, one track, 96 per beat
+          'M', 'T', 'r', 'k', 0, 0, 0, 12,                     // track of 12 bytes
+          0x00, 0x90, 60, 100,                                 // note on
+          0x60, 0x80, 60, 0,                                   // note off a beat later
+          0x00, 0xFF, 0x2F, 0x00};                             // end of track
+}
+
+class MuSolTest : public testing_support::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    root = fs::temp_directory_path() / ("quarrow-audio-" + std::to_string(::getpid()));
+    fs::create_directories(root / "SOMU");
+    plat::SetBasePath(root.string());
+    Write("tune.mid", TinyMidi());
+    for (const char* f : {"a.wav", "b.wav", "c.wav"}) Write(f, TinyWav());
+    Write("junk.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'});
+    MuSolVar::MusicOn = -1;
+    MuSolVar::SoundOn = -1;
+    MuSol().CleanupAudio();
+    MuSol().ClearPlayed();
+  }
+  void TearDown() override {
+    MuSol().StopMusic();
+    MuSol().CleanupAudio();
+    plat::SetBasePath("");
+    fs::remove_all(root);
+    MuSolVar::MusicOn = 0;
+    MuSolVar::SoundOn = 0;
+    HeadlessTest::TearDown();
+  }
+  void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(root / "SOMU" / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  void LoadSet(int count) {
+    MuSol().AudioCount(count);
+    MuSol().AddTrack(0, "tune.mid");
+    const char* files[] = {"a.wav", "b.wav", "c.wav"};
+    for (int s = 1; s <= count; ++s) MuSol().AddTrack(s, files[(s - 1) % 3]);
+    MuSol().InitAudio();
+  }
+  fs::path root;
+};
+
+TEST_F(MuSolTest, AudioCountSetsSlots0ToCountOnly) {
+  MuSol().AudioCount(16);
+  EXPECT_EQ(MuSol().TrackFiles().size(), 17u);
+  MuSol().AddTrack(17, "x.wav");
+  MuSol().AddTrack(-1, "x.wav");
+  MuSol().AddTrack(16, "life.wav");
+  for (size_t s = 0; s < 16; ++s) EXPECT_EQ(MuSol().TrackFiles()[s], "") << s;
+  EXPECT_EQ(MuSol().TrackFiles()[16], "life.wav");
+}
+
+TEST_F(MuSolTest, ALoadedSetPlaysMusicAndOverlappingEffects) {
+  LoadSet(3);
+  ASSERT_TRUE(MuSol().Ready());
+  MuSol().Hear(0);
+  MuSol().Hear(3);
+  MuSol().Hear(3);  // the same effect twice overlaps
+  MuSol().Hear(0);  // music again starts it from the beginning
+  MuSol().Hear(4);  // outside the set: nothing
+  EXPECT_EQ(MuSol().Played(), (std::vector<int16_t>{0, 3, 3, 0}));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MuSolTest, OptionsGateMusicAndEffectsAtEachCall) {
+  LoadSet(3);
+  MuSolVar::MusicOn = 0;
+  MuSol().Hear(0);
+  MuSol().Hear(3);
+  MuSolVar::MusicOn = -1;
+  MuSolVar::SoundOn = 0;
+  MuSol().Hear(0);
+  MuSol().Hear(2);
+  EXPECT_EQ(MuSol().Played(), (std::vector<int16_t>{3, 0}));
+}
+
+TEST_F(MuSolTest, FailedInitToldOnceAndManagerSilent) {
+  struct Case {
+    const char* what;
+    std::string music;
+    std::string effect;
+  };
+  const Case cases[] = {{"empty name", "tune.mid", ""},
+                        {"missing file", "tune.mid", "nothere.wav"},
+                        {"missing music", "nothere.mid", "a.wav"},
+                        {"unreadable effect", "tune.mid", "junk.wav"}};
+  for (const Case& c : cases) {
+    messages.clear();
+    MuSol().ClearPlayed();
+    MuSol().AudioCount(2);
+    MuSol().AddTrack(0, c.music);
+    MuSol().AddTrack(1, "a.wav");
+    MuSol().AddTrack(2, c.effect);
+    MuSol().InitAudio();
+    ASSERT_EQ(messages.size(), 1u) << c.what;
+    EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.");
+    EXPECT_EQ(messages[0].title, "DirectMusic Initialization Failure");
+    EXPECT_FALSE(MuSol().Ready()) << c.what;
+    MuSol().Hear(0);
+    MuSol().Hear(1);
+    MuSol().StopMusic();
+    EXPECT_TRUE(MuSol().Played().empty()) << c.what;
+    MuSol().CleanupAudio();
+  }
+}
+
+TEST_F(MuSolTest, CleanupSilencesAllAndTwiceIsHarmless) {
+  LoadSet(3);
+  MuSol().StopMusic();
+  MuSol().CleanupAudio();
+  MuSol().CleanupAudio();
+  for (int16_t s = 0; s <= 3; ++s) MuSol().Hear(s);
+  EXPECT_TRUE(MuSol().Played().empty());
+}
+
+TEST_F(MuSolTest, ASecondSetReplacesTheFirst) {
+  LoadSet(3);
+  MuSol().AudioCount(1);
+  MuSol().AddTrack(0, "tune.mid");
+  MuSol().AddTrack(1, "b.wav");
+  MuSol().InitAudio();
+  MuSol().Hear(3);
+  MuSol().Hear(1);
+  EXPECT_EQ(MuSol().Played(), (std::vector<int16_t>{1}));
+}
+
+// The device is looked for at every set load while it is missing: a set
+// loaded without one says so once, a set loaded after it appeared plays.
+TEST_F(MuSolTest, AMissingDeviceIsLookedForAgainAtEverySetLoad) {
+  const struct Step {
+    bool device;  // whether a device is there for this load
+    bool ready;
+  } steps[] = {{false, false}, {false, false}, {true, true}, {false, true}};
+  plat::SoundDevice::Close();
+  int expectMessages = 0;
+  for (const Step& step : steps) {
+    // Once open, the device stays open: the last load does not look again.
+    setenv("SDL_AUDIODRIVER", step.device ? "dummy" : "no-such-driver", 1);
+    MuSol().ClearPlayed();
+    LoadSet(2);
+    if (!step.ready) ++expectMessages;
+    EXPECT_EQ(static_cast<int>(messages.size()), expectMessages);
+    EXPECT_EQ(MuSol().Ready(), step.ready);
+    MuSol().Hear(1);
+    EXPECT_EQ(MuSol().Played().size(), step.ready ? 1u : 0u);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace

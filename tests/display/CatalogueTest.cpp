@@ -1,0 +1,55 @@
+// The asset program wrote every picture the game reads, at the size it is drawn.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Basics.h"
+#include "platform/Surface.h"
+
+namespace {
+
+struct Expected {
+  std::string name;
+  int w, h;
+};
+
+std::vector<Expected> Catalogue() {
+  std::vector<Expected> all;
+  const char* dirs[4] = {"up", "dn", "lt", "rt"};
+  for (int i = 1; i <= 17; ++i)
+    for (auto d : dirs) all.push_back({"dwarf_" + std::string(d) + "_" + std::to_string(i) + ".bmp", 32, 32});
+  for (int i = 1; i <= 16; ++i) {
+    all.push_back({"dwarf_die_" + std::to_string(i) + ".bmp", 32, 32});
+    for (auto d : dirs) {
+      all.push_back({"troll_" + std::string(d) + "_" + std::to_string(i) + ".bmp", 32, 32});
+      all.push_back({"rogue_" + std::string(d) + "_" + std::to_string(i) + ".bmp", 32, 32});
+    }
+  }
+  for (const char* set : {"ruby", "diamond", "emerald", "amethyst", "keygem", "portal"})
+    for (int i = 1; i <= 8; ++i) all.push_back({set + std::to_string(i) + ".bmp", 32, 32});
+  all.push_back({"dwarvenale.bmp", 32, 32});
+  for (int n = 1; n <= 6; ++n) {
+    all.push_back({"cavewall" + std::to_string(n) + ".bmp", 32, 32});
+    all.push_back({"background" + std::to_string(n) + ".bmp", 576, 576});
+  }
+  all.push_back({"panel.bmp", 220, 600});
+  for (const char* icon : {"icon_amethyst", "icon_diamond", "icon_emerald", "icon_ruby"})
+    all.push_back({std::string(icon) + ".bmp", 32, 32});
+  return all;
+}
+
+TEST(Catalogue, EveryPictureOfThePlayFieldIsThereAtItsSize) {
+  const std::string gfx = plat::BasePath() + "/gfx/";
+  const auto all = Catalogue();
+  EXPECT_EQ(all.size(), 261u + 12u + 1u + 4u);
+  for (const Expected& e : all) {
+    std::string error;
+    plat::Surface s = plat::Surface::LoadBmp(gfx + e.name, &error);
+    ASSERT_FALSE(s.Empty()) << e.name << ": " << error;
+    EXPECT_EQ(s.Width(), e.w) << e.name;
+    EXPECT_EQ(s.Height(), e.h) << e.name;
+  }
+}
+
+}  // namespace

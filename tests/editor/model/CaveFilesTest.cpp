@@ -1,0 +1,119 @@
+// Saving caves and packs: the bytes the reader reads back, the one-step
+// replacement, the refusals, and what a pack folder looks like afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "editor/model/CaveFiles.h"
+#include "editor/model/CaveModel.h"
+#include "files/FileIo.h"
+#include "game/packs/CavePack.h"
+#include "tests/support/TempFolder.h"
+
+namespace quarrow::editor {
+namespace {
+
+using editor_test::ReadAll;
+using editor_test::TempFolder;
+using editor_test::WriteAll;
+namespace fs = std::filesystem;
+
+LevelData SmallCave() {
+  CaveModel m;
+  m.SetTitle("Gems, Ale and Trolls");
+  m.Paint(10, 5, Tool::Ruby, 1);
+  m.Paint(4, 4, Tool::Troll, 4);
+  m.Paint(15, 15, Tool::Rogue, 3);
+  m.Paint(11, 11, Tool::Ale, 1);
+  return m.Level();
+}
+
+TEST(CaveFiles, SaveReadSaveGivesTheSameBytes) {
+  TempFolder dir;
+  const LevelData cave = SmallCave();
+  std::string error;
+  ASSERT_TRUE(SaveCave(dir / "a.lvl", cave, error)) << error;
+  LevelData back;
+  ASSERT_TRUE(ReadLevelFile(dir / "a.lvl", back, error)) << error;
+  EXPECT_TRUE(back == cave);
+  ASSERT_TRUE(SaveCave(dir / "b.lvl", back, error)) << error;
+  EXPECT_EQ(ReadAll(dir / "a.lvl"), ReadAll(dir / "b.lvl"));
+  EXPECT_EQ(ReadAll(dir / "a.lvl"), FormatLevel(cave));
+}
+
+TEST(CaveFiles, ARefusedCaveIsNeverWrittenAndTheOldFileStays) {
+  TempFolder dir;
+  WriteAll(dir / "cave.lvl", "the old bytes");
+  LevelData cave = SmallCave();
+  cave.LevelName = "a, \"broken\" title";  // needs quotes and holds them
+  std::string error;
+  EXPECT_FALSE(SaveCave(dir / "cave.lvl", cave, error));
+  EXPECT_NE(error.find("cannot be saved"), std::string::npos) << error;
+  EXPECT_EQ(ReadAll(dir / "cave.lvl"), "the old bytes");
+  EXPECT_FALSE(fs::exists(dir / "cave.lvl.tmp"));
+  EXPECT_FALSE(SaveCave(dir / "new.lvl", cave, error));
+  EXPECT_FALSE(fs::exists(dir / "new.lvl"));
+}
+
+TEST(CaveFiles, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
+  TempFolder dir;
+  WriteAll(dir / "cave.lvl", "the old bytes");
+  frontend::beforeReplaceHook = [](const std::string&) { return false; };
+  std::string error;
+  EXPECT_FALSE(SaveCave(dir / "cave.lvl", SmallCave(), error));
+  frontend::beforeReplaceHook = nullptr;
+  EXPECT_EQ(ReadAll(dir / "cave.lvl"), "the old bytes");
+  EXPECT_NE(error.find(dir / "cave.lvl"), std::string::npos) << error;
+}
+
+TEST(CaveFiles, SaveAsPackMakesThePackAndItsCaveByNumber) {
+  TempFolder caves;
+  LevelData cave = SmallCave();
+  cave.LevelNumber = 2;
+  std::string path, error;
+  ASSERT_TRUE(SaveCaveToPack(caves.Path().string(), "mine", "Ann", cave, "", path, error)) << error;
+  EXPECT_EQ(path, caves / "mine/m2.lvl");
+  EXPECT_EQ(ReadAll(caves / "mine/m2.lvl"), FormatLevel(cave));
+  EXPECT_EQ(ReadAll(caves / "mine/pack.txt"), "mine\nAnn\n");
+  // A pack.txt the player wrote stays as it is.
+  WriteAll(caves / "mine/pack.txt", "My Own Caves\nAnn B.\n");
+  cave.LevelNumber = 1;
+  ASSERT_TRUE(SaveCaveToPack(caves.Path().string(), "mine", "", cave, "", path, error)) << error;
+  EXPECT_EQ(ReadAll(caves / "mine/pack.txt"), "My Own Caves\nAnn B.\n");
+}
+
+TEST(CaveFiles, SaveAsPackNeverReplacesAnotherCave) {
+  TempFolder caves;
+  WriteAll(caves / "mine/m1.lvl", "someone's cave");
+  const LevelData cave = SmallCave();  // number 1
+  std::string path, error;
+  EXPECT_FALSE(SaveCaveToPack(caves.Path().string(), "mine", "", cave, "", path, error));
+  EXPECT_NE(error.find("already has a cave 1"), std::string::npos) << error;
+  EXPECT_EQ(ReadAll(caves / "mine/m1.lvl"), "someone's cave");
+  // ... but the cave being edited is saved again in its place.
+  ASSERT_TRUE(SaveCaveToPack(caves.Path().string(), "mine", "", cave, caves / "mine/m1.lvl", path, error)) << error;
+  EXPECT_EQ(ReadAll(caves / "mine/m1.lvl"), FormatLevel(cave));
+}
+
+TEST(CaveFiles, APackNameIsAPlainFolderName) {
+  TempFolder caves;
+  for (const std::string& bad : std::vector<std::string>{"", "..", "../up", "a/b", "a\\b", ".", "tab\there", std::string(65, 'x')}) {
+    std::string path, error;
+    EXPECT_FALSE(SaveCaveToPack(caves.Path().string(), bad, "", SmallCave(), "", path, error)) << bad;
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_TRUE(fs::is_empty(caves.Path()));
+  EXPECT_FALSE(fs::exists(caves.Path().parent_path() / "up"));
+}
+
+TEST(CaveFiles, ARefusedCaveLeavesNoPackBehind) {
+  TempFolder caves;
+  LevelData cave = SmallCave();
+  cave.MusicFile = "../x.mid";
+  std::string path, error;
+  EXPECT_FALSE(SaveCaveToPack(caves.Path().string(), "mine", "", cave, "", path, error));
+  EXPECT_FALSE(fs::exists(caves / "mine"));
+}
+
+}  // namespace
+}  // namespace quarrow::editor

@@ -1,0 +1,110 @@
+// A game of a cave pack in the real game window: its caves come from its
+// folder, its scores go to its own file, and a broken pack is told once,
+// naming the pack, the file and the problem, before the menu comes back.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "editor/model/CaveModel.h"
+#include "frontend/HighScores.h"
+#include "game/GameState.h"
+#include "game/packs/CavePack.h"
+#include "platform/App.h"
+#include "platform/Basics.h"
+#include "play/Screens.h"
+#include "tests/support/Headless.h"
+#include "tests/support/TempFolder.h"
+
+namespace quarrow::packs {
+namespace {
+
+namespace fs = std::filesystem;
+using editor_test::ReadAll;
+using editor_test::WriteAll;
+
+class PackGameTest : public testing_support::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    const fs::path bin = plat::BasePath();
+    root = fs::temp_directory_path() / ("quarrow-pack-game-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "data");
+    fs::create_directory_symlink(bin / "gfx", root / "gfx");
+    fs::create_directory_symlink(bin / "SOMU", root / "SOMU");
+    plat::SetBasePath(root.string());
+    plat::SetPlayerFolderForTests(false, (root / "player").string());
+    saved = Screens();
+    Screens().showMainMenu = [this] { ++menus; };
+    MuSolVar::Difficulty = 1;
+    SeedRandom(7);
+  }
+  void TearDown() override {
+    app().Reset();
+    MuSol().StopMusic();
+    MuSol().CleanupAudio();
+    Screens() = saved;
+    ActiveCaves() = CaveSet{};
+    plat::SetBasePath("");
+    plat::ClearPlayerFolderForTests();
+    fs::remove_all(root);
+    MuSolVar::Difficulty = 0;
+    HeadlessTest::TearDown();
+  }
+  std::string Cave(const std::string& title, int number, const std::string& music = "hall.mid") {
+    LevelData d = editor::NewCave();
+    d.LevelName = title;
+    d.LevelNumber = static_cast<int16_t>(number);
+    d.MusicFile = music;
+    return FormatLevel(d);
+  }
+  bool Play(const std::string& name) {
+    Pack pack;
+    Problem problem;
+    if (!OpenPack((root / "caves").string(), name, pack, problem)) return false;
+    ActiveCaves() = CavesOf(pack);
+    ShowGameWindow();
+    return true;
+  }
+
+  fs::path root;
+  ScreenHooks saved;
+  int menus = 0;
+};
+
+TEST_F(PackGameTest, FirstCavePlayedScoresStayInPack) {
+  WriteAll((root / "caves/mine/m1.lvl").string(), Cave("Pack One", 1));
+  WriteAll((root / "caves/mine/m2.lvl").string(), Cave("Pack Two", 2));
+  WriteAll((root / "data/1.sco").string(), "10,\"1 - Shipped\",\"AAA\"\r\n");
+  ASSERT_TRUE(Play("mine"));
+  for (auto& m : messages) ADD_FAILURE() << m.text;
+  ASSERT_NE(app().Find("frmGame"), nullptr);
+  EXPECT_EQ(Game().LevelName, "Pack One");
+  EXPECT_EQ(frontend::HighScorePath(), (root / "caves/mine/1.sco").string());
+  std::string error;
+  ASSERT_TRUE(frontend::AppendHighScore({120, "1 - Pack One", "ANN"}, &error)) << error;
+  EXPECT_EQ(ReadAll((root / "caves/mine/1.sco").string()), "120,\"1 - Pack One\",\"ANN\"\r\n");
+  EXPECT_EQ(ReadAll((root / "data/1.sco").string()), "10,\"1 - Shipped\",\"AAA\"\r\n");
+}
+
+TEST_F(PackGameTest, BrokenPackToldOnceThenShippedMenu) {
+  WriteAll((root / "caves/mine/m1.lvl").string(), Cave("Pack One", 1));
+  WriteAll((root / "caves/mine/m2.lvl").string(), Cave("Pack Two", 2, "nothing.mid"));
+  ASSERT_TRUE(Play("mine"));
+  EXPECT_EQ(app().Find("frmGame"), nullptr);
+  ASSERT_EQ(messages.size(), 1u);
+  const std::string& text = messages[0].text;
+  EXPECT_NE(text.find("\"mine\""), std::string::npos) << text;
+  EXPECT_NE(text.find("m2.lvl"), std::string::npos) << text;
+  EXPECT_NE(text.find("nothing.mid"), std::string::npos) << text;
+  EXPECT_EQ(menus, 1);
+  EXPECT_TRUE(ActiveCaves().Folder.empty());
+  EXPECT_EQ(frontend::HighScorePath(), (root / "data/1.sco").string());
+}
+
+}  // namespace
+}  // namespace quarrow::packs

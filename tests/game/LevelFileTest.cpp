@@ -1,0 +1,372 @@
+// The level file reader: the text syntax, the order of the items, and a clear
+// one-line message for every kind of bad file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "game/LevelFile.h"
+#include "tests/game/TestLevels.h"
+
+namespace quarrow::test {
+namespace {
+
+LevelSpec Sample() {
+  LevelSpec l;
+  l.Title = "Deep Hall";
+  l.Number = "7";
+  l.Music = "deep.mid";
+  l.Style = "3";
+  l.LevelTime = "250";
+  l.TimeLeft = "240";
+  l.Trolls = {{64, 96, 4}, {160, 224, 1}};
+  l.Rogues = {{320, 32, 3}};
+  l.Extras = {{1, 2, 3}};
+  Put(l.Walls, 5, 6, '2');
+  Put(l.Gems, 2, 3, '1');
+  Put(l.Gems, 17, 16, '4');
+  Put(l.Gems, 9, 9, '5');
+  Put(l.Ale, 4, 12, '1');
+  return l;
+}
+
+LevelData MustParse(const std::string& text) {
+  LevelData d;
+  std::string error;
+  EXPECT_TRUE(ParseLevel(text, d, error)) << error;
+  return d;
+}
+
+std::string ParseError(const std::string& text) {
+  LevelData d;
+  std::string error;
+  EXPECT_FALSE(ParseLevel(text, d, error));
+  EXPECT_EQ(error.find_first_of("\r\n"), std::string::npos) << error;
+  return error;
+}
+
+void ExpectSample(const LevelData& d) {
+  EXPECT_EQ(d.LevelName, "Deep Hall");
+  EXPECT_EQ(d.LevelNumber, 7);
+  EXPECT_EQ(d.MusicFile, "deep.mid");
+  EXPECT_EQ(d.CaveStyle, 3);
+  EXPECT_EQ(d.LevelTime, 250);
+  EXPECT_EQ(d.TimeLeft, 240);
+  EXPECT_EQ(d.Trolls, (std::vector<ActorEntry>{{64, 96, 4}, {160, 224, 1}}));
+  EXPECT_EQ(d.Rogues, (std::vector<ActorEntry>{{320, 32, 3}}));
+  EXPECT_EQ(d.Extras, (std::vector<ActorEntry>{{1, 2, 3}}));
+  // Grid rows are rows from the top, their values columns from the left.
+  EXPECT_EQ(d.Walls(1, 1), 1);
+  EXPECT_EQ(d.Walls(5, 6), 2);
+  EXPECT_EQ(d.Walls(6, 5), 0);
+  EXPECT_EQ(d.Walls(18, 9), 1);
+  EXPECT_EQ(d.Walls(9, 18), 1);
+  EXPECT_EQ(d.Gems(2, 3), 1);
+  EXPECT_EQ(d.Gems(3, 2), 0);
+  EXPECT_EQ(d.Gems(17, 16), 4);
+  EXPECT_EQ(d.Gems(9, 9), 5);
+  EXPECT_EQ(d.Ale(4, 12), 1);
+  EXPECT_EQ(d.Ale(12, 4), 0);
+}
+
+TEST(LevelFile, ReadsEveryItemInOrder) { ExpectSample(MustParse(Render(Sample()))); }
+
+TEST(LevelFile, AcceptsEveryKindOfLineBreak) {
+  for (const char* eol : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(testing::Message() << "line break " << (eol[0] == '\n' ? "LF" : eol[1] ? "CRLF" : "CR"));
+    ExpectSample(MustParse(Render(Sample(), eol)));
+  }
+}
+
+TEST(LevelFile, LineLayoutIsFree) {
+  // The whole level on one line, and again with every item on a line of its own.
+  std::string text = Render(Sample());
+  std::string oneLine = text;
+  for (char& ch : oneLine) {
+    if (ch == '\n') ch = ',';
+  }
+  oneLine.pop_back();
+  ExpectSample(MustParse(oneLine));
+
+  std::string perItem = text;
+  for (char& ch : perItem) {
+    if (ch == ',') ch = '\n';
+  }
+  ExpectSample(MustParse(perItem));
+}
+
+TEST(LevelFile, BlanksEmptyLinesAndAByteOrderMarkAreSkipped) {
+  LevelSpec l = Sample();
+  l.Title = "\xEF\xBB\xBF   Deep Hall   ";  // blanks before an item skipped, after a text dropped
+  l.Number = "\t+7 ";
+  l.Music = "deep.mid\t";
+  std::string text = Render(l);
+  // Blanks after a number end it just like the comma that follows them.
+  size_t at = text.find("64,96,4");
+  text.replace(at, 7, "64 , 96\t,  4");
+  // Empty lines between the sections and at the end.
+  at = text.find("Gems");
+  text.insert(at, "\n\n  \n");
+  text += "\n\n   \n";
+  ExpectSample(MustParse(text));
+}
+
+TEST(LevelFile, BlankSeparatedNumbersAreSeparateItems) {
+  std::string text = Render(Sample());
+  const size_t at = text.find("Ale\n") + 4;
+  const size_t end = text.find('\n', at);
+  std::string row = text.substr(at, end - at);
+  for (char& ch : row) {
+    if (ch == ',') ch = ' ';
+  }
+  text.replace(at, end - at, row);
+  ExpectSample(MustParse(text));
+}
+
+TEST(LevelFile, QuotedTextKeepsCommasAndDropsQuotes) {
+  LevelSpec l = Sample();
+  l.Title = "  \"Hall, of the \"\"Kings\"  ";
+  LevelData d;
+  std::string error;
+  // The quoted item ends at the first closing quote; what follows it must be a separator.
+  EXPECT_FALSE(ParseLevel(Render(l), d, error));
+  EXPECT_NE(error.find("line 1: title"), std::string::npos) << error;
+
+  l.Title = "  \"Hall, of Kings\"  ";
+  EXPECT_EQ(MustParse(Render(l)).LevelName, "Hall, of Kings");
+  l.Title = "\"\"";
+  EXPECT_EQ(MustParse(Render(l)).LevelName, "");
+  // An unquoted text keeps inner quotes and blanks.
+  l.Title = "The \"Old\"  Mine";
+  EXPECT_EQ(MustParse(Render(l)).LevelName, "The \"Old\"  Mine");
+}
+
+TEST(LevelFile, NegativeCountsMeanEmptyLists) {
+  LevelSpec l = Sample();
+  std::string text = Render(l);
+  // Replace the troll count and its two entries by -3.
+  const size_t at = text.find("2\n64,96,4\n160,224,1\n");
+  text.replace(at, std::string("2\n64,96,4\n160,224,1\n").size(), "-3\n");
+  LevelData d = MustParse(text);
+  EXPECT_TRUE(d.Trolls.empty());
+  EXPECT_EQ(d.Rogues.size(), 1u);
+}
+
+TEST(LevelFile, LimitsOfEachType) {
+  LevelSpec l = Sample();
+  l.Number = "-32768";
+  l.Style = std::to_string(kMaxCaveStyle);
+  l.LevelTime = "2147483647";
+  l.TimeLeft = "-2147483648";
+  Put(l.Walls, 3, 3, '9');
+  std::string text = Render(l);
+  LevelData d = MustParse(text);
+  EXPECT_EQ(d.LevelNumber, -32768);
+  EXPECT_EQ(d.CaveStyle, kMaxCaveStyle);
+  EXPECT_EQ(d.LevelTime, 2147483647);
+  EXPECT_EQ(d.TimeLeft, -2147483647 - 1);
+  // 255 is the largest gem or ale value.
+  const size_t at = text.rfind("0,0\n");
+  text.replace(at, 4, "0,255\n");
+  EXPECT_EQ(MustParse(text).Ale(18, 18), 255);
+}
+
+struct BadCase {
+  const char* Name;
+  std::string Text;
+  std::string Expected;  // a part of the message
+};
+
+std::string WithReplaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(LevelFile, BadFilesGiveOneLineNamingItemAndLine) {
+  const std::string good = Render(Sample());
+  // Lines: 1 title, 2 number, 3 music, 4 style, 5 time, 6 clock, 7 troll count,
+  // 8 and 9 trolls, 10 rogue count, 11 rogue, 12 third-list count, 13 entry,
+  // 14 heading, 15..32 wall rows, 33 heading, 34..51 gem rows, 52 heading, 53..70 ale rows.
+  const size_t wallRow7 = [&] {
+    size_t p = 0;
+    for (int i = 0; i < 20; ++i) p = good.find('\n', p) + 1;
+    return p;
+  }();
+  const std::vector<BadCase> cases = {
+      {"direction too big", WithReplaced(good, "160,224,1", "160,224,70000"),
+       "line 9: troll 2 direction: '70000' does not fit a 16-bit number"},
+      {"number not a number", WithReplaced(good, "\n7\n", "\nseven\n"),
+       "line 2: level number: 'seven' is not a number"},
+      {"sign alone", WithReplaced(good, "\n3\n250", "\n-\n250"), "line 4: cave style: '-' is not a number"},
+      {"digits then letters", WithReplaced(good, "320,32,3", "320,32x,3"),
+       "line 11: rogue 1 y: '32x' is not a number"},
+      {"time too big", WithReplaced(good, "\n250\n", "\n2147483648\n"),
+       "line 5: level time: '2147483648' does not fit a 32-bit number"},
+      {"clock far too big", WithReplaced(good, "\n240\n", "\n-99999999999999999999999\n"),
+       "line 6: starting clock: '-99999999999999999999999' does not fit a 32-bit number"},
+      {"gem 256", WithReplaced(good, "Gems\n0,0", "Gems\n0,256"),
+       "line 34: gem row 1 column 2: '256' does not fit an 8-bit unsigned number"},
+      {"negative ale", WithReplaced(good, "Ale\n0", "Ale\n-1"),
+       "line 53: ale row 1 column 1: '-1' does not fit an 8-bit unsigned number"},
+      {"missing number", WithReplaced(good, "1,2,3", "1,,3"),
+       "line 13: third-list entry 1 y: a number is missing"},
+      {"ends in the walls", good.substr(0, wallRow7), "ends early at line 21: expected wall row 7 column 1"},
+      {"ends in a row", good.substr(0, wallRow7 + 8), "ends early at line 21: expected wall row 7 column 5"},
+      {"no title", "", "the file is empty"},
+      {"only blank lines", " \r\n\n\t\n", "the file is empty"},
+      {"open quote", WithReplaced(good, "Deep Hall", "\"Deep, Hall"),
+       "line 1: title: the closing double quote is missing"},
+      {"text after quote", WithReplaced(good, "Deep Hall", "\"Deep\" Hall"),
+       "line 1: title: 'Hall' follows the closing double quote"},
+      {"data after the ale rows", good + "\nmore\n", "line 72: unexpected data after the last ale row: 'more'"},
+      {"trailing comma", good.substr(0, good.size() - 1) + ",\n",
+       "line 70: unexpected data after the last ale row: ','"},
+      {"a 19th value in the last row", good.substr(0, good.size() - 1) + ",0\n",
+       "line 70: unexpected data after the last ale row"},
+      {"music with a slash", WithReplaced(good, "deep.mid", "sub/deep.mid"), "line 3: music file: 'sub/deep.mid'"},
+      {"music with a backslash", WithReplaced(good, "deep.mid", "sub\\deep.mid"), "line 3: music file"},
+      {"music leaving the folder", WithReplaced(good, "deep.mid", "..deep.mid"), "line 3: music file"},
+      {"music with a control byte", WithReplaced(good, "deep.mid", std::string("de\0p.mid", 8)),
+       "line 3: music file: 'de?p.mid'"},
+      {"huge troll count", "T\n1\nm.mid\n1\n300\n300\n30000\n32,32,1\n",
+       "ends early at line 9: expected troll 2 x"},
+      {"cave style below 1", WithReplaced(good, "\n3\n250", "\n-3\n250"),
+       "line 4: cave style: -3 is no cave style; styles are numbered 1 to 99"},
+      {"cave style 0", WithReplaced(good, "\n3\n250", "\n0\n250"), "line 4: cave style: 0 is no cave style"},
+      {"cave style far too big", WithReplaced(good, "\n3\n250", "\n32767\n250"),
+       "line 4: cave style: 32767 is no cave style"},
+      {"a title no screen can show", WithReplaced(good, "Deep Hall", std::string(kMaxTitleChars + 1, 'W')),
+       "line 1: title: it has 101 characters, more than any screen can show; a title has at most 100"},
+      {"a music name no file can have", WithReplaced(good, "deep.mid", std::string(300, 'm') + ".mid"),
+       "line 3: music file: 'mmmmmmmmmmmmmmmmmmmmmmmm...' is longer than a file name can be"},
+      {"20 values in a wall row", WithReplaced(good, "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0\n"),
+       "line 16: wall row 2: it has 20 values; a row holds 18"},
+      {"17 values in a gem row", WithReplaced(good, "Gems\n0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n", "Gems\n0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n"),
+       "line 34: gem row 1: it has 17 values; a row holds 18"},
+      {"19 wall rows", WithReplaced(good, "Gems\n", "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\nGems\n"),
+       "line 33: heading before the gem rows: a line of values stands where the heading belongs: there are more than 18 wall rows"},
+      {"20 gem rows", WithReplaced(good, "Ale\n", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\nAle\n"),
+       "line 52: heading before the ale rows: a line of values stands where the heading belongs: there are more than 18 gem rows"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string error = ParseError(c.Text);
+    EXPECT_NE(error.find(c.Expected), std::string::npos) << error;
+  }
+}
+
+// A grid row may span lines; it is only held to ending its line when it
+// begins one, which is where a missing or an extra value shows.
+TEST(LevelFile, AGridRowSplitOverTwoLinesIsOneRow) {
+  std::string text = Render(Sample());
+  const size_t at = text.find("Gems\n") + 5;
+  text.replace(at, 35, "0,0,0,0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0");  // gem row 1 as 9 + 9 values
+  ExpectSample(MustParse(text));
+}
+
+// An item ends at a line break: an empty line where the title or the music
+// name stands is that item, empty. An empty music name gives the audio
+// manager's own message when the level's sounds are loaded.
+TEST(LevelFile, AnEmptyTitleOrMusicLineIsAnEmptyItem) {
+  for (const char* eol : {"\n", "\r\n"}) {
+    LevelSpec l = Sample();
+    l.Title = "";
+    l.Music = "  ";
+    LevelData d = MustParse(Render(l, eol));
+    EXPECT_EQ(d.LevelName, "");
+    EXPECT_EQ(d.MusicFile, "");
+    EXPECT_EQ(d.LevelNumber, 7);
+    EXPECT_EQ(d.CaveStyle, 3);
+    EXPECT_EQ(d.Trolls.size(), 2u);
+  }
+}
+
+TEST(LevelFile, FailureLeavesTheOutputAlone) {
+  LevelData d = MustParse(Render(Sample()));
+  LevelSpec other = Sample();
+  other.Title = "Other";
+  std::string error;
+  EXPECT_FALSE(ParseLevel(Render(other).substr(0, 200), d, error));
+  ExpectSample(d);
+}
+
+// Every cut of a good file fails cleanly, and no scrambling of its bytes crashes the reader.
+TEST(LevelFile, NoBytesCrashTheReader) {
+  const std::string good = Render(Sample(), "\r\n");
+  LevelData d;
+  std::string error;
+  for (size_t n = 0; n + 2 < good.size(); ++n) {
+    ASSERT_FALSE(ParseLevel(good.substr(0, n), d, error)) << n;
+    ASSERT_FALSE(error.empty());
+  }
+  std::mt19937 rng(12345);
+  const std::string alphabet = ",\r\n \t\"-+0123456789/.\xff\x00a";
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = good;
+    const int edits = 1 + static_cast<int>(rng() % 6);
+    for (int e = 0; e < edits; ++e) {
+      const size_t at = rng() % text.size();
+      const char ch = alphabet[rng() % alphabet.size()];
+      switch (rng() % 3) {
+        case 0: text[at] = ch; break;
+        case 1: text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), ch); break;
+        default: text.erase(at, 1 + rng() % 8); break;
+      }
+    }
+    error.clear();
+    if (!ParseLevel(text, d, error)) {
+      ASSERT_FALSE(error.empty());
+      ASSERT_EQ(error.find_first_of("\r\n"), std::string::npos) << error;
+    }
+  }
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quarrow-levels-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+TEST(LevelFile, ReadLevelFileNamesTheFile) {
+  TempFolder dir;
+  const std::string path = dir.Path() + "/m7.lvl";
+  {
+    std::ofstream(path, std::ios::binary) << Render(Sample(), "\r\n");
+  }
+  LevelData d;
+  std::string error;
+  ASSERT_TRUE(ReadLevelFile(path, d, error)) << error;
+  ExpectSample(d);
+
+  EXPECT_FALSE(ReadLevelFile(dir.Path() + "/m8.lvl", d, error));
+  EXPECT_EQ(error, dir.Path() + "/m8.lvl: the file is missing");
+
+  EXPECT_FALSE(ReadLevelFile(dir.Path(), d, error));
+  EXPECT_EQ(error, dir.Path() + ": cannot be read: it is a folder, not a file");
+
+  {
+    std::ofstream(path, std::ios::binary) << "Cave\n1\n../x.mid\n";
+  }
+  EXPECT_FALSE(ReadLevelFile(path, d, error));
+  EXPECT_EQ(error.rfind(path + ": line 3: music file", 0), 0u) << error;
+  ExpectSample(d);
+}
+
+TEST(LevelFile, FileNames) {
+  EXPECT_EQ(LevelFileName(1), "m1");
+  EXPECT_EQ(LevelFileName(7), "m7");
+  EXPECT_EQ(LevelFileName(50), "m50");
+}
+
+}  // namespace
+}  // namespace quarrow::test

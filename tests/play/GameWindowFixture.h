@@ -1,0 +1,67 @@
+// A game window test: a folder of its own with the build's pictures and
+// sounds, fixture caves written by the test, the options on, a fixed seed,
+// and the main menu counted instead of shown.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "game/GameState.h"
+#include "platform/App.h"
+#include "platform/Basics.h"
+#include "play/Screens.h"
+#include "play/frmGame.h"
+#include "tests/game/TestLevels.h"
+#include "tests/support/Headless.h"
+
+namespace quarrow::test {
+
+class GameWindowFixture : public testing_support::HeadlessTest {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    HeadlessTest::SetUp();
+    bin = plat::BasePath();
+    root = fs::temp_directory_path() / ("quarrow-game-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "data");
+    fs::create_directory_symlink(bin / "gfx", root / "gfx");
+    fs::create_directory_symlink(bin / "SOMU", root / "SOMU");
+    plat::SetBasePath(root.string());
+    saved = Screens();
+    Screens().showMainMenu = [this] { ++menus; };
+    MuSolVar::MusicOn = -1;
+    MuSolVar::SoundOn = -1;
+    MuSolVar::Difficulty = 1;
+    SeedRandom(7);
+    MuSol().ClearPlayed();
+  }
+  void TearDown() override {
+    app().Reset();
+    MuSol().StopMusic();
+    MuSol().CleanupAudio();
+    Screens() = saved;
+    plat::SetBasePath("");
+    std::filesystem::remove_all(root);
+    MuSolVar::MusicOn = MuSolVar::SoundOn = MuSolVar::Difficulty = 0;
+    HeadlessTest::TearDown();
+  }
+  // Writes data/<name>.lvl; the cave's music is one the build wrote.
+  void Level(const std::string& name, LevelSpec level) {
+    level.Music = "hall.mid";
+    std::ofstream(root / "data" / (name + ".lvl")) << Render(level);
+  }
+  frmGame* Window() { return app().Find<frmGame>("frmGame"); }
+
+  std::filesystem::path bin, root;
+  ScreenHooks saved;
+  int menus = 0;
+};
+
+}  // namespace quarrow::test
