@@ -1,3 +1,4 @@
+// The command line: --help, --version, --edit, --caves, --check-replay, and mistakes told the Linux way.
 #include "CommandLine.h"
 
 #include <algorithm>

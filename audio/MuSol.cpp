@@ -1,3 +1,4 @@
+// The audio manager MuSol: music in slot 0, effects in the others, and the game's and the menu's sound sets.
 #include "audio/MuSol.h"
 
 #include <algorithm>

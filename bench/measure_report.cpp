@@ -1,3 +1,4 @@
+// The measuring program's report: every figure beside its floor.
 #include "bench/measure_report.h"
 
 #include <cstdio>

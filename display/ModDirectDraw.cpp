@@ -1,3 +1,4 @@
+// The sprite catalogue: every picture of a level loaded into a surface of its own.
 #include "display/ModDirectDraw.h"
 
 #include "platform/Basics.h"

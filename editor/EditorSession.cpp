@@ -1,3 +1,4 @@
+// What the editor keeps while its window comes and goes, and opening the editor.
 #include "editor/EditorSession.h"
 
 #include <filesystem>

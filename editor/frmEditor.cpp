@@ -1,3 +1,4 @@
+// The cave editor's window: the cave, the palette, the cave's items, the live audit and the commands.
 #include "editor/frmEditor.h"
 
 #include <algorithm>

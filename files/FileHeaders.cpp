@@ -1,3 +1,4 @@
+// Checks of a picture's or a sound's header, made before any decoder sees the bytes.
 #include "files/FileHeaders.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Reading a whole file through the reading rule, and replacing one whole.
 #include "files/FileIo.h"
 
 #include <fcntl.h>

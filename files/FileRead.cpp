@@ -1,3 +1,4 @@
+// The one bounded, non-blocking way the game reads a file from outside.
 #include "files/FileRead.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Text from files cut to what a screen can show, before anything measures or draws it.
 #include "files/TextBounds.h"
 
 namespace plat {

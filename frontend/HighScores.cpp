@@ -1,3 +1,4 @@
+// The high-score file 1.sco: reading, appending, and the table's rows.
 #include "frontend/HighScores.h"
 
 #include <charconv>

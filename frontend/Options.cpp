@@ -1,3 +1,4 @@
+// The file options.txt: the loudness of music and effects, and whether the game window is fullscreen.
 #include "frontend/Options.h"
 
 #include <algorithm>

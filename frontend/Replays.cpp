@@ -1,3 +1,4 @@
+// The replays the player keeps: saving, naming, pruning, and the links from the high scores.
 #include "frontend/Replays.h"
 
 #include <algorithm>

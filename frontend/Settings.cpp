@@ -1,3 +1,4 @@
+// The settings file settings.txt: music, sound effects and difficulty on one line.
 #include "frontend/Settings.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// What every screen of the front end shares: labels and picture buttons in twips, pictures and their one message.
 #include "frontend/Ui.h"
 
 #include <set>

@@ -1,3 +1,4 @@
+// A volume line of the options screen: ten pips, the percentage, mouse, wheel and keys.
 #include "frontend/VolumeLine.h"
 
 #include <algorithm>

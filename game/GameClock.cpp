@@ -1,3 +1,4 @@
+// The game's own clock: the four timers of the game window, counted in milliseconds of play.
 #include "game/GameClock.h"
 
 namespace quarrow {

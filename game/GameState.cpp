@@ -1,3 +1,4 @@
+// The game state: a new game, a new level, and the small functions every rule uses.
 #include "game/GameState.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// The level file reader and writer: text in, level data out, or a message saying what is wrong and where.
 #include "game/LevelFile.h"
 
 #include <limits>

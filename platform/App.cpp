@@ -1,3 +1,4 @@
+// The one message loop: events to forms, due timers one at a time, painting, nested loops for modal forms.
 #include "platform/App.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The controls forms are made of, and how each paints and answers the mouse and keys.
 #include "platform/Controls.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Input for the message loop: SDL's queue in the game, a script of timed events in tests.
 #include "platform/Events.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Working a form without a mouse: the focus order, the focus frame, and the keys that move it.
 #include "platform/Focus.h"
 
 #include <algorithm>

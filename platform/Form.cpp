@@ -1,3 +1,4 @@
+// Forms: real SDL windows of fixed size, centred, scaled, each painting its own controls.
 #include "platform/Form.h"
 
 #include <SDL.h>

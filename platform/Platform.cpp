@@ -1,3 +1,4 @@
+// Setting SDL up and down, the stop signals, and the performance counter's clock.
 #include <SDL.h>
 #include <SDL_ttf.h>
 

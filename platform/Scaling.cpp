@@ -1,3 +1,4 @@
+// Where a form's picture goes in its window: a whole-number scale when it fits, centred.
 #include "platform/Scaling.h"
 
 #include <algorithm>

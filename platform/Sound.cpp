@@ -1,3 +1,4 @@
+// The sound device: one looping music stream and many overlapping effects, over SDL_mixer.
 #include "platform/Sound.h"
 
 #include <SDL.h>

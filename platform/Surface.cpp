@@ -1,3 +1,4 @@
+// Off-screen pictures with an optional transparent colour, loaded from BMP files, and their copies.
 #include "platform/Surface.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Text for labels and screens in Liberation Sans, cut to what a line can show.
 #include "platform/Text.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// A game pad made in software, for tests that drive SDL's controller events.
 #include "platform/VirtualPad.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The screens the game window opens and the menu it returns to; plain stand-ins until the front end sets them.
 #include "play/Screens.h"
 
 #include "platform/App.h"

@@ -1,3 +1,4 @@
+// The game window: the play field, the side panel, the four timers, and the rules' window (GameUi).
 #include "play/frmGame.h"
 
 #include <filesystem>

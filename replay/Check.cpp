@@ -1,3 +1,4 @@
+// Playing a replay without a window, a sound or a pause: --check-replay.
 #include "replay/Check.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The replay file: writing it and reading it back, line by line, within its limits.
 #include "replay/Replay.h"
 
 #include "files/FileRead.h"

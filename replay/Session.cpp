@@ -1,3 +1,4 @@
+// The recorder and the player that stand between the rules and the game window.
 #include "replay/Session.h"
 
 #include "audio/MuSolVar.h"

@@ -1,3 +1,4 @@
+// Saving the edited cave, as a level file of its own or as a cave of a pack.
 #include "editor/model/CaveFiles.h"
 
 #include <filesystem>

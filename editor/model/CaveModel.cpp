@@ -1,3 +1,4 @@
+// The cave being edited and every change made to it, each within what the level reader accepts, each undoable.
 #include "editor/model/CaveModel.h"
 
 #include <algorithm>

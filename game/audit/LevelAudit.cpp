@@ -1,3 +1,4 @@
+// The checks of a cave: can it be played through, is it fair, is there time, are its files there.
 #include "game/audit/LevelAudit.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Cave packs: opening and checking a pack, and which caves a game plays.
 #include "game/packs/CavePack.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// A headless run of the front end in a folder of its own.
 #include "tests/frontend/FrontEndFixture.h"
 
 #include <unistd.h>

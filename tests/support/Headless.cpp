@@ -1,3 +1,4 @@
+// Test support for forms: offscreen video, dummy audio, the manual clock and a script of events.
 #include "tests/support/Headless.h"
 
 #include "platform/Basics.h"

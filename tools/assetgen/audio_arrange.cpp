@@ -1,3 +1,4 @@
+// Helpers for writing tunes: repeats, rests and accompaniment figures from chord symbols.
 #include "tools/assetgen/audio_arrange.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tunes from note text to General MIDI files.
 #include "tools/assetgen/audio_midi.h"
 
 #include <algorithm>

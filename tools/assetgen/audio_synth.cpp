@@ -1,3 +1,4 @@
+// The sound-effect synthesiser: oscillators, envelopes and filters into 16-bit WAV.
 #include "tools/assetgen/audio_synth.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The cave styles' wall tiles and backgrounds, written into gfx/.
 #include <string>
 
 #include "tools/assetgen/cave_art.h"

@@ -1,3 +1,4 @@
+// Our own pixel font for the words painted into pictures.
 #include "tools/assetgen/font.h"
 
 #include <algorithm>

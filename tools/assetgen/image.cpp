@@ -1,3 +1,4 @@
+// Small image and file helpers shared by every part of the asset program.
 #include "tools/assetgen/image.h"
 
 #include <zlib.h>

@@ -1,3 +1,4 @@
+// Drawing tools shared by the cave tiles and the screen pictures.
 #include "tools/assetgen/screen_kit.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The screens' pictures (title, menu, panels, buttons, dialogs), written into gfx/.
 #include "tools/assetgen/parts.h"
 #include "tools/assetgen/screen_parts.h"
 

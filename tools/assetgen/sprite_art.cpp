@@ -1,3 +1,4 @@
+// Pixel-template drawing for the play field's figures and items.
 #include "tools/assetgen/sprite_art.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The play field's sprites and icons, written into gfx/ in the contact sheet's order.
 #include "tools/assetgen/parts.h"
 #include "tools/assetgen/sprite_sets.h"
 
