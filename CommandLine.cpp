@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Basics.h"
+#include "files/Folders.h"
 
 namespace quarrow {
 
@@ -136,10 +136,10 @@ std::string Usage() {
        "game work with the mouse, the keyboard or a game pad; their keys and the\n"
        "cave editor's are in quarrow(6).\n\n";
   s << "Files:\n"
-    << "  settings and high scores  " << plat::PlayerFilesFolder() << "/ (settings.txt, 1.sco)\n"
-    << "  cave packs                " << plat::PlayerFolderPath()
+    << "  settings and high scores  " << files::PlayerFilesFolder() << "/ (settings.txt, 1.sco)\n"
+    << "  cave packs                " << files::PlayerFolderPath()
     << "/caves/\n"
-    << "  caves, pictures, sounds   " << plat::BasePath() << "/ (data/, gfx/, SOMU/)\n";
+    << "  caves, pictures, sounds   " << files::BasePath() << "/ (data/, gfx/, SOMU/)\n";
   return s.str();
 }
 

@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "audio/MuSol.h"
 #include "editor/EditorSession.h"
+#include "files/Folders.h"
 #include "frontend/Forms.h"
 #include "frontend/Settings.h"
 #include "game/packs/CavePack.h"
@@ -25,7 +26,7 @@ void PlayPack(const std::string& name) {
   using namespace quarrow::packs;
   Pack pack;
   Problem problem;
-  if (!OpenPack(quarrow::editor::CavesFolder(), name, pack, problem)) {
+  if (!OpenPack(files::CavesFolder(), name, pack, problem)) {
     plat::App::Get().MessageBox(PackMessage(name, problem) + "\n\nThe main menu follows.", quarrow::kTitle);
     plat::App::Get().Load<frontend::frmMain>().Show();
     return;
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   if (const auto status = quarrow::HandleCommandLine(argc, argv, start, std::cout, std::cerr)) return *status;
   // No window, no sound, no pause: the shipped caves beside the executable.
   if (start.mode == StartUp::Mode::CheckReplay)
-    return quarrow::replay::CheckReplayCommand(start.value, plat::BasePath() + "/data", stdout, stderr);
+    return quarrow::replay::CheckReplayCommand(start.value, files::BasePath() + "/data", stdout, stderr);
   std::string error;
   if (!plat::Init(&error)) {
     std::fprintf(stderr, "Quarrow cannot start: %s\n", error.c_str());

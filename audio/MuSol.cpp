@@ -6,8 +6,8 @@
 
 #include "audio/MuSolVar.h"
 #include "audio/TuneRendering.h"
+#include "files/Folders.h"
 #include "platform/App.h"
-#include "platform/Basics.h"
 #include "platform/Sound.h"
 
 namespace quarrow {
@@ -79,7 +79,7 @@ void MuSolClass::InitAudio() {
   CleanupAudio();
   auto device = std::make_unique<Device>();
   bool ok = slotCount_ >= 0 && plat::SoundDevice::Open(nullptr);
-  const std::string folder = plat::BasePath() + "/SOMU/";
+  const std::string folder = files::BasePath() + "/SOMU/";
   for (int32_t s = 0; ok && s <= slotCount_; ++s) {
     const std::string& file = trackFiles_[static_cast<size_t>(s)];
     if (file.empty()) {
@@ -148,25 +148,21 @@ void MuSolClass::VolumeUpdate(int32_t volume) {
 }
 
 void LoadSounds(const std::string& music) {
-  static const char* const kEffects[16] = {
-      "buttonroll.wav", "buttonpress.wav", "gem.wav",    "alepickup.wav", "drinkaction.wav", "noale.wav",
-      "dwarfdie.wav",   "dwarfstart.wav",  "portal.wav", "stolen.wav",    "roguedie.wav",    "trolldie.wav",
-      "drink.wav",      "drink2.wav",      "gameover.wav", "life.wav"};
   MuSolClass& m = MuSol();
   m.StopMusic();
   m.CleanupAudio();
-  m.AudioCount(16);
+  m.AudioCount(kEffectCount);
   m.AddTrack(0, music);
-  for (int s = 1; s <= 16; ++s) m.AddTrack(s, kEffects[s - 1]);
+  for (int s = 1; s <= kEffectCount; ++s) m.AddTrack(s, kEffectFiles[s - 1]);
   m.InitAudio();
 }
 
 void LoadMenuSounds() {
   MuSolClass& m = MuSol();
   m.AudioCount(2);
-  m.AddTrack(0, "theme.mid");
-  m.AddTrack(1, "buttonroll.wav");
-  m.AddTrack(2, "buttonpress.wav");
+  m.AddTrack(Slot(Sound::Music), "theme.mid");
+  m.AddTrack(Slot(Sound::ButtonRoll), EffectFile(Sound::ButtonRoll));
+  m.AddTrack(Slot(Sound::ButtonPress), EffectFile(Sound::ButtonPress));
   m.InitAudio();
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/Sounds.h"
+
 namespace quarrow {
 
 class MuSolClass {
@@ -17,6 +19,7 @@ class MuSolClass {
   void AudioCount(int32_t count);
   void AddTrack(int32_t track, const std::string& file);
   void Hear(int16_t slot);
+  void Hear(Sound sound) { Hear(Slot(sound)); }
   void InitAudio();
   void CleanupAudio();
   void VolumeUpdate(int32_t volume);

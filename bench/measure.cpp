@@ -40,6 +40,7 @@
 #include "bench/measure_floor.h"
 #include "bench/measure_report.h"
 #include "display/ModDirectDraw.h"
+#include "files/Folders.h"
 #include "game/GameState.h"
 #include "game/LevelFile.h"
 #include "game/Rules.h"
@@ -366,7 +367,7 @@ int main(int argc, char** argv) {
   if (mode == "report") return measure::Report(argv[0], arg(2, 3), arg(3, 10));
   // The floors are bare SDL programs of their own.
   if (mode == "floor-pace" || mode == "floor-frame" || mode == "floor-load") {
-    const std::string bin = plat::BasePath();
+    const std::string bin = files::BasePath();
     int rc = 1;
     if (mode == "floor-pace") {
       measure::PaceResult r;
@@ -402,13 +403,13 @@ int main(int argc, char** argv) {
   plat::App::Get().messageBoxHook = [](const std::string& text, const std::string& title) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   };
-  const fs::path bin = plat::BasePath();
+  const fs::path bin = files::BasePath();
   BinFolder() = bin;
   const fs::path folder = fs::temp_directory_path() / ("quarrow-measure-" + std::to_string(::getpid()));
   fs::create_directories(folder / "data");
   fs::create_directory_symlink(bin / "gfx", folder / "gfx");
   fs::create_directory_symlink(bin / "SOMU", folder / "SOMU");
-  plat::SetBasePath(folder.string());
+  files::SetBasePath(folder.string());
   // MEASURE_QUIET=1 measures without music and effects.
   MuSolVar::MusicOn = MuSolVar::SoundOn = std::getenv("MEASURE_QUIET") ? 0 : -1;
   int rc = 0;

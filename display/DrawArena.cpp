@@ -76,7 +76,7 @@ bool List(GameState& s, const DisplayObjects& dx, FrameContents& f) {
     for (const Actor& a : list) {
       if (a.Step == 0) continue;
       const auto* frame = Pick(set, a.Step);
-      if (!frame || !place(Pick(*frame, a.Dir == 0 ? 2 : a.Dir), a.X, a.Y)) return false;
+      if (!frame || !place(Pick(*frame, a.Dir == kStill ? kDown : a.Dir), a.X, a.Y)) return false;
     }
     return true;
   };

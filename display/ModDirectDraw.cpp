@@ -1,13 +1,15 @@
 // The sprite catalogue: every picture of a level loaded into a surface of its own.
 #include "display/ModDirectDraw.h"
 
+#include "files/Folders.h"
 #include "platform/Basics.h"
+#include "platform/Palette.h"
 
 namespace quarrow {
 
 namespace {
-constexpr plat::Color kBlack{0, 0, 0};
-constexpr plat::Color kWhite{255, 255, 255};
+using palette::kBlack;
+using palette::kWhite;
 
 bool Load(const std::string& file, int w, int h, plat::Surface& into, std::string* error) {
   std::string why;
@@ -30,7 +32,7 @@ DisplayObjects& modDX() {
   return objects;
 }
 
-std::string PictureFolder() { return plat::BasePath() + "/gfx/"; }
+std::string PictureFolder() { return files::BasePath() + "/gfx/"; }
 
 void InitDisplay(plat::PictureBox& arena) {
   DisplayObjects& dx = modDX();

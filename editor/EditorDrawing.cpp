@@ -8,6 +8,7 @@
 #include "editor/EditorSession.h"
 #include "editor/frmEditor.h"
 #include "game/GameState.h"
+#include "platform/Palette.h"
 
 namespace quarrow::editor {
 
@@ -16,13 +17,13 @@ namespace {
 using plat::Color;
 using plat::Rect;
 
-constexpr Color kBlack{0, 0, 0};
-constexpr Color kWhite{255, 255, 255};
-constexpr Color kGold{251, 242, 54};
-constexpr Color kRed{255, 64, 64};
-constexpr Color kTrollArrow{255, 160, 64};
-constexpr Color kRogueArrow{99, 205, 255};
-constexpr Color kCellBack{20, 20, 32};
+using palette::kBlack;
+using palette::kCellBack;
+using palette::kFaultMark;
+using palette::kGold;
+using palette::kRogueArrow;
+using palette::kTrollArrow;
+using palette::kWhite;
 
 // The level as a game state fresh from its file, with every monster shown
 // in its first frame and Tamrek standing at the start.
@@ -40,7 +41,7 @@ GameState StateOf(const LevelData& d) {
       Actor a;
       a.X = e.X;
       a.Y = e.Y;
-      a.Dir = (e.Dir >= 1 && e.Dir <= 4) ? e.Dir : 0;
+      a.Dir = (e.Dir >= kUp && e.Dir <= kRight) ? e.Dir : int16_t{kStill};
       a.Step = 1;
       to.push_back(a);
     }
@@ -50,7 +51,7 @@ GameState StateOf(const LevelData& d) {
   s.PlayerX = kStartX;
   s.PlayerY = kStartY;
   s.PlayerStep = 17;
-  s.PlayerDir = 2;
+  s.PlayerDir = kDown;
   return s;
 }
 
@@ -128,7 +129,7 @@ void frmEditor::Redraw() {
   arrows(d.Trolls, kTrollArrow);
   arrows(d.Rogues, kRogueArrow);
   for (const audit::Fault& f : audit_.Faults)
-    if (f.HasCell()) Frame(p, CellRect(f.At.C, f.At.R), kRed, 2);
+    if (f.HasCell()) Frame(p, CellRect(f.At.C, f.At.R), kFaultMark, 2);
   // The keyboard's cursor inside the cell's edge, so that a red frame of the
   // audit on the same cell still shows.
   const Rect cursor = CellRect(s.CursorC, s.CursorR);
@@ -226,8 +227,8 @@ void EditorPalette::Paint(plat::Surface& canvas, const plat::Rect& at) {
     if (static_cast<Tool>(i) == Tool::Eraser) {
       // A red cross: what stands on the cell goes.
       for (int t = 6; t < 26; ++t) {
-        canvas.FillRect(Rect{ix + t * k, iy + t * k, 2 * k, 2 * k}, kRed);
-        canvas.FillRect(Rect{ix + (31 - t) * k - k, iy + t * k, 2 * k, 2 * k}, kRed);
+        canvas.FillRect(Rect{ix + t * k, iy + t * k, 2 * k, 2 * k}, kFaultMark);
+        canvas.FillRect(Rect{ix + (31 - t) * k - k, iy + t * k, 2 * k, 2 * k}, kFaultMark);
       }
     }
   }

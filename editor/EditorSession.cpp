@@ -5,7 +5,6 @@
 
 #include "editor/frmEditor.h"
 #include "platform/App.h"
-#include "platform/Basics.h"
 #include "play/Screens.h"
 
 namespace quarrow::editor {
@@ -14,8 +13,6 @@ EditorSession& Session() {
   static EditorSession session;
   return session;
 }
-
-std::string CavesFolder() { return plat::PlayerFolder() + "/caves"; }
 
 bool OpenEditor(const std::string& file, std::string& error) {
   EditorSession& s = Session();

@@ -34,7 +34,4 @@ EditorSession& Session();
 // refuses is not opened (error says why), so that it is never overwritten.
 bool OpenEditor(const std::string& file, std::string& error);
 
-// The folder the players' cave packs live in.
-std::string CavesFolder();
-
 }  // namespace quarrow::editor

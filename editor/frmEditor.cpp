@@ -12,8 +12,10 @@
 #include "display/ModDirectDraw.h"
 #include "editor/EditorSession.h"
 #include "editor/model/CaveFiles.h"
+#include "files/Folders.h"
 #include "platform/App.h"
 #include "platform/Basics.h"
+#include "platform/Palette.h"
 #include "play/Screens.h"
 #include "play/Version.h"
 
@@ -26,13 +28,13 @@ using plat::FontSpec;
 using plat::Rect;
 
 // The colours of the game's side panel: dark stone, gold headings, pale text.
-constexpr Color kStone{34, 32, 52};
-constexpr Color kGold{251, 242, 54};
-constexpr Color kPale{203, 219, 252};
-constexpr Color kDim{132, 126, 135};
-constexpr Color kButton{63, 63, 116};
-constexpr Color kRed{255, 96, 96};
-constexpr Color kGreen{106, 190, 48};
+using palette::kButton;
+using palette::kDim;
+using palette::kFaultText;
+using palette::kGold;
+using palette::kGreen;
+using palette::kPale;
+using palette::kStone;
 
 constexpr int kLeft = 584;   // the panel's column
 constexpr int kWide = 206;
@@ -42,7 +44,7 @@ std::vector<std::string> FindTunes() {
   namespace fs = std::filesystem;
   std::vector<std::string> tunes;
   std::error_code ec;
-  for (fs::directory_iterator it(plat::BasePath() + "/SOMU", ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(files::BasePath() + "/SOMU", ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.size() > 4 && name.substr(name.size() - 4) == ".mid") tunes.push_back(name);
   }
@@ -200,7 +202,7 @@ void frmEditor::Refresh() {
   Item("lblTool")->SetCaption(tool + "   cell " + std::to_string(s.CursorC) + "," + std::to_string(s.CursorR));
 
   audit_ = audit::AuditLevel(d, d.LevelNumber);
-  for (std::string& missing : audit::AuditAssets(d, plat::BasePath())) audit_.Faults.push_back({missing, {}});
+  for (std::string& missing : audit::AuditAssets(d, files::BasePath())) audit_.Faults.push_back({missing, {}});
   if (audit_.TourCells >= 0) {
     const int units = static_cast<int>(audit_.TourCells * audit::kUnitsPerCell + 0.999);
     Item("lblTour")->SetCaption("Fastest tour " + std::to_string(audit_.TourCells) + " cells = " +
@@ -210,7 +212,7 @@ void frmEditor::Refresh() {
   }
   const size_t n = audit_.Faults.size();
   Item("lblAudit")->SetCaption(n == 0 ? "Audit: all is well" : "Audit: " + std::to_string(n) + (n == 1 ? " problem" : " problems"));
-  Item("lblAudit")->SetForeColor(n == 0 ? kGreen : kRed);
+  Item("lblAudit")->SetForeColor(n == 0 ? kGreen : kFaultText);
   std::string findings;
   const plat::FontSpec font{8.25, false, false};
   const int lines = 170 / std::max(1, plat::LineHeight(font));
@@ -314,7 +316,7 @@ void frmEditor::StepMusic(int by) {
   s.Model.SetMusic(next);
   // The tune is heard as it is chosen, as the player will hear it.
   LoadSounds(next);
-  MuSol().Hear(0);
+  MuSol().Hear(Sound::Music);
   Refresh();
 }
 

@@ -3,16 +3,18 @@
 #include "editor/EditorSession.h"
 #include "editor/frmEditor.h"
 #include "editor/model/CaveFiles.h"
+#include "files/Folders.h"
 #include "platform/App.h"
+#include "platform/Palette.h"
 #include "play/Version.h"
 
 namespace quarrow::editor {
 
 namespace {
-constexpr plat::Color kStone{34, 32, 52};
-constexpr plat::Color kGold{251, 242, 54};
-constexpr plat::Color kPale{203, 219, 252};
-constexpr plat::Color kButton{63, 63, 116};
+using palette::kButton;
+using palette::kGold;
+using palette::kPale;
+using palette::kStone;
 }  // namespace
 
 frmPackName::frmPackName() : plat::Form("frmPackName", 360, 170) {
@@ -30,7 +32,7 @@ void frmPackName::OnLoad() {
   };
   label("Label2", plat::Rect{12, 8, 336, 32},
         "The cave is saved as cave " + std::to_string(s.Model.Level().LevelNumber) + " (its number) of the pack, in " +
-            CavesFolder() + "/",
+            files::CavesFolder() + "/",
         kPale);
   label("Label3", plat::Rect{12, 50, 80, 16}, "Pack name", kGold);
   auto& name = Add<plat::TextBox>("txtPack", -1, plat::Rect{96, 46, 250, 22}, s.PackName);
@@ -71,7 +73,7 @@ void frmPackName::Label1_Click(int index) {
   s.PackName = name ? name->Text() : "";
   s.Author = author ? author->Text() : "";
   std::string path, error;
-  if (!SaveCaveToPack(CavesFolder(), s.PackName, s.Author, s.Model.Level(), s.Path, path, error)) {
+  if (!SaveCaveToPack(files::CavesFolder(), s.PackName, s.Author, s.Model.Level(), s.Path, path, error)) {
     plat::App::Get().MessageBox(error, kTitle);
     return;  // the box stays open for another name
   }

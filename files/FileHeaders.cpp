@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace plat {
+namespace files {
 
 namespace {
 
@@ -124,4 +124,4 @@ bool CheckWavHeader(const void* bytes, std::size_t size, int maxSeconds, std::st
   return true;
 }
 
-}  // namespace plat
+}  // namespace files

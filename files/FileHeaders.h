@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace plat {
+namespace files {
 
 // No picture the game uses is larger than its start-up picture (798 by 598);
 // none may declare more than this a side.
@@ -29,4 +29,4 @@ bool CheckBmpHeader(const void* bytes, std::size_t size, int maxWidth, int maxHe
 // Whether bytes are a RIFF WAVE sound whose samples last at most maxSeconds.
 bool CheckWavHeader(const void* bytes, std::size_t size, int maxSeconds, std::string* why);
 
-}  // namespace plat
+}  // namespace files

@@ -9,15 +9,15 @@
 #include <cstdio>
 #include <cstring>
 
-namespace frontend {
+namespace files {
 
 namespace {
 std::string Why(int err) { return std::strerror(err); }
 }  // namespace
 
-ReadResult ReadWholeFile(const std::string& path, plat::FileKind kind, std::string* bytes, std::string* error) {
-  plat::FileBytes file = plat::ReadFileBounded(path, kind);
-  if (file.status == plat::FileStatus::Missing) {
+ReadResult ReadWholeFile(const std::string& path, files::FileKind kind, std::string* bytes, std::string* error) {
+  files::FileBytes file = files::ReadFileBounded(path, kind);
+  if (file.status == files::FileStatus::Missing) {
     bytes->clear();
     return ReadResult::Missing;
   }
@@ -63,4 +63,4 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string*
   return true;
 }
 
-}  // namespace frontend
+}  // namespace files

@@ -8,7 +8,7 @@
 
 #include "files/FileRead.h"
 
-namespace frontend {
+namespace files {
 
 enum class ReadResult { Ok, Missing, Failed };
 
@@ -16,7 +16,7 @@ enum class ReadResult { Ok, Missing, Failed };
 // the cap of its kind. A file that does not exist is Missing (and *bytes
 // empty); anything else that is not a readable regular file within the cap is
 // Failed with *error set to a phrase such as "it is a named pipe, not a file".
-ReadResult ReadWholeFile(const std::string& path, plat::FileKind kind, std::string* bytes, std::string* error);
+ReadResult ReadWholeFile(const std::string& path, files::FileKind kind, std::string* bytes, std::string* error);
 
 // Replaces the file with exactly these bytes. On failure the old file is left
 // as it was, the temporary file is removed and *error says why.
@@ -27,4 +27,4 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string*
 // Lets tests interrupt a save at its most delicate moment.
 inline std::function<bool(const std::string& tempPath)> beforeReplaceHook;
 
-}  // namespace frontend
+}  // namespace files

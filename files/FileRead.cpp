@@ -11,7 +11,7 @@
 
 #include "files/FileHeaders.h"
 
-namespace plat {
+namespace files {
 
 namespace {
 
@@ -132,4 +132,4 @@ FileBytes ReadFileBounded(const std::string& path, std::size_t maxBytes, const c
   return out;
 }
 
-}  // namespace plat
+}  // namespace files

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-namespace plat {
+namespace files {
 
 // Every size cap, in one place. Each is generous for the files the game ships
 // and writes, and far below what would slow the game down or exhaust memory.
@@ -59,4 +59,4 @@ FileBytes ReadFileBounded(const std::string& path, std::size_t maxBytes, const c
 // "8 MiB", "64 KiB", "300 bytes".
 std::string SizeText(std::uint64_t bytes);
 
-}  // namespace plat
+}  // namespace files

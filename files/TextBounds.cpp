@@ -1,7 +1,7 @@
 // Text from files cut to what a screen can show, before anything measures or draws it.
 #include "files/TextBounds.h"
 
-namespace plat {
+namespace files {
 
 namespace {
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
@@ -29,4 +29,4 @@ std::string CutText(std::string_view text, std::size_t maxChars) {
   return std::string(text);
 }
 
-}  // namespace plat
+}  // namespace files

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace plat {
+namespace files {
 
 // No label, grid row or message box of the game can show this many characters
 // on one line; the text layout never measures more.
@@ -21,4 +21,4 @@ std::size_t CountChars(std::string_view text);
 // maxChars characters and shows that something was cut.
 std::string CutText(std::string_view text, std::size_t maxChars);
 
-}  // namespace plat
+}  // namespace files

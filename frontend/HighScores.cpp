@@ -1,12 +1,12 @@
 // The high-score file 1.sco: reading, appending, and the table's rows.
 #include "frontend/HighScores.h"
 
-#include <charconv>
 
 #include "files/FileIo.h"
+#include "files/Folders.h"
 #include "files/TextBounds.h"
+#include "files/TextFields.h"
 #include "game/packs/CavePack.h"
-#include "platform/Basics.h"
 
 namespace frontend {
 
@@ -45,7 +45,7 @@ std::vector<std::string_view> Lines(std::string_view bytes) {
 std::string HighScorePath() {
   // A pack keeps its own list in its folder; the shipped caves' list is never touched by it.
   const std::string& own = quarrow::packs::ActiveCaves().ScoreFile;
-  return own.empty() ? plat::PlayerFile("1.sco") : own;
+  return own.empty() ? files::PlayerFile("1.sco") : own;
 }
 
 std::string LevelText(int16_t levelNumber, const std::string& levelName) {
@@ -75,8 +75,9 @@ std::optional<HighScoreRecord> ParseHighScoreLine(std::string_view line) {
   if (comma == std::string_view::npos) return std::nullopt;
   const std::string_view number = Trim(line.substr(0, comma));
   HighScoreRecord r;
-  auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), r.score);
-  if (number.empty() || ec != std::errc() || ptr != number.data() + number.size()) return std::nullopt;
+  const auto score = files::WholeNumber<int32_t>(number);
+  if (!score) return std::nullopt;
+  r.score = *score;
   // The two texts: "level","player". The player never holds a quote, so the
   // last "," splits them even when a level name holds quotes of its own.
   const std::string_view texts = Trim(line.substr(comma + 1));
@@ -98,8 +99,8 @@ std::string HighScoreLine(const HighScoreRecord& r) {
 }
 
 std::string HighScoreRow(const HighScoreRecord& r) {
-  return std::to_string(r.score) + "          Level: " + plat::CutText(r.level, kShownFieldChars) +
-         "       Player: " + plat::CutText(r.player, kShownFieldChars);
+  return std::to_string(r.score) + "          Level: " + files::CutText(r.level, kShownFieldChars) +
+         "       Player: " + files::CutText(r.player, kShownFieldChars);
 }
 
 std::vector<HighScoreRecord> ParseHighScores(std::string_view bytes) {
@@ -111,10 +112,10 @@ std::vector<HighScoreRecord> ParseHighScores(std::string_view bytes) {
 
 std::vector<HighScoreRecord> ReadHighScores(std::string* problem) {
   std::string bytes, why;
-  const ReadResult result = ReadWholeFile(HighScorePath(), plat::FileKind::HighScores, &bytes, &why);
-  if (result == ReadResult::Failed && problem)
+  const files::ReadResult result = files::ReadWholeFile(HighScorePath(), files::FileKind::HighScores, &bytes, &why);
+  if (result == files::ReadResult::Failed && problem)
     *problem = "The high scores could not be read from " + HighScorePath() + ": " + why + ".";
-  if (result != ReadResult::Ok) return {};
+  if (result != files::ReadResult::Ok) return {};
   return ParseHighScores(bytes);
 }
 
@@ -123,10 +124,10 @@ bool AppendHighScore(const HighScoreRecord& r, std::string* error) {
   std::string bytes;
   // A file that exists but cannot be read must not be replaced by one that
   // holds only the new line.
-  if (ReadWholeFile(path, plat::FileKind::HighScores, &bytes, error) == ReadResult::Failed) return false;
+  if (files::ReadWholeFile(path, files::FileKind::HighScores, &bytes, error) == files::ReadResult::Failed) return false;
   if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
   bytes += HighScoreLine(r);
-  return ReplaceFile(path, bytes, error);
+  return files::ReplaceFile(path, bytes, error);
 }
 
 }  // namespace frontend

@@ -2,14 +2,14 @@
 #include "frontend/Options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"
 #include "files/FileIo.h"
-#include "platform/Basics.h"
+#include "files/Folders.h"
+#include "files/TextFields.h"
 
 namespace frontend {
 
@@ -24,25 +24,17 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
-std::optional<int> Number(std::string_view s) {
-  int v = 0;
-  if (s.empty()) return std::nullopt;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
 // A volume in percent; one written by hand between the steps goes to the
 // nearest step.
 std::optional<int16_t> Volume(std::string_view s) {
-  const auto v = Number(s);
+  const auto v = files::WholeNumber<int>(s);
   if (!v || *v < 0 || *v > 100) return std::nullopt;
   return static_cast<int16_t>((*v + 5) / 10 * 10);
 }
 
 }  // namespace
 
-std::string OptionsPath() { return plat::PlayerFile("options.txt"); }
+std::string OptionsPath() { return files::PlayerFile("options.txt"); }
 
 void ApplyOptionsText(std::string_view text) {
   int16_t music = kDefaultVolume, sound = kDefaultVolume;
@@ -73,7 +65,8 @@ void LoadOptions() {
   // A pipe, a device or a file far too long in its place gives the defaults,
   // never a hang.
   std::string text;
-  if (ReadWholeFile(OptionsPath(), plat::FileKind::Options, &text, nullptr) != ReadResult::Ok) text.clear();
+  if (files::ReadWholeFile(OptionsPath(), files::FileKind::Options, &text, nullptr) != files::ReadResult::Ok)
+    text.clear();
   ApplyOptionsText(text);
 }
 
@@ -83,7 +76,7 @@ std::string OptionsText() {
          "fullscreen=" + (MuSolVar::GameFullscreen ? "1" : "0") + "\r\n";
 }
 
-bool SaveOptions(std::string* error) { return ReplaceFile(OptionsPath(), OptionsText(), error); }
+bool SaveOptions(std::string* error) { return files::ReplaceFile(OptionsPath(), OptionsText(), error); }
 
 int16_t StepVolume(int16_t volume, int steps) {
   const int v = std::clamp((std::clamp<int>(volume, 0, 100) + 5) / 10 * 10 + steps * 10, 0, 100);

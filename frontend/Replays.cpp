@@ -2,12 +2,13 @@
 #include "frontend/Replays.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 
 #include "files/FileIo.h"
+#include "files/Folders.h"
+#include "files/TextFields.h"
 
 namespace frontend {
 
@@ -22,11 +23,10 @@ bool Digits(std::string_view s, size_t n) {
   return s.size() == n && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A whole number of at most max digits, possibly negative, without leading zeros.
+// A whole number of at most max digits, possibly negative, as the game writes it.
 bool Whole(std::string_view s, size_t max) {
-  if (!s.empty() && s[0] == '-') s.remove_prefix(1);
-  if (s.empty() || s.size() > max || (s[0] == '0' && s.size() > 1)) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const size_t digits = s.size() - (s.starts_with('-') ? 1 : 0);
+  return digits <= max && files::WholeNumber<int64_t>(s, files::Digits::Plain).has_value();
 }
 
 struct Parts {
@@ -57,13 +57,12 @@ bool Split(std::string_view name, Parts* out) {
   if (u != std::string_view::npos) {
     const std::string_view n = rest.substr(u + 1);
     if (!Whole(n, 3) || n[0] == '-' || n == "0" || n == "1") return false;
-    std::from_chars(n.data(), n.data() + n.size(), suffix);
+    suffix = *files::WholeNumber<int>(n);
   }
   if (out) {
     out->when = std::string(t);
     out->suffix = suffix;
-    int64_t s = 0;
-    std::from_chars(score.data(), score.data() + score.size(), s);
+    const int64_t s = *files::WholeNumber<int64_t>(score);
     out->score = static_cast<int32_t>(std::clamp<int64_t>(s, INT32_MIN, INT32_MAX));
   }
   return true;
@@ -100,7 +99,7 @@ void Prune(const std::string& folder) {
 
 }  // namespace
 
-std::string ReplayFolder() { return fs::path(HighScorePath()).parent_path().string() + "/replays"; }
+std::string ReplayFolder() { return files::ReplayFolderBeside(HighScorePath()); }
 
 std::string ReplayName(int32_t score, int16_t level, std::time_t when, int suffix) {
   std::tm tm{};
@@ -127,7 +126,7 @@ std::string SaveReplay(const Replay& r, std::time_t when, std::string* error) {
     const std::string name = ReplayName(r.result.score, r.result.level, when, suffix);
     const std::string path = folder + "/" + name;
     if (fs::exists(fs::symlink_status(path, ec))) continue;
-    if (!ReplaceFile(path, quarrow::replay::Write(r), error)) {
+    if (!files::ReplaceFile(path, quarrow::replay::Write(r), error)) {
       if (error) *error = path + ": " + *error;
       return {};
     }
@@ -147,17 +146,18 @@ bool LinkReplay(size_t record, int32_t score, const std::string& file, std::stri
   if (!IsReplayName(file)) return false;
   const std::string path = ReplayFolder() + "/" + kLinks;
   std::string bytes;
-  if (ReadWholeFile(path, plat::FileKind::HighScores, &bytes, error) == ReadResult::Failed) return false;
+  if (files::ReadWholeFile(path, files::FileKind::HighScores, &bytes, error) == files::ReadResult::Failed) return false;
   if (!bytes.empty() && bytes.back() != '\n') bytes += "\n";
   bytes += std::to_string(record) + "," + std::to_string(score) + "," + file + "\n";
-  return ReplaceFile(path, bytes, error);
+  return files::ReplaceFile(path, bytes, error);
 }
 
 std::vector<std::string> LinkedReplays(const std::vector<HighScoreRecord>& records) {
   std::vector<std::string> out(records.size());
   const std::string folder = ReplayFolder();
   std::string bytes;
-  if (ReadWholeFile(folder + "/" + kLinks, plat::FileKind::HighScores, &bytes, nullptr) != ReadResult::Ok) return out;
+  if (files::ReadWholeFile(folder + "/" + kLinks, files::FileKind::HighScores, &bytes, nullptr) != files::ReadResult::Ok)
+    return out;
   std::string_view rest = bytes;
   while (!rest.empty()) {
     const size_t nl = rest.find('\n');
@@ -166,17 +166,16 @@ std::vector<std::string> LinkedReplays(const std::vector<HighScoreRecord>& recor
     // record,score,file
     const size_t c1 = line.find(','), c2 = c1 == std::string_view::npos ? c1 : line.find(',', c1 + 1);
     if (c2 == std::string_view::npos) continue;
-    size_t record = 0;
-    int32_t score = 0;
-    const std::string_view a = line.substr(0, c1), b = line.substr(c1 + 1, c2 - c1 - 1);
-    if (std::from_chars(a.data(), a.data() + a.size(), record).ptr != a.data() + a.size() || a.empty()) continue;
-    if (std::from_chars(b.data(), b.data() + b.size(), score).ptr != b.data() + b.size() || b.empty()) continue;
+    const auto record = files::WholeNumber<size_t>(line.substr(0, c1));
+    const auto score = files::WholeNumber<int32_t>(line.substr(c1 + 1, c2 - c1 - 1));
+    if (!record || !score) continue;
     const std::string file(line.substr(c2 + 1));
     // A link counts only for the record it was made for, and only while its
     // file is still there.
-    if (record < 1 || record > records.size() || records[record - 1].score != score || !IsReplayName(file)) continue;
+    if (*record < 1 || *record > records.size() || records[*record - 1].score != *score || !IsReplayName(file))
+      continue;
     std::error_code ec;
-    if (fs::is_regular_file(folder + "/" + file, ec)) out[record - 1] = file;
+    if (fs::is_regular_file(folder + "/" + file, ec)) out[*record - 1] = file;
   }
   return out;
 }

@@ -1,7 +1,6 @@
 // The settings file settings.txt: music, sound effects and difficulty on one line.
 #include "frontend/Settings.h"
 
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -9,7 +8,8 @@
 
 #include "audio/MuSolVar.h"
 #include "files/FileIo.h"
-#include "platform/Basics.h"
+#include "files/Folders.h"
+#include "files/TextFields.h"
 
 namespace frontend {
 
@@ -36,16 +36,6 @@ std::vector<std::string_view> Fields(std::string_view text, size_t wanted) {
   return out;
 }
 
-std::optional<long long> WholeNumber(std::string_view field) {
-  long long v = 0;
-  const char* first = field.data();
-  const char* last = field.data() + field.size();
-  if (first == last) return std::nullopt;
-  auto [ptr, ec] = std::from_chars(first, last, v);
-  if (ec != std::errc() || ptr != last) return std::nullopt;
-  return v;
-}
-
 void ApplyFlag(std::optional<long long> field, int16_t& flag) {
   if (!field) return;
   if (*field == 0) flag = 0;
@@ -54,16 +44,16 @@ void ApplyFlag(std::optional<long long> field, int16_t& flag) {
 
 }  // namespace
 
-std::string SettingsPath() { return plat::PlayerFile("settings.txt"); }
+std::string SettingsPath() { return files::PlayerFile("settings.txt"); }
 
 bool LoadSettings(std::string* problem) {
   std::string text, why;
-  switch (ReadWholeFile(SettingsPath(), plat::FileKind::Settings, &text, &why)) {
-    case ReadResult::Missing: return true;
-    case ReadResult::Failed:
+  switch (files::ReadWholeFile(SettingsPath(), files::FileKind::Settings, &text, &why)) {
+    case files::ReadResult::Missing: return true;
+    case files::ReadResult::Failed:
       if (problem) *problem = "The settings could not be read from " + SettingsPath() + ": " + why + ".";
       return false;
-    case ReadResult::Ok: break;
+    case files::ReadResult::Ok: break;
   }
   ApplySettingsText(text);
   return true;
@@ -72,9 +62,9 @@ bool LoadSettings(std::string* problem) {
 void ApplySettingsText(std::string_view text) {
   const auto fields = Fields(text, 3);
   if (fields.size() < 3) return;
-  const auto music = WholeNumber(fields[0]);
-  const auto sound = WholeNumber(fields[1]);
-  const auto difficulty = WholeNumber(fields[2]);
+  const auto music = files::WholeNumber<long long>(fields[0]);
+  const auto sound = files::WholeNumber<long long>(fields[1]);
+  const auto difficulty = files::WholeNumber<long long>(fields[2]);
   // A difficulty the options screen cannot show is taken as the one it does
   // show, "Normal": kept as read, it would give swigs that last no time and
   // trolls that never chase.
@@ -90,7 +80,7 @@ bool SaveSettings(std::string* error) {
   const int sound = MuSolVar::SoundOn == -1 ? 1 : 0;
   const std::string line =
       std::to_string(music) + "," + std::to_string(sound) + "," + std::to_string(MuSolVar::Difficulty) + "\r\n";
-  return ReplaceFile(SettingsPath(), line, error);
+  return files::ReplaceFile(SettingsPath(), line, error);
 }
 
 int DifficultyShown(int difficulty) { return difficulty >= 0 && difficulty <= 2 ? difficulty : 1; }

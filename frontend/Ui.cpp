@@ -4,6 +4,7 @@
 #include <set>
 
 #include "audio/MuSol.h"
+#include "files/Folders.h"
 #include "platform/App.h"
 #include "platform/Basics.h"
 
@@ -28,7 +29,7 @@ plat::Label& AddLabel(plat::Form& form, const std::string& name, int index, int 
 }
 
 plat::Surface Pictures::Load(const std::string& file) {
-  const std::string path = plat::BasePath() + "/gfx/" + file;
+  const std::string path = files::BasePath() + "/gfx/" + file;
   std::string error;
   plat::Surface s = plat::Surface::LoadBmp(path, &error);
   if (s.Empty() && Reported().insert(path).second) missing_.push_back(path + (error.empty() ? "" : " (" + error + ")"));
@@ -51,6 +52,6 @@ plat::Image& AddButton(plat::Form& form, Pictures& pictures, int index, int left
   return form.Add<plat::Image>("imgButton", index, plat::TwipsRect(left, top, 2400, 450), pictures.Load(file));
 }
 
-void ButtonSound() { quarrow::MuSol().Hear(2); }
+void ButtonSound() { quarrow::MuSol().Hear(quarrow::Sound::ButtonPress); }
 
 }  // namespace frontend

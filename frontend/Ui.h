@@ -6,18 +6,20 @@
 
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Palette.h"
 
 namespace frontend {
 
-inline constexpr plat::Color kWhite{255, 255, 255};
-inline constexpr plat::Color kBlack{0, 0, 0};
-inline constexpr plat::Color kGrey{128, 128, 128};
-inline constexpr plat::Color kLightGrey{192, 192, 192};
-inline constexpr plat::Color kPaleGrey{224, 224, 224};
-inline constexpr plat::Color kDarkBlue{0, 0, 192};
-inline constexpr plat::Color kDarkRed{192, 0, 0};
-inline constexpr plat::Color kBlue{0, 0, 255};
-inline constexpr plat::Color kPurple{128, 0, 128};
+// The colours of the screens' labels.
+using palette::kBlack;
+using palette::kBlue;
+using palette::kDarkBlue;
+using palette::kDarkRed;
+using palette::kGrey;
+using palette::kLightGrey;
+using palette::kPaleGrey;
+using palette::kPurple;
+using palette::kWhite;
 
 // A transparent label placed in twips.
 plat::Label& AddLabel(plat::Form& form, const std::string& name, int index, int left, int top, int width,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontend/Options.h"
+#include "platform/Palette.h"
 #include "platform/Text.h"
 
 namespace frontend {
@@ -14,9 +15,13 @@ namespace {
 constexpr int kPipW = 7, kPipGap = 2, kPips = 10, kPad = 2;
 constexpr int kPipsW = kPips * kPipW + (kPips - 1) * kPipGap;
 const plat::FontSpec kFont{7.5, true, false};
-constexpr plat::Color kTrough{34, 32, 52}, kEdgeDark{20, 16, 28}, kEdgeLight{105, 106, 106};
-constexpr plat::Color kGold{251, 242, 54}, kGoldDeep{223, 113, 38}, kUnlit{89, 86, 82};
-constexpr plat::Color kText{203, 219, 252};
+using palette::kGold;
+using palette::kGoldDeep;
+using palette::kPale;
+using palette::kStone;
+using palette::kTroughLight;
+using palette::kTroughShadow;
+using palette::kUnlit;
 
 int PipsLeft(int width) {
   const int textW = plat::TextWidth("100 %", kFont);
@@ -51,11 +56,11 @@ void VolumeLine::MouseDown(int x, int) {
 
 void VolumeLine::Paint(plat::Surface& canvas, const plat::Rect& at) {
   const int k = Scale();
-  canvas.FillRect(at, kTrough);
-  canvas.FillRect(plat::Rect{at.x, at.y, at.w, k}, kEdgeDark);
-  canvas.FillRect(plat::Rect{at.x, at.y, k, at.h}, kEdgeDark);
-  canvas.FillRect(plat::Rect{at.x, at.y + at.h - k, at.w, k}, kEdgeLight);
-  canvas.FillRect(plat::Rect{at.x + at.w - k, at.y, k, at.h}, kEdgeLight);
+  canvas.FillRect(at, kStone);
+  canvas.FillRect(plat::Rect{at.x, at.y, at.w, k}, kTroughShadow);
+  canvas.FillRect(plat::Rect{at.x, at.y, k, at.h}, kTroughShadow);
+  canvas.FillRect(plat::Rect{at.x, at.y + at.h - k, at.w, k}, kTroughLight);
+  canvas.FillRect(plat::Rect{at.x + at.w - k, at.y, k, at.h}, kTroughLight);
   const int lit = value_ / 10;
   const int x0 = at.x + PipsLeft(Bounds().w) * k;
   const int y0 = at.y + kPad * k + k, h = at.h - 2 * kPad * k - 2 * k;
@@ -69,7 +74,7 @@ void VolumeLine::Paint(plat::Surface& canvas, const plat::Rect& at) {
     }
   }
   plat::Surface text =
-      plat::RenderText(std::to_string(value_) + " %", plat::ScaledFont(kFont, k), kText, 0, plat::Align::Left);
+      plat::RenderText(std::to_string(value_) + " %", plat::ScaledFont(kFont, k), kPale, 0, plat::Align::Left);
   if (!text.Empty()) {
     const int tx = x0 + (kPipsW + 6) * k;
     const int ty = at.y + (at.h - text.Height()) / 2;

@@ -8,7 +8,6 @@ namespace frontend {
 namespace {
 
 const plat::FontSpec kFont{9.75, true, false};
-const plat::Color kText{0xE0, 0xE0, 0xE0};
 
 struct Text {
   const char* name;
@@ -101,11 +100,11 @@ void frmHelp::OnLoad() {
            "an attempt to become the greatest, and richest, gem miner there ever was. He needs your help to do this. "
            "After viewing the information presented here, you will be well on your way to helping young Tamrek reach "
            "his goal. ",
-           kFont, kText, plat::Align::Center);
+           kFont, kPaleGrey, plat::Align::Center);
   for (const Text& t : kHeadings)
     AddLabel(*this, t.name, t.index, t.left, t.top, t.width, t.height, t.caption, kFont, kBlue, plat::Align::Center);
   for (const Text& t : kBody)
-    AddLabel(*this, t.name, t.index, t.left, t.top, t.width, t.height, t.caption, kFont, kText, plat::Align::Left);
+    AddLabel(*this, t.name, t.index, t.left, t.top, t.width, t.height, t.caption, kFont, kPaleGrey, plat::Align::Left);
   for (const Picture& p : kPictures) {
     plat::Surface s = pictures.Load(p.file);
     if (!s.Empty()) s.SetColorKey(p.transparent);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "audio/MuSol.h"
+#include "files/Folders.h"
 #include "frontend/Forms.h"
 #include "frontend/HighScores.h"
 #include "frontend/Replays.h"
@@ -72,7 +73,7 @@ void frmHighScores::Watch(int row) {
     app.MessageBox("This replay cannot be played: the file is damaged.\n\n" + error, "Quarrow");
     return;
   }
-  if (!quarrow::replay::CanPlay(r, plat::BasePath() + "/data", error)) {
+  if (!quarrow::replay::CanPlay(r, files::BasePath() + "/data", error)) {
     app.MessageBox("This replay cannot be played. " + error, "Quarrow");
     return;
   }
@@ -81,7 +82,7 @@ void frmHighScores::Watch(int row) {
   // The game took the sound over; the menu below gets its own back.
   if (app.Find("frmMain")) {
     quarrow::LoadMenuSounds();
-    quarrow::MuSol().Hear(0);
+    quarrow::MuSol().Hear(quarrow::Sound::Music);
   }
 }
 

@@ -2,6 +2,7 @@
 // its close box does; No goes back to the game where it stood.
 #include "frontend/Forms.h"
 #include "platform/App.h"
+#include "platform/Palette.h"
 
 namespace frontend {
 
@@ -9,7 +10,9 @@ namespace {
 constexpr int kW = 300, kH = 120;
 const plat::FontSpec kQuestionFont{13.5, true, false};
 const plat::FontSpec kAnswerFont{13.5, true, false};
-constexpr plat::Color kStone{34, 32, 52}, kGold{251, 242, 54}, kEdge{143, 86, 59};
+using palette::kEdge;
+using palette::kGold;
+using palette::kStone;
 
 // The dark panel with the wooden edge of the options screen and the side panel.
 plat::Surface Panel() {

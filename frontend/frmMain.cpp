@@ -46,7 +46,7 @@ void frmMain::OnLoad() {
            kWhite, plat::Align::Right);
   pictures.Report();
   quarrow::LoadMenuSounds();
-  quarrow::MuSol().Hear(0);
+  quarrow::MuSol().Hear(quarrow::Sound::Music);
 }
 
 void frmMain::imgButton_Click(int index) {

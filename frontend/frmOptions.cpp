@@ -115,7 +115,7 @@ void frmOptions::Label1_Click(int index) {
     case 0:
       MuSolVar::MusicOn = -1;
       ColourPair(0, 1, true);
-      quarrow::MuSol().Hear(0);
+      quarrow::MuSol().Hear(quarrow::Sound::Music);
       break;
     case 1:
       MuSolVar::MusicOn = 0;

@@ -24,11 +24,11 @@ void TrollContact(GameState& s, GameUi& ui) {
     if (Touches(s.Trolls[t], s)) {
       if (s.AleTimer > 0) {
         RemoveMonster(s, static_cast<int16_t>(t + 1), 1);
-        ui.Hear(12);
+        ui.Hear(Sound::TrollDie);
         t = 0;  // scan the shortened list again from the start
         continue;
       }
-      if (s.PlayerDying == kFalse) ui.Hear(7);
+      if (s.PlayerDying == kFalse) ui.Hear(Sound::DwarfDie);
       s.PlayerDying = kTrue;
       ui.SetTimerEnabled(4, true);
     }
@@ -42,14 +42,14 @@ void RogueContact(GameState& s, GameUi& ui) {
     if (Touches(s.Rogues[r], s)) {
       if (s.AleTimer > 0) {
         RemoveMonster(s, static_cast<int16_t>(r + 1), 2);
-        ui.Hear(11);
+        ui.Hear(Sound::RogueDie);
         r = 0;
         continue;
       }
       // A robbery takes the carried gems, not the points nor the count of
       // gems taken, so the key gem still appears when the rest are picked up.
       if (s.RubyCount != 0 || s.EmeraldCount != 0 || s.AmethystCount != 0 || s.DiamondCount != 0) {
-        ui.Hear(10);
+        ui.Hear(Sound::Stolen);
       }
       s.RubyCount = 0;
       s.EmeraldCount = 0;
@@ -73,35 +73,35 @@ void GemPickup(GameState& s, GameUi& ui) {
   GemCell& cell = s.GemMap(c, r);
   switch (cell.Kind) {
     case kRuby:
-      ui.Hear(3);
+      ui.Hear(Sound::Gem);
       s.GemsTaken += 1;
       s.RubyCount += 1;
-      ui.SetInfo(8, std::to_string(s.RubyCount));
+      ui.SetInfo(StatusLabel::Rubies, std::to_string(s.RubyCount));
       break;
     case kEmerald:
-      ui.Hear(3);
+      ui.Hear(Sound::Gem);
       s.GemsTaken += 1;
       s.EmeraldCount += 1;
-      ui.SetInfo(7, std::to_string(s.EmeraldCount));
+      ui.SetInfo(StatusLabel::Emeralds, std::to_string(s.EmeraldCount));
       break;
     case kAmethyst:
-      ui.Hear(3);
+      ui.Hear(Sound::Gem);
       s.GemsTaken += 1;
       s.AmethystCount += 1;
-      ui.SetInfo(5, std::to_string(s.AmethystCount));
+      ui.SetInfo(StatusLabel::Amethysts, std::to_string(s.AmethystCount));
       break;
     case kDiamond:
-      ui.Hear(3);
+      ui.Hear(Sound::Gem);
       s.GemsTaken += 1;
       s.DiamondCount += 1;
-      ui.SetInfo(6, std::to_string(s.DiamondCount));
+      ui.SetInfo(StatusLabel::Diamonds, std::to_string(s.DiamondCount));
       break;
     default:
       return;  // no gem, or a value that is no gem kind: nothing to take
   }
   cell.Kind = kNoGem;
   AddPoints(s, kGemPoints);
-  ui.SetInfo(1, std::to_string(s.Score));
+  ui.SetInfo(StatusLabel::Score, std::to_string(s.Score));
 }
 
 bool InCellOf(const GameState& s, int16_t x, int16_t y) {
@@ -116,7 +116,7 @@ PortalOutcome EnterPortal(GameState& s, GameUi& ui) {
   }
   // The carried gems are paid here and cleared by the reset for the next level.
   AddPoints(s, kGemPoints * (s.DiamondCount + s.RubyCount + s.EmeraldCount + s.AmethystCount));
-  ui.Hear(3);
+  ui.Hear(Sound::Gem);
 
   if (s.LevelIndex >= ui.LastLevel()) {
     s.GameWon = kTrue;
@@ -151,7 +151,7 @@ PortalOutcome EnterPortal(GameState& s, GameUi& ui) {
   ui.SetTimerEnabled(3, true);
   ui.SetTimerEnabled(2, true);
   ui.SetTimerEnabled(1, true);
-  ui.Hear(9);
+  ui.Hear(Sound::Portal);
   ui.UnloadLoading();
   return PortalOutcome::NextLevel;
 }
@@ -166,7 +166,7 @@ void CheckPlayer(GameState& s, GameUi& ui) {
   if (s.GemsTaken == s.GemsInLevel && s.KeyGemTaken == kFalse) s.KeyGemShown = kTrue;
 
   if (s.KeyGemShown == kTrue && s.PlayerDying == kFalse && InCellOf(s, s.KeyGemX, s.KeyGemY)) {
-    ui.Hear(3);
+    ui.Hear(Sound::Gem);
     s.KeyGemTaken = kTrue;
     s.KeyGemShown = kFalse;
     s.PortalShown = kTrue;
@@ -177,18 +177,18 @@ void CheckPlayer(GameState& s, GameUi& ui) {
   // One life per call; a surplus is paid on the next one.
   if (s.LifeProgress >= kLifeStep) {
     s.Lives += 1;
-    ui.SetInfo(4, std::to_string(s.Lives));
+    ui.SetInfo(StatusLabel::Lives, std::to_string(s.Lives));
     s.LifeProgress -= kLifeStep;
-    ui.Hear(16);
+    ui.Hear(Sound::Life);
   }
 
   const int c = CellCol(s.PlayerX);
   const int r = CellRow(s.PlayerY);
   if (Layer<uint8_t>::Inside(c, r) && s.AleMap(c, r) != 0) {
-    ui.Hear(4);
+    ui.Hear(Sound::AlePickup);
     s.AleCount += 1;
     s.AleMap(c, r) = 0;
-    ui.SetInfo(9, std::to_string(s.AleCount));
+    ui.SetInfo(StatusLabel::Ale, std::to_string(s.AleCount));
   }
 }
 

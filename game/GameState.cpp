@@ -23,7 +23,7 @@ void NewGame(GameState& s) {
   s.RubyCount = 0;
   s.PlayerX = kStartX;
   s.PlayerY = kStartY;
-  s.PlayerDir = 2;
+  s.PlayerDir = kDown;
   s.PlayerStep = 17;
 }
 
@@ -34,7 +34,7 @@ void ResetForLevel(GameState& s) {
   s.PlayerMoving = kFalse;
   s.PlayerX = kStartX;
   s.PlayerY = kStartY;
-  s.PlayerDir = 2;
+  s.PlayerDir = kDown;
   s.KeyGemTaken = 0;
   s.AleTimer = 0;
   s.PlayerStep = 17;

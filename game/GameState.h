@@ -17,6 +17,10 @@ inline constexpr int16_t kStartY = 320;  // row 11
 inline constexpr int16_t kTrue = -1;     // flags are -1 for true, 0 for false
 inline constexpr int16_t kFalse = 0;
 
+// Which way Tamrek or a monster faces and moves, as the level files and the
+// state write it: 1 to 4, 0 for standing still.
+enum Direction : int16_t { kStill = 0, kUp = 1, kDown = 2, kLeft = 3, kRight = 4 };
+
 // One 18 by 18 layer, indexed (column, row) from 1 like the level files.
 template <class T>
 class Layer {
@@ -40,7 +44,7 @@ struct GemCell {
 
 // A troll or a rogue.
 struct Actor {
-  int16_t Dir = 0;   // 1 up, 2 down, 3 left, 4 right, 0 stands still
+  int16_t Dir = 0;   // a Direction
   int16_t Step = 0;  // 0 fresh from the level file; 1..16 within a cell move
   int16_t X = 0;
   int16_t Y = 0;

@@ -5,16 +5,32 @@
 #include <cstdint>
 #include <string>
 
+#include "game/Sounds.h"
+
 namespace quarrow {
 
 enum class GameKey { F1, Space, Up, Down, Left, Right };
+
+// The status labels of the side panel, lblInfo(0) to lblInfo(9).
+enum class StatusLabel : int {
+  Cave = 0,       // the cave's title and number
+  Score = 1,
+  Time = 2,       // the level clock
+  Swig = 3,       // what is left of the running swig
+  Lives = 4,
+  Amethysts = 5,  // the gems carried, kind by kind
+  Diamonds = 6,
+  Emeralds = 7,
+  Rubies = 8,
+  Ale = 9,        // the mugs carried
+};
 
 class GameUi {
  public:
   virtual ~GameUi() = default;
 
-  virtual void Hear(int16_t slot) = 0;                       // the audio manager's Hear
-  virtual void SetInfo(int index, const std::string& text) = 0;  // caption of lblInfo(index)
+  virtual void Hear(Sound sound) = 0;                        // the audio manager's Hear
+  virtual void SetInfo(StatusLabel label, const std::string& text) = 0;  // caption of lblInfo(label)
   virtual void SetClockRed(bool red) = 0;                    // colour of lblInfo(2)
   virtual void SetTimerEnabled(int timer, bool enabled) = 0;  // HiResTimer1..HiResTimer4
   virtual bool KeyHeld(GameKey key) = 0;                     // held at this moment

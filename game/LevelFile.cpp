@@ -334,8 +334,8 @@ bool ParseLevel(std::string_view text, LevelData& out, std::string& error) {
   LevelData d;
   const bool ok = [&] {
     if (!r.LineText(Item{"title"}, d.LevelName)) return false;
-    if (plat::CountChars(d.LevelName) > kMaxTitleChars) {
-      return r.Fail(Item{"title"}, "it has " + std::to_string(plat::CountChars(d.LevelName)) +
+    if (files::CountChars(d.LevelName) > kMaxTitleChars) {
+      return r.Fail(Item{"title"}, "it has " + std::to_string(files::CountChars(d.LevelName)) +
                                        " characters, more than any screen can show; a title has at most " +
                                        std::to_string(kMaxTitleChars));
     }
@@ -377,9 +377,9 @@ bool ParseLevel(std::string_view text, LevelData& out, std::string& error) {
 }
 
 bool ReadLevelFile(const std::string& path, LevelData& out, std::string& error) {
-  plat::FileBytes file = plat::ReadFileBounded(path, plat::FileKind::Level);
+  files::FileBytes file = files::ReadFileBounded(path, files::FileKind::Level);
   if (!file.Ok()) {
-    error = path + ": " + (file.status == plat::FileStatus::Missing ? file.why : "cannot be read: " + file.why);
+    error = path + ": " + (file.status == files::FileStatus::Missing ? file.why : "cannot be read: " + file.why);
     return false;
   }
   std::string problem;

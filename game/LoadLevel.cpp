@@ -108,7 +108,7 @@ bool LoadLevel(GameState& s, GameUi& ui, const std::string& name) {
 
   ui.LoadSounds(s.MusicFile);
   if (ui.Closed()) return false;  // during the sound device's message box
-  ui.Hear(0);
+  ui.Hear(Sound::Music);
 
   // Gem phases column by column, as the draws have always been made.
   for (int c = 1; c <= kCols; ++c) {
@@ -124,7 +124,7 @@ bool LoadLevel(GameState& s, GameUi& ui, const std::string& name) {
   s.PortalX = corner.PortalX;
   s.PortalY = corner.PortalY;
 
-  ui.SetInfo(0, s.LevelName + " - " + std::to_string(s.LevelNumber));
+  ui.SetInfo(StatusLabel::Cave, s.LevelName + " - " + std::to_string(s.LevelNumber));
   if (!ui.LoadPictures()) return false;  // the window has told the player
   ShowStatus(s, ui);
   return true;
@@ -145,18 +145,18 @@ bool StartGame(GameState& s, GameUi& ui) {
 }
 
 void ShowStatus(GameState& s, GameUi& ui) {
-  ui.SetInfo(1, std::to_string(s.Score));
-  ui.SetInfo(2, std::to_string(s.TimeLeft));
-  ui.SetInfo(4, std::to_string(s.Lives));
-  ui.SetInfo(3, std::to_string(s.AleTimer));
-  ui.SetInfo(9, std::to_string(s.AleCount));
+  ui.SetInfo(StatusLabel::Score, std::to_string(s.Score));
+  ui.SetInfo(StatusLabel::Time, std::to_string(s.TimeLeft));
+  ui.SetInfo(StatusLabel::Lives, std::to_string(s.Lives));
+  ui.SetInfo(StatusLabel::Swig, std::to_string(s.AleTimer));
+  ui.SetInfo(StatusLabel::Ale, std::to_string(s.AleCount));
 }
 
 void WriteGemLabels(GameState& s, GameUi& ui) {
-  ui.SetInfo(8, std::to_string(s.RubyCount));
-  ui.SetInfo(7, std::to_string(s.EmeraldCount));
-  ui.SetInfo(5, std::to_string(s.AmethystCount));
-  ui.SetInfo(6, std::to_string(s.DiamondCount));
+  ui.SetInfo(StatusLabel::Rubies, std::to_string(s.RubyCount));
+  ui.SetInfo(StatusLabel::Emeralds, std::to_string(s.EmeraldCount));
+  ui.SetInfo(StatusLabel::Amethysts, std::to_string(s.AmethystCount));
+  ui.SetInfo(StatusLabel::Diamonds, std::to_string(s.DiamondCount));
 }
 
 void ResetForLevel(GameState& s, GameUi& ui) {

@@ -14,6 +14,7 @@ void Steer(GameState& s, Actor& a, int reach) {
   if (a.Step != 1 && a.Step != 0) return;
   const int c = CellCol(a.X);
   const int r = CellRow(a.Y);
+  // Indexed by direction: 1 where the way is open.
   const int16_t open[5] = {0, WallAt(s, c, r - 1) == 1 ? int16_t{0} : int16_t{1},
                            WallAt(s, c, r + 1) == 1 ? int16_t{0} : int16_t{1},
                            WallAt(s, c - 1, r) == 1 ? int16_t{0} : int16_t{1},
@@ -26,20 +27,20 @@ void Steer(GameState& s, Actor& a, int reach) {
   const int y = a.Y;
   const bool inColumn = px - 32 < x && x < px + 32;
   const bool inRow = py - 32 < y && y < py + 32;
-  int chase = 0;
+  int chase = kStill;
   if (py - 32 < y && y < py + reach && inColumn) {
-    chase = 1;
+    chase = kUp;
   } else if (py - reach < y && y < py + 32 && inColumn) {
-    chase = 2;
+    chase = kDown;
   } else if (px - 32 < x && x < px + reach && inRow) {
-    chase = 3;
+    chase = kLeft;
   } else if (px - reach < x && x < px + 32 && inRow) {
-    chase = 4;
+    chase = kRight;
   }
 
   // One draw per direction until a turn happens: heading into a wall always
   // turns, otherwise one chance in ten.
-  for (int d = 1; d <= 4; ++d) {
+  for (int d = kUp; d <= kRight; ++d) {
     const int draw = RandomRange(1, 10);
     if (a.Dir == d && (draw == 1 || open[d] == 0)) {
       a.Dir = PickOpenDirection(open[1], open[2], open[3], open[4]);
@@ -48,7 +49,7 @@ void Steer(GameState& s, Actor& a, int reach) {
   }
 
   // A walled chase direction is ignored.
-  if (chase != 0 && open[chase] == 1) a.Dir = static_cast<int16_t>(chase);
+  if (chase != kStill && open[chase] == 1) a.Dir = static_cast<int16_t>(chase);
 }
 
 }  // namespace
@@ -81,9 +82,9 @@ int16_t PickOpenDirection(int16_t up, int16_t down, int16_t left, int16_t right)
   const int k = RandomRange(1, n);
   int seen = 0;
   for (int d = 0; d < 4; ++d) {
-    if (flags[d] == 1 && ++seen == k) return static_cast<int16_t>(d + 1);
+    if (flags[d] == 1 && ++seen == k) return static_cast<int16_t>(kUp + d);
   }
-  return 0;
+  return kStill;
 }
 
 }  // namespace quarrow

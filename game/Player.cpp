@@ -32,9 +32,9 @@ void PlayerInput(GameState& s, GameUi& ui) {
 
   // Space: a swig, only when none is running.
   if (ui.KeyHeld(GameKey::Space) && s.PlayerDying == kFalse && s.AleCount > 0 && s.AleTimer == 0) {
-    ui.Hear(5);
+    ui.Hear(Sound::DrinkAction);
     s.AleCount -= 1;
-    ui.SetInfo(9, std::to_string(s.AleCount));
+    ui.SetInfo(StatusLabel::Ale, std::to_string(s.AleCount));
     s.AleTimer = s.AleDuration;
   }
 
@@ -45,13 +45,14 @@ void PlayerInput(GameState& s, GameUi& ui) {
     s.PlayerMoving = kFalse;
     const int c = CellCol(s.PlayerX);
     const int r = CellRow(s.PlayerY);
+    // Indexed by direction.
     const bool open[5] = {false, WallAt(s, c, r - 1) != 1, WallAt(s, c, r + 1) != 1,
                           WallAt(s, c - 1, r) != 1, WallAt(s, c + 1, r) != 1};
     if (s.PlayerDying == kFalse) {
       // A later arrow overrides an earlier one: right wins over left, down and up.
       constexpr GameKey kArrows[5] = {GameKey::F1, GameKey::Up, GameKey::Down, GameKey::Left,
                                       GameKey::Right};
-      for (int d = 1; d <= 4; ++d) {
+      for (int d = kUp; d <= kRight; ++d) {
         if (ui.KeyHeld(kArrows[d]) && open[d]) {
           s.PlayerDir = static_cast<int16_t>(d);
           s.PlayerMoving = kTrue;
@@ -67,10 +68,10 @@ void PlayerStepTick(GameState& s) {
   s.PlayerPrevY = s.PlayerY;
   if (s.PlayerMoving == kTrue) {
     switch (s.PlayerDir) {
-      case 1: s.PlayerY = static_cast<int16_t>(s.PlayerY - 2); break;
-      case 2: s.PlayerY = static_cast<int16_t>(s.PlayerY + 2); break;
-      case 3: s.PlayerX = static_cast<int16_t>(s.PlayerX - 2); break;
-      case 4: s.PlayerX = static_cast<int16_t>(s.PlayerX + 2); break;
+      case kUp: s.PlayerY = static_cast<int16_t>(s.PlayerY - 2); break;
+      case kDown: s.PlayerY = static_cast<int16_t>(s.PlayerY + 2); break;
+      case kLeft: s.PlayerX = static_cast<int16_t>(s.PlayerX - 2); break;
+      case kRight: s.PlayerX = static_cast<int16_t>(s.PlayerX + 2); break;
       default: break;
     }
     s.PlayerStep = (s.PlayerStep == 17) ? 1 : static_cast<int16_t>(s.PlayerStep + 1);
@@ -91,16 +92,16 @@ void ClockStep(GameState& s, GameUi& ui) {
     // fall on the very tick that finds the clock at 0, and counting on to -1
     // there would skip the time-out for good.
     if (s.TimeLeft != 0 && s.TimeLeft > std::numeric_limits<int32_t>::min()) s.TimeLeft -= 1;
-    ui.SetInfo(2, std::to_string(s.TimeLeft));
+    ui.SetInfo(StatusLabel::Time, std::to_string(s.TimeLeft));
     if (s.AleTimer > 0) {
-      if (s.AleTimer == 1) ui.Hear(6);
+      if (s.AleTimer == 1) ui.Hear(Sound::NoAle);
       s.AleTimer -= 1;
-      ui.SetInfo(3, std::to_string(s.AleTimer));
+      ui.SetInfo(StatusLabel::Swig, std::to_string(s.AleTimer));
       const int roll = RandomRange(1, 100);
       if (roll < 8) {
-        ui.Hear(13);
+        ui.Hear(Sound::Drink);
       } else if (roll < 16) {
-        ui.Hear(14);
+        ui.Hear(Sound::Drink2);
       }
     }
     s.ClockTicks = 0;
@@ -108,7 +109,7 @@ void ClockStep(GameState& s, GameUi& ui) {
 
   // Repeated on every tick while the clock stands at 0, with one sound only.
   if (s.TimeLeft == 0 && s.Lives > 0) {
-    if (s.PlayerDying == kFalse) ui.Hear(7);
+    if (s.PlayerDying == kFalse) ui.Hear(Sound::DwarfDie);
     s.PlayerDying = kTrue;
     ui.SetTimerEnabled(4, true);
   }

@@ -13,8 +13,8 @@ class QuietUi : public GameUi {
  public:
   explicit QuietUi(std::string folder = {}) : folder_(std::move(folder)) {}
 
-  void Hear(int16_t) override {}
-  void SetInfo(int, const std::string&) override {}
+  void Hear(Sound) override {}
+  void SetInfo(StatusLabel, const std::string&) override {}
   void SetClockRed(bool) override {}
   void SetTimerEnabled(int, bool) override {}
   bool KeyHeld(GameKey) override { return false; }

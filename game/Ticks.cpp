@@ -21,10 +21,10 @@ void MonsterPass(GameState& s, std::vector<Actor>& list, Steer steer) {
     a.Step = (a.Step == 16) ? int16_t{1} : static_cast<int16_t>(a.Step + 1);
     if (fresh) continue;
     switch (a.Dir) {
-      case 1: a.Y = static_cast<int16_t>(a.Y - 2); break;
-      case 2: a.Y = static_cast<int16_t>(a.Y + 2); break;
-      case 3: a.X = static_cast<int16_t>(a.X - 2); break;
-      case 4: a.X = static_cast<int16_t>(a.X + 2); break;
+      case kUp: a.Y = static_cast<int16_t>(a.Y - 2); break;
+      case kDown: a.Y = static_cast<int16_t>(a.Y + 2); break;
+      case kLeft: a.X = static_cast<int16_t>(a.X - 2); break;
+      case kRight: a.X = static_cast<int16_t>(a.X + 2); break;
       default: break;
     }
   }
@@ -76,7 +76,7 @@ void DeathTick(GameState& s, GameUi& ui) {
     ui.SetTimerEnabled(2, false);
     ui.SetTimerEnabled(1, false);
     ui.ClearArena();
-    ui.Hear(15);
+    ui.Hear(Sound::GameOver);
     // The initials prompt closes the game window before it returns; nothing
     // of this game may run after it.
     ui.ShowInitials();
@@ -108,12 +108,12 @@ void Respawn(GameState& s, GameUi& ui) {
   }
   s.PlayerX = kStartX;
   s.PlayerY = kStartY;
-  s.PlayerDir = 2;
+  s.PlayerDir = kDown;
   s.PlayerStep = 1;
   // Put back standing: a move under way when he died would otherwise go on
   // from the start cell without a wall test and leave him off the grid.
   s.PlayerMoving = kFalse;
-  ui.SetInfo(4, std::to_string(s.Lives));
+  ui.SetInfo(StatusLabel::Lives, std::to_string(s.Lives));
 }
 
 }  // namespace quarrow

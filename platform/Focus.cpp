@@ -5,6 +5,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Palette.h"
 #include "platform/Surface.h"
 
 namespace plat {
@@ -13,8 +14,8 @@ namespace {
 // The frame: gold between two dark lines, so that it shows on the black
 // screens, the grey ones and over white captions alike. Thicknesses in
 // client pixels, from the control outwards.
-constexpr Color kGold{251, 242, 54};
-constexpr Color kDark{34, 32, 52};
+using palette::kGold;
+using palette::kStone;
 constexpr int kGap = 1, kInner = 1, kGoldWidth = 2, kOuter = 1;
 constexpr int kReach = kGap + kInner + kGoldWidth + kOuter;
 // And a small gold arrow on each side pointing at it, so that the frame is
@@ -26,7 +27,7 @@ constexpr int kArrowGap = 2, kArrowW = 5, kArrowSide = kArrowGap + kArrowW;
 void Arrow(Surface& canvas, int tipX, int cy, int dir, int k) {
   for (int i = 0; i < kArrowW; ++i) {
     const int x = dir > 0 ? tipX - (i + 1) * k : tipX + i * k;
-    canvas.FillRect(Rect{x, cy - i * k, k, (2 * i + 1) * k}, kDark);
+    canvas.FillRect(Rect{x, cy - i * k, k, (2 * i + 1) * k}, kStone);
     if (i >= 1 && i < kArrowW - 1) canvas.FillRect(Rect{x, cy - (i - 1) * k, k, (2 * i - 1) * k}, kGold);
   }
 }
@@ -177,11 +178,11 @@ void FocusOrder::PaintHighlight(const Form& form, const Control* focus, Surface&
   const int cy = at.y + at.h / 2;
   Arrow(canvas, at.x - kArrowGap * k, cy, +1, k);
   Arrow(canvas, at.x + at.w + kArrowGap * k, cy, -1, k);
-  Ring(canvas, at, kOuter * k, kDark);
+  Ring(canvas, at, kOuter * k, kStone);
   at = Grow(at, -kOuter * k);
   Ring(canvas, at, kGoldWidth * k, kGold);
   at = Grow(at, -kGoldWidth * k);
-  Ring(canvas, at, kInner * k, kDark);
+  Ring(canvas, at, kInner * k, kStone);
 }
 
 }  // namespace plat

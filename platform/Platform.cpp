@@ -3,7 +3,6 @@
 #include <SDL_ttf.h>
 
 #include <csignal>
-#include <pwd.h>
 #include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -11,8 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
 
 #include "platform/Basics.h"
 #include "platform/Clock.h"
@@ -43,11 +40,6 @@ void HandleStopSignals() {
   sigaction(SIGINT, &a, nullptr);
   a.sa_handler = OnAlarm;
   sigaction(SIGALRM, &a, nullptr);
-}
-
-std::string& BasePathOverride() {
-  static std::string path;
-  return path;
 }
 }  // namespace
 
@@ -105,132 +97,6 @@ void Quit() {
   CloseFonts();
   if (TTF_WasInit()) TTF_Quit();
   SDL_Quit();
-}
-
-#ifndef QUARROW_INSTALLED_FILES
-#define QUARROW_INSTALLED_FILES "../share/games/quarrow"
-#endif
-
-Layout FindLayout(const std::string& executableFolder) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::is_directory(executableFolder + "/data", ec)) return {executableFolder, false};
-  const fs::path shared = (fs::path(executableFolder) / QUARROW_INSTALLED_FILES).lexically_normal();
-  if (fs::is_directory(shared / "data", ec)) {
-    std::string files = shared.string();
-    while (files.size() > 1 && files.back() == '/') files.pop_back();
-    return {files, true};
-  }
-  // No files anywhere: the screens say which file is missing, under this folder.
-  return {executableFolder, false};
-}
-
-namespace {
-const Layout& OwnLayout() {
-  static const Layout layout = [] {
-    std::string p;
-    if (char* base = SDL_GetBasePath()) {
-      p = base;
-      SDL_free(base);
-    }
-    while (!p.empty() && p.back() == '/') p.pop_back();
-    if (p.empty()) p = ".";
-    return FindLayout(p);
-  }();
-  return layout;
-}
-
-struct PlayerFolderOverride {
-  bool installed = false;
-  std::string folder;
-};
-std::optional<PlayerFolderOverride>& Override() {
-  static std::optional<PlayerFolderOverride> o;
-  return o;
-}
-
-bool Absolute(const char* path) { return path && path[0] == '/'; }
-
-// $XDG_DATA_HOME, else HOME/.local/share; a relative or empty setting counts
-// as none, as the XDG rules ask.
-std::string DataHome(const char* xdgDataHome, const char* home) {
-  std::string base;
-  if (Absolute(xdgDataHome)) {
-    base = xdgDataHome;
-  } else if (Absolute(home)) {
-    base = std::string(home) + "/.local/share";
-  }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  return base;
-}
-
-const char* HomeOfUser() {
-  const char* home = std::getenv("HOME");
-  if (Absolute(home)) return home;
-  const passwd* pw = ::getpwuid(::getuid());
-  return pw ? pw->pw_dir : nullptr;
-}
-}  // namespace
-
-std::string BasePath() {
-  if (!BasePathOverride().empty()) return BasePathOverride();
-  return OwnLayout().files;
-}
-
-bool Installed() { return Override() ? Override()->installed : OwnLayout().installed; }
-
-std::string PlayerDataFolder(const char* xdgDataHome, const char* home) {
-  const std::string base = DataHome(xdgDataHome, home);
-  return base.empty() ? std::string() : base + "/quarrow";
-}
-
-std::string PlayerFolderPath() {
-  return Override() ? Override()->folder : PlayerDataFolder(std::getenv("XDG_DATA_HOME"), HomeOfUser());
-}
-
-std::string PlayerFolder() {
-  const std::string folder = PlayerFolderPath();
-  std::error_code ec;
-  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  return folder;
-}
-
-std::string PlayerFilesFolder() {
-  if (!Installed()) return BasePath() + "/data";
-  // Nowhere to keep them: a folder that cannot be made, not even by root, so
-  // that reading finds nothing and saving reports an error rather than write
-  // into the installation.
-  const std::string folder = PlayerFolderPath();
-  return folder.empty() ? std::string("/dev/null/quarrow") : folder;
-}
-
-void SetPlayerFolderForTests(bool installed, std::string playerFolder) {
-  Override() = PlayerFolderOverride{installed, std::move(playerFolder)};
-}
-
-void ClearPlayerFolderForTests() { Override().reset(); }
-
-std::string PlayerFile(const std::string& name) {
-  namespace fs = std::filesystem;
-  const std::string folder = PlayerFilesFolder();
-  const std::string own = folder + "/" + name;
-  if (!Installed()) return own;
-  std::error_code ec;
-  if (fs::exists(own, ec)) return own;
-  fs::create_directories(folder, ec);
-  // The first start of an installed game: the player's files from the folder
-  // earlier versions kept them in, else the installed defaults.
-  std::string from = BasePath() + "/data/" + name;
-  const std::string base = DataHome(std::getenv("XDG_DATA_HOME"), HomeOfUser());
-  const std::string earlier = base + "/Quarrow/quarrow/" + name;
-  if (!base.empty() && fs::is_regular_file(earlier, ec)) from = earlier;
-  if (fs::is_regular_file(from, ec)) fs::copy_file(from, own, ec);
-  return own;
-}
-
-void SetBasePath(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  BasePathOverride() = std::move(path);
 }
 
 SystemClock::SystemClock() : start_(SDL_GetPerformanceCounter()), freq_(SDL_GetPerformanceFrequency()) {}

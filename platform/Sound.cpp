@@ -131,9 +131,9 @@ Music& Music::operator=(Music&& o) noexcept {
 }
 
 bool Music::ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* error) {
-  FileBytes file = ReadFileBounded(path, FileKind::Music);
+  files::FileBytes file = files::ReadFileBounded(path, files::FileKind::Music);
   if (!file.Ok()) {
-    if (error) *error = path + ": " + (file.status == FileStatus::Missing ? "cannot open" : file.why);
+    if (error) *error = path + ": " + (file.status == files::FileStatus::Missing ? "cannot open" : file.why);
     return false;
   }
   if (file.bytes.empty()) {
@@ -195,13 +195,13 @@ Effect Effect::Load(const std::string& path, std::string* error) {
   }
   // Read through the bounded rule and judged by its header first: an effect
   // is decoded whole, so a header claiming hours of sound would be obeyed.
-  FileBytes file = ReadFileBounded(path, FileKind::Effect);
+  files::FileBytes file = files::ReadFileBounded(path, files::FileKind::Effect);
   if (!file.Ok()) {
-    if (error) *error = file.status == FileStatus::Missing ? "cannot open " + path : path + ": " + file.why;
+    if (error) *error = file.status == files::FileStatus::Missing ? "cannot open " + path : path + ": " + file.why;
     return out;
   }
   std::string why;
-  if (!CheckWavHeader(file.bytes.data(), file.bytes.size(), kMaxEffectSeconds, &why)) {
+  if (!files::CheckWavHeader(file.bytes.data(), file.bytes.size(), files::kMaxEffectSeconds, &why)) {
     if (error) *error = path + ": " + why;
     return out;
   }

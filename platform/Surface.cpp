@@ -32,13 +32,15 @@ namespace {
 // Reads the picture through the bounded reading rule and checks its header
 // before SDL's loader allocates what the header claims.
 Surface LoadBmpCapped(const std::string& path, int maxW, int maxH, std::string* error) {
-  FileBytes file = ReadFileBounded(path, MaxBmpFileBytes(maxW, maxH), FileKindName(FileKind::Picture));
+  files::FileBytes file =
+      files::ReadFileBounded(path, files::MaxBmpFileBytes(maxW, maxH), files::FileKindName(files::FileKind::Picture));
   if (!file.Ok()) {
-    if (error) *error = file.status == FileStatus::Missing ? "the file is missing or cannot be opened" : file.why;
+    if (error)
+      *error = file.status == files::FileStatus::Missing ? "the file is missing or cannot be opened" : file.why;
     return {};
   }
   std::string why;
-  if (!CheckBmpHeader(file.bytes.data(), file.bytes.size(), maxW, maxH, &why)) {
+  if (!files::CheckBmpHeader(file.bytes.data(), file.bytes.size(), maxW, maxH, &why)) {
     if (error) *error = "not a readable BMP picture: " + why;
     return {};
   }
@@ -55,13 +57,13 @@ Surface LoadBmpCapped(const std::string& path, int maxW, int maxH, std::string* 
 }
 
 int Cap(int shownAt) {
-  const long long cap = static_cast<long long>(shownAt) * kMaxPictureEnlargement;
-  return static_cast<int>(std::clamp<long long>(cap, 1, kMaxPictureSide));
+  const long long cap = static_cast<long long>(shownAt) * files::kMaxPictureEnlargement;
+  return static_cast<int>(std::clamp<long long>(cap, 1, files::kMaxPictureSide));
 }
 }  // namespace
 
 Surface Surface::LoadBmp(const std::string& path, std::string* error) {
-  return LoadBmpCapped(path, kMaxPictureSide, kMaxPictureSide, error);
+  return LoadBmpCapped(path, files::kMaxPictureSide, files::kMaxPictureSide, error);
 }
 
 Surface Surface::LoadBmp(const std::string& path, int w, int h, std::string* error) {

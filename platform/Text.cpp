@@ -57,7 +57,7 @@ void CloseFonts() {
 namespace {
 // Layout costs time for every character (wrapping, for every line); text from
 // a file could hold millions, none of which a screen could show.
-std::string Bounded(const std::string& text) { return CutText(text, kMaxLayoutChars); }
+std::string Bounded(const std::string& text) { return files::CutText(text, files::kMaxLayoutChars); }
 }  // namespace
 
 Surface RenderText(const std::string& whole, const FontSpec& font, Color color, int wrapWidth, Align align) {

@@ -26,7 +26,7 @@ enum class Align { Left, Center, Right };
 // Renders text with a transparent background, wrapped at wrapWidth pixels
 // (0: one line). Returns an empty surface when there is nothing to draw or
 // no font could be opened. Both this and TextWidth lay out at most
-// kMaxLayoutChars characters (TextBounds.h); a longer text ends in an ellipsis.
+// kMaxLayoutChars characters (files/TextBounds.h); a longer text ends in an ellipsis.
 Surface RenderText(const std::string& text, const FontSpec& font, Color color, int wrapWidth, Align align);
 int TextWidth(const std::string& text, const FontSpec& font);
 int LineHeight(const FontSpec& font);

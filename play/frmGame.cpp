@@ -7,9 +7,11 @@
 
 #include "audio/MuSol.h"
 #include "display/ModDirectDraw.h"
+#include "files/Folders.h"
 #include "game/Rules.h"
 #include "game/packs/CavePack.h"
 #include "platform/App.h"
+#include "platform/Palette.h"
 #include "play/Screens.h"
 #include "play/Version.h"
 #include "replay/Session.h"
@@ -21,10 +23,10 @@ using plat::Color;
 using plat::FontSpec;
 using plat::TwipsRect;
 
-constexpr Color kLightGrey{224, 224, 224};
+using palette::kPaleGrey;
 
 struct InfoLabel {
-  int index;
+  StatusLabel label;
   plat::Rect twips;
   double points;
   Color color;
@@ -33,16 +35,16 @@ struct InfoLabel {
 
 // The status labels of the side panel, in twips within it.
 const InfoLabel kInfo[] = {
-    {0, {90, 450, 3135, 345}, 14.25, kLightGrey, plat::Align::Center},
-    {1, {60, 1350, 3135, 435}, 18, {255, 255, 0}, plat::Align::Center},
-    {2, {60, 2250, 3135, 435}, 18, kLightGrey, plat::Align::Center},
-    {4, {60, 3240, 3135, 345}, 14.25, {0, 192, 192}, plat::Align::Center},
-    {9, {60, 4200, 3135, 345}, 14.25, kLightGrey, plat::Align::Center},
-    {3, {90, 5190, 3135, 345}, 14.25, {192, 0, 192}, plat::Align::Center},
-    {5, {870, 6570, 705, 285}, 12, kLightGrey, plat::Align::Left},
-    {7, {2520, 6570, 705, 285}, 12, kLightGrey, plat::Align::Left},
-    {6, {870, 7620, 705, 285}, 12, kLightGrey, plat::Align::Left},
-    {8, {2520, 7620, 705, 285}, 12, kLightGrey, plat::Align::Left},
+    {StatusLabel::Cave, {90, 450, 3135, 345}, 14.25, kPaleGrey, plat::Align::Center},
+    {StatusLabel::Score, {60, 1350, 3135, 435}, 18, {255, 255, 0}, plat::Align::Center},
+    {StatusLabel::Time, {60, 2250, 3135, 435}, 18, kPaleGrey, plat::Align::Center},
+    {StatusLabel::Lives, {60, 3240, 3135, 345}, 14.25, {0, 192, 192}, plat::Align::Center},
+    {StatusLabel::Ale, {60, 4200, 3135, 345}, 14.25, kPaleGrey, plat::Align::Center},
+    {StatusLabel::Swig, {90, 5190, 3135, 345}, 14.25, {192, 0, 192}, plat::Align::Center},
+    {StatusLabel::Amethysts, {870, 6570, 705, 285}, 12, kPaleGrey, plat::Align::Left},
+    {StatusLabel::Emeralds, {2520, 6570, 705, 285}, 12, kPaleGrey, plat::Align::Left},
+    {StatusLabel::Diamonds, {870, 7620, 705, 285}, 12, kPaleGrey, plat::Align::Left},
+    {StatusLabel::Rubies, {2520, 7620, 705, 285}, 12, kPaleGrey, plat::Align::Left},
 };
 
 plat::Key ToKey(GameKey k) {
@@ -79,12 +81,13 @@ frmGame::frmGame(std::optional<replay::Replay> watch) : plat::Form("frmGame", 79
   panel_ = &Add<plat::PictureBox>("Picture2", -1, plat::Rect{576, 0, 220, 600}, Color{0, 0, 0});
   for (const InfoLabel& l : kInfo) {
     const plat::Rect r = TwipsRect(l.twips.x, l.twips.y, l.twips.w, l.twips.h);
-    auto& label = Add<plat::Label>("lblInfo", l.index, r);
+    const int index = static_cast<int>(l.label);
+    auto& label = Add<plat::Label>("lblInfo", index, r);
     label.SetParent(panel_);
     label.SetFont(FontSpec{l.points, true, false});
     label.SetForeColor(l.color);
     label.SetAlign(l.align);
-    info_[static_cast<size_t>(l.index)] = &label;
+    info_[static_cast<size_t>(index)] = &label;
   }
   const char* hints[2] = {"Click 'X' (upper right hand corner) to Exit Game", "Press F1 for HELP or to PAUSE"};
   const int hintTop[2] = {8400, 8100};
@@ -149,7 +152,7 @@ void frmGame::OnLoad() {
     packs::Pack pack;
     packs::Problem problem;
     const std::string root = std::filesystem::path(caves.Folder).parent_path().string();
-    if (!packs::OpenPack(root, caves.PackName, pack, problem) || !packs::CheckPack(pack, plat::BasePath(), problem)) {
+    if (!packs::OpenPack(root, caves.PackName, pack, problem) || !packs::CheckPack(pack, files::BasePath(), problem)) {
       const std::string message = packs::PackMessage(caves.PackName, problem);
       packs::ActiveCaves() = packs::CaveSet{};  // the menu that follows offers the shipped caves
       Fail(message);
@@ -206,12 +209,13 @@ void frmGame::OnUnload() {
 
 void frmGame::OnActivate() { arena_->SetFocus(); }
 
-void frmGame::Hear(int16_t slot) { MuSol().Hear(slot); }
+void frmGame::Hear(Sound sound) { MuSol().Hear(sound); }
 
-void frmGame::SetInfo(int index, const std::string& text) {
+void frmGame::SetInfo(StatusLabel which, const std::string& text) {
+  const int index = static_cast<int>(which);
   if (index < 0 || index >= 10 || !info_[static_cast<size_t>(index)]) return;
   plat::Label& label = *info_[static_cast<size_t>(index)];
-  if (index == 0) {
+  if (which == StatusLabel::Cave) {
     // A long cave title is set a little smaller rather than cut off.
     double points = 14.25;
     while (points > 9 && plat::TextWidth(text, FontSpec{points, true, false}) > label.Bounds().w - 4) points -= 0.75;
@@ -220,7 +224,9 @@ void frmGame::SetInfo(int index, const std::string& text) {
   label.SetCaption(text);
 }
 
-void frmGame::SetClockRed(bool red) { info_[2]->SetForeColor(red ? Color{255, 0, 0} : kLightGrey); }
+void frmGame::SetClockRed(bool red) {
+  info_[static_cast<size_t>(StatusLabel::Time)]->SetForeColor(red ? Color{255, 0, 0} : kPaleGrey);
+}
 
 void frmGame::SetTimerEnabled(int timer, bool enabled) {
   if (timer < 1 || timer > 4) return;
@@ -285,7 +291,7 @@ void frmGame::DrawArena() { quarrow::DrawArena(Game()); }
 
 std::string frmGame::LevelFolder() {
   const std::string& pack = packs::ActiveCaves().Folder;
-  return pack.empty() ? plat::BasePath() + "/data" : pack;
+  return pack.empty() ? files::BasePath() + "/data" : pack;
 }
 
 int frmGame::LastLevel() { return packs::ActiveCaves().LastLevel; }

@@ -46,8 +46,8 @@ class frmGame : public plat::Form, public GameUi {
   void SetSpeed(int speed);
 
   // GameUi
-  void Hear(int16_t slot) override;
-  void SetInfo(int index, const std::string& text) override;
+  void Hear(Sound sound) override;
+  void SetInfo(StatusLabel label, const std::string& text) override;
   void SetClockRed(bool red) override;
   void SetTimerEnabled(int timer, bool enabled) override;
   bool KeyHeld(GameKey key) override;

@@ -2,15 +2,16 @@
 #include "replay/Replay.h"
 
 #include "files/FileRead.h"
+#include "files/TextFields.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace quarrow::replay {
 
@@ -134,15 +135,9 @@ std::vector<std::string_view> Words(std::string_view line) {
 // lies in [lo, hi].
 template <class T>
 bool Number(std::string_view s, T lo, T hi, T& out) {
-  if (s.empty() || s.size() > 20) return false;
-  const size_t digits = s[0] == '-' ? 1 : 0;
-  if (s.size() == digits) return false;
-  if (s[digits] == '0' && s.size() > digits + 1) return false;
-  if (s == "-0") return false;
-  T v{};
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || ptr != s.data() + s.size() || v < lo || v > hi) return false;
-  out = v;
+  const std::optional<T> v = files::WholeNumber<T>(s, files::Digits::Plain);
+  if (!v || *v < lo || *v > hi) return false;
+  out = *v;
   return true;
 }
 
@@ -418,7 +413,7 @@ bool Parse(std::string_view text, Replay& out, std::string& error) {
 bool ReadSmallFile(const std::string& path, size_t cap, std::string& bytes, std::string& error) {
   // Through the one reading rule of the game: only a regular file, never a
   // pipe to wait on, and nothing larger than the cap.
-  plat::FileBytes file = plat::ReadFileBounded(path, cap, "a file");
+  files::FileBytes file = files::ReadFileBounded(path, cap, "a file");
   bytes.clear();
   if (!file.Ok()) {
     error = file.why;
@@ -431,7 +426,8 @@ bool ReadSmallFile(const std::string& path, size_t cap, std::string& bytes, std:
 bool ReadReplayFile(const std::string& path, Replay& out, std::string& error) {
   // Through the one reading rule of the game: only a regular file, never a
   // pipe to wait on, and no larger than a replay may be.
-  const plat::FileBytes file = plat::ReadFileBounded(path, kMaxReplayBytes, plat::FileKindName(plat::FileKind::Replay));
+  const files::FileBytes file =
+      files::ReadFileBounded(path, kMaxReplayBytes, files::FileKindName(files::FileKind::Replay));
   if (!file.Ok()) {
     error = path + ": " + file.why;
     return false;

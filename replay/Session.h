@@ -29,8 +29,8 @@ class Session : public GameUi {
   // Input ticks so far.
   uint32_t InputTicks() const { return inputTicks_; }
 
-  void Hear(int16_t slot) override { inner_.Hear(slot); }
-  void SetInfo(int index, const std::string& text) override { inner_.SetInfo(index, text); }
+  void Hear(Sound sound) override { inner_.Hear(sound); }
+  void SetInfo(StatusLabel label, const std::string& text) override { inner_.SetInfo(label, text); }
   void SetClockRed(bool red) override { inner_.SetClockRed(red); }
   void SetTimerEnabled(int timer, bool enabled) override { inner_.SetTimerEnabled(timer, enabled); }
   bool KeyHeld(GameKey key) override { return inner_.KeyHeld(key); }

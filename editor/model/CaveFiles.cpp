@@ -25,7 +25,7 @@ bool SaveCave(const std::string& path, const LevelData& level, std::string& erro
     error = "The cave cannot be saved: " + why + ".";
     return false;
   }
-  if (!frontend::ReplaceFile(path, text, &why)) {
+  if (!files::ReplaceFile(path, text, &why)) {
     error = "The cave could not be saved to " + path + ": " + why + ".";
     return false;
   }
@@ -68,7 +68,7 @@ bool SaveCaveToPack(const std::string& cavesRoot, const std::string& pack, const
     return false;
   }
   const fs::path info = folder / packs::kInfoFile;
-  if (!fs::exists(info, ec) && !frontend::ReplaceFile(info.string(), packs::PackInfoText(pack, author), &why)) {
+  if (!fs::exists(info, ec) && !files::ReplaceFile(info.string(), packs::PackInfoText(pack, author), &why)) {
     error = "The pack's " + info.string() + " could not be written: " + why + ".";
     return false;
   }

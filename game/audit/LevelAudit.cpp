@@ -97,7 +97,7 @@ void AuditMonsters(const LevelData& level, const std::vector<quarrow::ActorEntry
       continue;
     }
     if (level.Walls(cell.C, cell.R) == 1) faults.push_back({name + " starts inside a wall (" + Where(cell) + ")", cell});
-    if (actor.Dir < 0 || actor.Dir > 4)
+    if (actor.Dir < kStill || actor.Dir > kRight)
       faults.push_back({name + " has direction " + std::to_string(actor.Dir) + ", which is none of 0..4 (" +
                         Where(cell) + ")", cell});
     const int apart = std::abs(cell.C - kStartCell.C) + std::abs(cell.R - kStartCell.R);

@@ -108,7 +108,7 @@ bool OpenPack(const std::string& cavesRoot, const std::string& name, Pack& pack,
   pack.Caves = last;
   const fs::path info = folder / kInfoFile;
   // A description that cannot be read leaves the folder's name, as none does.
-  const plat::FileBytes text = plat::ReadFileBounded(info.string(), plat::FileKind::PackInfo);
+  const files::FileBytes text = files::ReadFileBounded(info.string(), files::FileKind::PackInfo);
   if (text.Ok()) {
     std::string infoName;
     ParsePackInfo(text.bytes, infoName, pack.Author);

@@ -2,8 +2,6 @@
 // audio driver, with small sound files written by the test.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,9 +9,10 @@
 
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"
-#include "platform/Basics.h"
+#include "files/Folders.h"
 #include "platform/Sound.h"
 #include "tests/support/Headless.h"
+#include "tests/support/TempFolder.h"
 
 using namespace quarrow;
 
@@ -56,9 +55,9 @@ class MuSolTest : public testing_support::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    root = fs::temp_directory_path() / ("quarrow-audio-" + std::to_string(::getpid()));
+    root = temp.Path();
     fs::create_directories(root / "SOMU");
-    plat::SetBasePath(root.string());
+    files::SetBasePath(root.string());
     Write("tune.mid", TinyMidi());
     for (const char* f : {"a.wav", "b.wav", "c.wav"}) Write(f, TinyWav());
     Write("junk.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'});
@@ -70,8 +69,7 @@ class MuSolTest : public testing_support::HeadlessTest {
   void TearDown() override {
     MuSol().StopMusic();
     MuSol().CleanupAudio();
-    plat::SetBasePath("");
-    fs::remove_all(root);
+    files::SetBasePath("");
     MuSolVar::MusicOn = 0;
     MuSolVar::SoundOn = 0;
     HeadlessTest::TearDown();
@@ -86,6 +84,7 @@ class MuSolTest : public testing_support::HeadlessTest {
     for (int s = 1; s <= count; ++s) MuSol().AddTrack(s, files[(s - 1) % 3]);
     MuSol().InitAudio();
   }
+  testing_support::TempFolder temp;
   fs::path root;
 };
 

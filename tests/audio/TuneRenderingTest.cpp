@@ -3,8 +3,6 @@
 // manager plays the rendering only then, and the MIDI file otherwise.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,8 +11,9 @@
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"
 #include "audio/TuneRendering.h"
-#include "platform/Basics.h"
+#include "files/Folders.h"
 #include "tests/support/Headless.h"
+#include "tests/support/TempFolder.h"
 
 using namespace quarrow;
 
@@ -62,13 +61,13 @@ class TunePlayTest : public testing_support::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    const fs::path built = fs::path(plat::BasePath()) / "SOMU";
+    const fs::path built = fs::path(files::BasePath()) / "SOMU";
     midi = ReadAll(built / "theme.mid");
     ogg = ReadAll(built / "theme.ogg");
     if (midi.empty() || ogg.empty()) GTEST_SKIP() << "the build made no rendering of theme.mid (no soundfont)";
-    root = fs::temp_directory_path() / ("quarrow-tunes-" + std::to_string(::getpid()));
+    root = temp.Path();
     fs::create_directories(root / "SOMU");
-    plat::SetBasePath(root.string());
+    files::SetBasePath(root.string());
     MuSolVar::MusicOn = -1;
     MuSol().CleanupAudio();
     MuSol().ClearPlayed();
@@ -76,8 +75,7 @@ class TunePlayTest : public testing_support::HeadlessTest {
   void TearDown() override {
     MuSol().StopMusic();
     MuSol().CleanupAudio();
-    plat::SetBasePath("");
-    if (!root.empty()) fs::remove_all(root);
+    files::SetBasePath("");
     MuSolVar::MusicOn = 0;
     HeadlessTest::TearDown();
   }
@@ -91,6 +89,7 @@ class TunePlayTest : public testing_support::HeadlessTest {
     MuSol().InitAudio();
   }
   std::vector<uint8_t> midi, ogg;
+  testing_support::TempFolder temp;
   fs::path root;
 };
 

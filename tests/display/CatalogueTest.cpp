@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Basics.h"
+#include "files/Folders.h"
 #include "platform/Surface.h"
 
 namespace {
@@ -40,7 +40,7 @@ std::vector<Expected> Catalogue() {
 }
 
 TEST(Catalogue, EveryPictureOfThePlayFieldIsThereAtItsSize) {
-  const std::string gfx = plat::BasePath() + "/gfx/";
+  const std::string gfx = files::BasePath() + "/gfx/";
   const auto all = Catalogue();
   EXPECT_EQ(all.size(), 261u + 12u + 1u + 4u);
   for (const Expected& e : all) {

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "display/ModDirectDraw.h"
+#include "files/Folders.h"
 #include "platform/Basics.h"
 #include "platform/Controls.h"
 #include "tests/support/Headless.h"
+#include "tests/support/TempFolder.h"
 
 using namespace quarrow;
 using plat::Color;
@@ -38,9 +40,9 @@ class DisplayTest : public testing_support::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    root = fs::temp_directory_path() / ("quarrow-display-" + std::to_string(::getpid()));
+    root = temp.Path();
     fs::create_directories(root / "gfx");
-    plat::SetBasePath(root.string());
+    files::SetBasePath(root.string());
     auto save = [&](const std::string& name, const Surface& s) { ASSERT_TRUE(s.SaveBmp((root / "gfx" / name).string())); };
     save("cavewall1.bmp", Surface(32, 32, kWall));
     save("background1.bmp", Surface(576, 576, kBackground));
@@ -80,14 +82,14 @@ class DisplayTest : public testing_support::HeadlessTest {
   }
   void TearDown() override {
     ReleaseArena();
-    plat::SetBasePath("");
-    fs::remove_all(root);
+    files::SetBasePath("");
     HeadlessTest::TearDown();
   }
   Color At(int x, int y) { return arena->Picture().Pixel(x, y); }
   // Pixel of cell (c, r) at offset (dx, dy) from its top-left corner.
   Color Cell(int c, int r, int dx, int dy) { return At((c - 1) * 32 + dx, (r - 1) * 32 + dy); }
 
+  testing_support::TempFolder temp;
   fs::path root;
   std::unique_ptr<plat::PictureBox> arena;
   GameState s;

@@ -13,6 +13,7 @@
 
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"
+#include "files/Folders.h"
 #include "frontend/Forms.h"
 #include "platform/App.h"
 #include "platform/Basics.h"
@@ -31,7 +32,7 @@ bool Shown(const char* form) {
 
 // A clock of one unit: out within 400 ms, life after life (see keys.sh).
 void WriteNoTimeCave() {
-  std::ofstream out(plat::BasePath() + "/data/m1.lvl", std::ios::binary);
+  std::ofstream out(files::BasePath() + "/data/m1.lvl", std::ios::binary);
   out << "No Time\n1\nhall.mid\n1\n1\n1\n0\n0\n0\nWalls\n";
   for (int r = 0; r < 18; ++r) out << "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
   out << "Gems\n";

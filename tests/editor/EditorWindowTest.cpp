@@ -3,8 +3,6 @@
 // audit on the grid; saving; "Save as pack"; trying the cave in the game.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "audio/MuSol.h"
@@ -12,6 +10,7 @@
 #include "editor/EditorSession.h"
 #include "editor/frmEditor.h"
 #include "editor/model/CaveFiles.h"
+#include "files/Folders.h"
 #include "game/GameState.h"
 #include "game/packs/CavePack.h"
 #include "platform/App.h"
@@ -24,8 +23,8 @@ namespace quarrow::editor {
 namespace {
 
 namespace fs = std::filesystem;
-using editor_test::ReadAll;
-using editor_test::WriteAll;
+using testing_support::ReadAll;
+using testing_support::WriteAll;
 
 // The cave view starts 2 pixels down; the palette's first tool at (584, 22).
 constexpr int kViewTop = 2;
@@ -36,14 +35,13 @@ class EditorWindowTest : public testing_support::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    bin = plat::BasePath();
-    root = fs::temp_directory_path() / ("quarrow-editor-window-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    bin = files::BasePath();
+    root = temp.Path();
     fs::create_directories(root / "data");
     fs::create_directory_symlink(bin / "gfx", root / "gfx");
     fs::create_directory_symlink(bin / "SOMU", root / "SOMU");
-    plat::SetBasePath(root.string());
-    plat::SetPlayerFolderForTests(true, (root / "player").string());
+    files::SetBasePath(root.string());
+    files::SetPlayerFolderForTests(true, (root / "player").string());
     saved = Screens();
     MuSolVar::MusicOn = -1;
     MuSolVar::SoundOn = -1;
@@ -56,9 +54,8 @@ class EditorWindowTest : public testing_support::HeadlessTest {
     MuSol().CleanupAudio();
     Screens() = saved;
     packs::ActiveCaves() = packs::CaveSet{};
-    plat::SetBasePath("");
-    plat::ClearPlayerFolderForTests();
-    fs::remove_all(root);
+    files::SetBasePath("");
+    files::ClearPlayerFolderForTests();
     MuSolVar::MusicOn = MuSolVar::SoundOn = MuSolVar::Difficulty = 0;
     HeadlessTest::TearDown();
   }
@@ -83,6 +80,7 @@ class EditorWindowTest : public testing_support::HeadlessTest {
     script.KeyUp(ms + 5, k);
   }
 
+  testing_support::TempFolder temp;
   fs::path bin, root;
   ScreenHooks saved;
 };

@@ -1,6 +1,7 @@
 // The one reading rule for files from outside, the header checks made before
 // a decoder allocates, and the bound on text from files. Every fixture is
-// made here, in a folder of the test's own.
+// made here, in a folder of the test's own. (Pictures loaded through the
+// rule: tests/platform/SurfaceTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -16,27 +17,18 @@
 #include "files/FileHeaders.h"
 #include "files/FileRead.h"
 #include "files/TextBounds.h"
-#include "platform/Surface.h"
-#include "tests/support/Headless.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using plat::FileKind;
-using plat::FileStatus;
+using files::FileKind;
+using files::FileStatus;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quarrow-read-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
+using testing_support::Bmp;
+using testing_support::Bytes;
+using testing_support::TempFolder;
 
 void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
@@ -81,7 +73,7 @@ TEST(ReadingRule, OnlyRegularFilesWithinTheirCapAreRead) {
     SCOPED_TRACE(c.what);
     const fs::path p = dir / ("case" + std::to_string(n++));
     c.make(p);
-    const plat::FileBytes got = plat::ReadFileBounded(p.string(), c.cap, "the test file");
+    const files::FileBytes got = files::ReadFileBounded(p.string(), c.cap, "the test file");
     EXPECT_EQ(got.status, c.status);
     EXPECT_EQ(got.Ok(), c.status == FileStatus::Ok);
     EXPECT_EQ(got.bytes, c.bytes);
@@ -100,57 +92,29 @@ TEST(ReadingRule, EachKindHasItsCap) {
   const fs::path big = dir / "m1.lvl";
   Write(big, "");
   fs::resize_file(big, (9u << 20));
-  const plat::FileBytes level = plat::ReadFileBounded(big.string(), FileKind::Level);
+  const files::FileBytes level = files::ReadFileBounded(big.string(), FileKind::Level);
   EXPECT_EQ(level.status, FileStatus::TooLarge);
   EXPECT_EQ(level.why, "it is 9 MiB; a level file may be at most 8 MiB");
 
   const fs::path settings = dir / "settings.txt";
-  Write(settings, std::string(plat::MaxFileBytes(FileKind::Settings) + 1, '1'));
-  EXPECT_EQ(plat::ReadFileBounded(settings.string(), FileKind::Settings).status, FileStatus::TooLarge);
+  Write(settings, std::string(files::MaxFileBytes(FileKind::Settings) + 1, '1'));
+  EXPECT_EQ(files::ReadFileBounded(settings.string(), FileKind::Settings).status, FileStatus::TooLarge);
   Write(settings, "1,1,1\r\n");
-  EXPECT_EQ(plat::ReadFileBounded(settings.string(), FileKind::Settings).bytes, "1,1,1\r\n");
+  EXPECT_EQ(files::ReadFileBounded(settings.string(), FileKind::Settings).bytes, "1,1,1\r\n");
 
   // Generous for every file the game ships or writes.
-  EXPECT_GE(plat::MaxFileBytes(FileKind::Picture), 2048u * 2048u * 4u);
-  EXPECT_GE(plat::MaxFileBytes(FileKind::HighScores), 4u << 20);
-  EXPECT_GE(plat::MaxFileBytes(FileKind::Music), 32u << 20);
+  EXPECT_GE(files::MaxFileBytes(FileKind::Picture), 2048u * 2048u * 4u);
+  EXPECT_GE(files::MaxFileBytes(FileKind::HighScores), 4u << 20);
+  EXPECT_GE(files::MaxFileBytes(FileKind::Music), 32u << 20);
 }
 
 // A file whose size on record says nothing (0 for many files of /proc) is
 // still held to its cap while it is read.
 TEST(ReadingRule, FileOverItsSizeIsStoppedAtTheCap) {
-  const plat::FileBytes got = plat::ReadFileBounded("/proc/self/status", 10, "the test file");
+  const files::FileBytes got = files::ReadFileBounded("/proc/self/status", 10, "the test file");
   EXPECT_EQ(got.status, FileStatus::TooLarge);
   EXPECT_EQ(got.why, "it is more than 10 bytes; the test file may be at most 10 bytes");
   EXPECT_TRUE(got.bytes.empty());
-}
-
-// Little-endian fields of a header built by hand.
-struct Bytes {
-  std::string b;
-  Bytes& U8(uint8_t v) {
-    b += static_cast<char>(v);
-    return *this;
-  }
-  Bytes& U16(uint32_t v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
-  Bytes& U32(uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
-  Bytes& Text(const char* s) {
-    b += s;
-    return *this;
-  }
-  Bytes& Zeros(size_t n) {
-    b.append(n, '\0');
-    return *this;
-  }
-};
-
-// A BMP with a 40-byte header; pixels of zeros, as many as given.
-std::string Bmp(int32_t w, int32_t h, uint16_t bits, uint32_t compression, size_t pixelBytes) {
-  Bytes out;
-  out.Text("BM").U32(static_cast<uint32_t>(54 + pixelBytes)).U32(0).U32(54);
-  out.U32(40).U32(static_cast<uint32_t>(w)).U32(static_cast<uint32_t>(h)).U16(1).U16(bits).U32(compression);
-  out.U32(0).U32(2835).U32(2835).U32(0).U32(0).Zeros(pixelBytes);
-  return out.b;
 }
 
 struct HeaderCase {
@@ -188,7 +152,7 @@ TEST(BmpHeader, SizeAndPixelsCheckedBeforeAllocating) {
   for (const HeaderCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::string why;
-    EXPECT_EQ(plat::CheckBmpHeader(c.bytes.data(), c.bytes.size(), 256, 256, &why), c.ok) << why;
+    EXPECT_EQ(files::CheckBmpHeader(c.bytes.data(), c.bytes.size(), 256, 256, &why), c.ok) << why;
     if (!c.ok) {
       EXPECT_NE(why.find(c.why), std::string::npos) << why;
     }
@@ -229,45 +193,11 @@ TEST(WavHeader, AnEffectLongerThanItMayBeIsRefused) {
   for (const HeaderCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::string why;
-    EXPECT_EQ(plat::CheckWavHeader(c.bytes.data(), c.bytes.size(), 30, &why), c.ok) << why;
+    EXPECT_EQ(files::CheckWavHeader(c.bytes.data(), c.bytes.size(), 30, &why), c.ok) << why;
     if (!c.ok) {
       EXPECT_NE(why.find(c.why), std::string::npos) << why;
     }
   }
-}
-
-class PictureLoading : public testing_support::HeadlessTest {};
-
-// Through the surface loader: a picture scaled to a size may declare at most
-// eight times that size a side; one beyond is reported like a missing one.
-TEST_F(PictureLoading, AHostilePictureIsRefusedLikeAMissingOne) {
-  TempFolder dir;
-  const std::string ok = (dir / "ok.bmp").string();
-  ASSERT_TRUE(plat::Surface(256, 256, plat::Color{1, 2, 3}).SaveBmp(ok));
-  std::string error;
-  const plat::Surface sprite = plat::Surface::LoadBmp(ok, 32, 32, &error);
-  ASSERT_FALSE(sprite.Empty()) << error;
-  EXPECT_EQ(sprite.Width(), 32);
-  EXPECT_EQ(sprite.Pixel(5, 5), (plat::Color{1, 2, 3}));
-
-  const std::string wide = (dir / "wide.bmp").string();
-  ASSERT_TRUE(plat::Surface(257, 8, plat::Color{1, 2, 3}).SaveBmp(wide));
-  EXPECT_TRUE(plat::Surface::LoadBmp(wide, 32, 32, &error).Empty());
-  EXPECT_NE(error.find("257 by 8 pixels"), std::string::npos) << error;
-  EXPECT_FALSE(plat::Surface::LoadBmp(wide, &error).Empty()) << error;  // at its own size it is no trouble
-
-  const std::string huge = (dir / "huge.bmp").string();
-  Write(huge, Bmp(60000, 60000, 24, 0, 64));
-  EXPECT_TRUE(plat::Surface::LoadBmp(huge, &error).Empty());
-  EXPECT_NE(error.find("60000 by 60000"), std::string::npos) << error;
-
-  const std::string pipe = (dir / "pipe.bmp").string();
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  EXPECT_TRUE(plat::Surface::LoadBmp(pipe, &error).Empty());
-  EXPECT_EQ(error, "it is a named pipe, not a file");
-
-  EXPECT_TRUE(plat::Surface::LoadBmp((dir / "gone.bmp").string(), &error).Empty());
-  EXPECT_EQ(error, "the file is missing or cannot be opened");
 }
 
 struct CutCase {
@@ -292,11 +222,11 @@ TEST(TextBounds, LongTextIsCutWithAnEllipsisAtACharacter) {
   };
   for (const CutCase& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(plat::CutText(c.text, c.max), c.cut);
+    EXPECT_EQ(files::CutText(c.text, c.max), c.cut);
   }
-  EXPECT_EQ(plat::CountChars(ae + "x" + ae), 3u);
+  EXPECT_EQ(files::CountChars(ae + "x" + ae), 3u);
   const std::string million(1 << 20, 'W');
-  EXPECT_EQ(plat::CountChars(plat::CutText(million, 120)), 120u);
+  EXPECT_EQ(files::CountChars(files::CutText(million, 120)), 120u);
 }
 
 }  // namespace

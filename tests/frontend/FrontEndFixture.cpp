@@ -1,16 +1,14 @@
 // A headless run of the front end in a folder of its own.
 #include "tests/frontend/FrontEndFixture.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"
 #include "files/FileIo.h"
+#include "files/Folders.h"
 #include "game/GameState.h"
-#include "platform/Basics.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +19,8 @@ namespace {
 // The folder the build wrote gfx/, SOMU/ and data/ into: the test program's own.
 const fs::path& BuildFolder() {
   static const fs::path bin = [] {
-    plat::SetBasePath("");
-    return fs::path(plat::BasePath());
+    files::SetBasePath("");
+    return fs::path(files::BasePath());
   }();
   return bin;
 }
@@ -40,9 +38,7 @@ std::string TinyMidi() {
 void FrontEndTest::SetUp() {
   HeadlessTest::SetUp();
   const fs::path bin = BuildFolder();
-  static int counter = 0;
-  base_ = fs::temp_directory_path() / ("quarrow-frontend-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-  fs::remove_all(base_);
+  base_ = temp_.Path();
   fs::create_directories(base_ / "data");
   fs::create_directories(base_ / "SOMU");
   if (fs::exists(bin / "gfx")) fs::create_directory_symlink(bin / "gfx", base_ / "gfx");
@@ -50,9 +46,9 @@ void FrontEndTest::SetUp() {
     for (const auto& e : fs::directory_iterator(bin / "SOMU")) fs::create_symlink(e.path(), base_ / "SOMU" / e.path().filename());
   for (const char* tune : {"theme.mid", "hall.mid"})
     if (!fs::exists(base_ / "SOMU" / tune)) std::ofstream(base_ / "SOMU" / tune, std::ios::binary) << TinyMidi();
-  plat::SetBasePath(base_.string());
+  files::SetBasePath(base_.string());
   // A build tree: the player's files are those of data/, whatever its permissions.
-  plat::SetPlayerFolderForTests(false, (base_ / "home").string());
+  files::SetPlayerFolderForTests(false, (base_ / "home").string());
 
   MuSolVar::MusicOn = 0;
   MuSolVar::SoundOn = 0;
@@ -69,14 +65,12 @@ void FrontEndTest::SetUp() {
 
 void FrontEndTest::TearDown() {
   probes_.clear();
-  frontend::beforeReplaceHook = nullptr;
+  files::beforeReplaceHook = nullptr;
   HeadlessTest::TearDown();
   quarrow::MuSol().StopMusic();
   quarrow::MuSol().CleanupAudio();
-  plat::ClearPlayerFolderForTests();
-  plat::SetBasePath("");
-  std::error_code ec;
-  fs::remove_all(base_, ec);
+  files::ClearPlayerFolderForTests();
+  files::SetBasePath("");
 }
 
 void FrontEndTest::WriteData(const std::string& file, const std::string& bytes) {

@@ -11,6 +11,7 @@
 #include "platform/Controls.h"
 #include "platform/Timer.h"
 #include "tests/support/Headless.h"
+#include "tests/support/TempFolder.h"
 
 namespace frontend_test {
 
@@ -37,6 +38,7 @@ class FrontEndTest : public testing_support::HeadlessTest {
   int MessagesAbout(const std::string& words) const;
 
  private:
+  testing_support::TempFolder temp_;
   std::filesystem::path base_;
   std::vector<std::unique_ptr<plat::Timer>> probes_;
 };

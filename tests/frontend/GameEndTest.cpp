@@ -110,12 +110,12 @@ TEST_F(GameEndTest, AWonGameIsCongratulated) {
 TEST_F(GameEndTest, UnsavableScoreToldAndOldFileKept) {
   const std::string before = "5,\"1 - A\",\"OLD\"\r\n";
   WriteData("1.sco", before);
-  frontend::beforeReplaceHook = [](const std::string&) { return false; };
+  files::beforeReplaceHook = [](const std::string&) { return false; };
   auto& prompt = app().Load<frontend::frmInitials>();
   script.KeyDown(10, plat::Key::Enter);
   script.Click(30, "frmHighScores", "imgButton", 5);
   prompt.ShowModal();
-  frontend::beforeReplaceHook = nullptr;
+  files::beforeReplaceHook = nullptr;
   EXPECT_EQ(ReadData("1.sco"), before);
   ASSERT_EQ(MessagesAbout("data/1.sco"), 1);
   EXPECT_NE(app().Find("frmMain"), nullptr);

@@ -131,7 +131,7 @@ TEST_F(HighScoresTest, SaveCutBeforeSwapLeavesOldFileWhole) {
   const std::string before = "100,\"1 - A\",\"XY\"\r\ngarbage\r\n";
   WriteData("1.sco", before);
   std::string written;
-  frontend::beforeReplaceHook = [&](const std::string& temp) {
+  files::beforeReplaceHook = [&](const std::string& temp) {
     std::ifstream in(temp, std::ios::binary);
     written.assign(std::istreambuf_iterator<char>(in), {});
     return false;  // as if the program died here

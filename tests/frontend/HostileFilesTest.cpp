@@ -50,7 +50,7 @@ class HostileFilesTest : public FrontEndTest {
 
 TEST_F(HostileFilesTest, NonFileSettingsKeepOptionsAndSaySo) {
   const fs::path path = Base() / "data" / "settings.txt";
-  for (const Hostile& h : HostileFiles(plat::MaxFileBytes(plat::FileKind::Settings))) {
+  for (const Hostile& h : HostileFiles(files::MaxFileBytes(files::FileKind::Settings))) {
     SCOPED_TRACE(h.what);
     Clear(path);
     h.make(path);
@@ -81,7 +81,7 @@ TEST_F(HostileFilesTest, NamedPipeSettingsStillReachTheMenu) {
 
 TEST_F(HostileFilesTest, NonFileScoresEmptyTableNeverReplaced) {
   const fs::path path = Base() / "data" / "1.sco";
-  for (const Hostile& h : HostileFiles(plat::MaxFileBytes(plat::FileKind::HighScores))) {
+  for (const Hostile& h : HostileFiles(files::MaxFileBytes(files::FileKind::HighScores))) {
     SCOPED_TRACE(h.what);
     Clear(path);
     h.make(path);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "audio/MuSolVar.h"
+#include "files/Folders.h"
 #include "frontend/Options.h"
 #include "frontend/Settings.h"
 #include "platform/Sound.h"
@@ -115,7 +116,7 @@ TEST_F(OptionsFileTest, TheSettingsFileKeepsItsOneLine) {
 
 TEST_F(OptionsFileTest, InstalledThePlayersFolderKeepsIt) {
   const auto home = Base() / "elsewhere";
-  plat::SetPlayerFolderForTests(true, home.string());
+  files::SetPlayerFolderForTests(true, home.string());
   WriteData("options.txt", "music-volume=50\r\n");  // as installed: read, then copied
   frontend::LoadOptions();
   EXPECT_EQ(MuSolVar::MusicVolume, 50);

@@ -3,19 +3,17 @@
 // naming the pack, the file and the problem, before the menu comes back.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"
-#include "editor/model/CaveModel.h"
+#include "files/Folders.h"
 #include "frontend/HighScores.h"
 #include "game/GameState.h"
 #include "game/packs/CavePack.h"
 #include "platform/App.h"
-#include "platform/Basics.h"
 #include "play/Screens.h"
+#include "tests/game/TestLevels.h"
 #include "tests/support/Headless.h"
 #include "tests/support/TempFolder.h"
 
@@ -23,21 +21,20 @@ namespace quarrow::packs {
 namespace {
 
 namespace fs = std::filesystem;
-using editor_test::ReadAll;
-using editor_test::WriteAll;
+using testing_support::ReadAll;
+using testing_support::WriteAll;
 
 class PackGameTest : public testing_support::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    const fs::path bin = plat::BasePath();
-    root = fs::temp_directory_path() / ("quarrow-pack-game-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const fs::path bin = files::BasePath();
+    root = temp.Path();
     fs::create_directories(root / "data");
     fs::create_directory_symlink(bin / "gfx", root / "gfx");
     fs::create_directory_symlink(bin / "SOMU", root / "SOMU");
-    plat::SetBasePath(root.string());
-    plat::SetPlayerFolderForTests(false, (root / "player").string());
+    files::SetBasePath(root.string());
+    files::SetPlayerFolderForTests(false, (root / "player").string());
     saved = Screens();
     Screens().showMainMenu = [this] { ++menus; };
     MuSolVar::Difficulty = 1;
@@ -49,14 +46,13 @@ class PackGameTest : public testing_support::HeadlessTest {
     MuSol().CleanupAudio();
     Screens() = saved;
     ActiveCaves() = CaveSet{};
-    plat::SetBasePath("");
-    plat::ClearPlayerFolderForTests();
-    fs::remove_all(root);
+    files::SetBasePath("");
+    files::ClearPlayerFolderForTests();
     MuSolVar::Difficulty = 0;
     HeadlessTest::TearDown();
   }
   std::string Cave(const std::string& title, int number, const std::string& music = "hall.mid") {
-    LevelData d = editor::NewCave();
+    LevelData d = test::WalledCave();
     d.LevelName = title;
     d.LevelNumber = static_cast<int16_t>(number);
     d.MusicFile = music;
@@ -71,6 +67,7 @@ class PackGameTest : public testing_support::HeadlessTest {
     return true;
   }
 
+  testing_support::TempFolder temp;
   fs::path root;
   ScreenHooks saved;
   int menus = 0;

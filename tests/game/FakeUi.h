@@ -17,23 +17,11 @@
 #include "game/GameUi.h"
 #include "game/Rules.h"
 #include "tests/game/TestLevels.h"
+#include "tests/support/TempFolder.h"
 
 namespace quarrow::test {
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarrow-rules-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using testing_support::TempFolder;
 
 class FakeUi : public GameUi {
  public:
@@ -63,11 +51,13 @@ class FakeUi : public GameUi {
   int Last = 50;  // the cave whose portal wins: 50, or a pack's last
 
   int LastLevel() override { return Last; }
-  void Hear(int16_t slot) override {
+  void Hear(Sound sound) override {
+    const int16_t slot = Slot(sound);
     Sounds.push_back(slot);
     Log.push_back("hear " + std::to_string(slot));
   }
-  void SetInfo(int index, const std::string& text) override {
+  void SetInfo(StatusLabel label, const std::string& text) override {
+    const int index = static_cast<int>(label);
     Info[index] = text;
     Log.push_back("info " + std::to_string(index) + " " + text);
   }

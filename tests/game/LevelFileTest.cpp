@@ -8,6 +8,7 @@
 
 #include "game/LevelFile.h"
 #include "tests/game/TestLevels.h"
+#include "tests/support/TempFolder.h"
 
 namespace quarrow::test {
 namespace {
@@ -324,21 +325,8 @@ TEST(LevelFile, NoBytesCrashTheReader) {
   }
 }
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarrow-levels-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 TEST(LevelFile, ReadLevelFileNamesTheFile) {
-  TempFolder dir;
+  testing_support::TempFolder dir;
   const std::string path = dir.Path() + "/m7.lvl";
   {
     std::ofstream(path, std::ios::binary) << Render(Sample(), "\r\n");

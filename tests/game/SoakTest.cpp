@@ -30,8 +30,8 @@ class SoakUi : public GameUi {
   bool won = false;
   std::string failure;
 
-  void Hear(int16_t) override {}
-  void SetInfo(int index, const std::string& text) override { info[index] = text; }
+  void Hear(Sound) override {}
+  void SetInfo(StatusLabel label, const std::string& text) override { info[static_cast<int>(label)] = text; }
   void SetClockRed(bool) override {}
   void SetTimerEnabled(int t, bool on) override {
     if (on && !timers[t]) due[t] = now + period[t];  // a timer switched on starts a fresh period

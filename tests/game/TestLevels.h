@@ -88,4 +88,18 @@ inline std::string Render(const LevelSpec& l, const std::string& eol = "\n") {
   return t;
 }
 
+// A cave as the editor starts one: "New Cave", number 1, "hall.mid", style 1,
+// 300 units of time, walled round and empty inside.
+inline LevelData WalledCave() {
+  LevelData d;
+  d.LevelName = "New Cave";
+  d.LevelNumber = 1;
+  d.MusicFile = "hall.mid";
+  d.CaveStyle = 1;
+  d.LevelTime = d.TimeLeft = 300;
+  for (int r = 1; r <= 18; ++r)
+    for (int c = 1; c <= 18; ++c) d.Walls(c, r) = (r == 1 || r == 18 || c == 1 || c == 18) ? 1 : 0;
+  return d;
+}
+
 }  // namespace quarrow::test

@@ -4,21 +4,20 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"
+#include "files/Folders.h"
 #include "game/GameState.h"
 #include "platform/App.h"
-#include "platform/Basics.h"
 #include "play/Screens.h"
 #include "play/frmGame.h"
 #include "tests/game/TestLevels.h"
 #include "tests/support/Headless.h"
+#include "tests/support/TempFolder.h"
 
 namespace quarrow::test {
 
@@ -27,13 +26,12 @@ class GameWindowFixture : public testing_support::HeadlessTest {
   void SetUp() override {
     namespace fs = std::filesystem;
     HeadlessTest::SetUp();
-    bin = plat::BasePath();
-    root = fs::temp_directory_path() / ("quarrow-game-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    bin = files::BasePath();
+    root = temp.Path();
     fs::create_directories(root / "data");
     fs::create_directory_symlink(bin / "gfx", root / "gfx");
     fs::create_directory_symlink(bin / "SOMU", root / "SOMU");
-    plat::SetBasePath(root.string());
+    files::SetBasePath(root.string());
     saved = Screens();
     Screens().showMainMenu = [this] { ++menus; };
     MuSolVar::MusicOn = -1;
@@ -47,8 +45,7 @@ class GameWindowFixture : public testing_support::HeadlessTest {
     MuSol().StopMusic();
     MuSol().CleanupAudio();
     Screens() = saved;
-    plat::SetBasePath("");
-    std::filesystem::remove_all(root);
+    files::SetBasePath("");
     MuSolVar::MusicOn = MuSolVar::SoundOn = MuSolVar::Difficulty = 0;
     HeadlessTest::TearDown();
   }
@@ -59,6 +56,7 @@ class GameWindowFixture : public testing_support::HeadlessTest {
   }
   frmGame* Window() { return app().Find<frmGame>("frmGame"); }
 
+  testing_support::TempFolder temp;
   std::filesystem::path bin, root;
   ScreenHooks saved;
   int menus = 0;

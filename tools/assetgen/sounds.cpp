@@ -1,8 +1,10 @@
 // The sixteen effects of the game, built from the little synthesiser in
 // audio_synth. Each is short, bright enough to cut through the music and
 // different enough from the others to be told apart without looking.
+#include <iterator>
 #include <string>
 
+#include "game/Sounds.h"
 #include "tools/assetgen/audio_synth.h"
 #include "tools/assetgen/parts.h"
 
@@ -360,22 +362,40 @@ Effect Life() {  // a brass fanfare: three quick C's, then up to a ringing C
   return fx;
 }
 
+// Every effect of the game's list (game/Sounds.h), by its slot; its file is
+// the one the game loads for that slot.
+struct Maker {
+  quarrow::Sound sound;
+  Effect (*make)();
+};
+constexpr Maker kMakers[] = {
+    {quarrow::Sound::ButtonRoll, ButtonRoll}, {quarrow::Sound::ButtonPress, ButtonPress},
+    {quarrow::Sound::Gem, Gem},               {quarrow::Sound::AlePickup, AlePickup},
+    {quarrow::Sound::DrinkAction, DrinkAction}, {quarrow::Sound::NoAle, NoAle},
+    {quarrow::Sound::DwarfDie, DwarfDie},     {quarrow::Sound::DwarfStart, DwarfStart},
+    {quarrow::Sound::Portal, Portal},         {quarrow::Sound::Stolen, Stolen},
+    {quarrow::Sound::RogueDie, RogueDie},     {quarrow::Sound::TrollDie, TrollDie},
+    {quarrow::Sound::Drink, Drink},           {quarrow::Sound::Drink2, Drink2},
+    {quarrow::Sound::GameOver, GameOver},     {quarrow::Sound::Life, Life},
+};
+
+// Each slot of the list made exactly once: an effect added to the game's
+// list without a maker here stops the build.
+constexpr bool EveryEffectMadeOnce() {
+  for (int slot = 1; slot <= quarrow::kEffectCount; ++slot) {
+    int made = 0;
+    for (const Maker& m : kMakers) made += quarrow::Slot(m.sound) == slot ? 1 : 0;
+    if (made != 1) return false;
+  }
+  return std::size(kMakers) == static_cast<size_t>(quarrow::kEffectCount);
+}
+static_assert(EveryEffectMadeOnce(), "every effect of game/Sounds.h needs one maker in kMakers");
+
 }  // namespace
 
 void MakeSounds(AssetWriter& out) {
-  const struct {
-    const char* name;
-    Effect (*make)();
-  } effects[] = {
-      {"buttonroll", ButtonRoll}, {"buttonpress", ButtonPress}, {"gem", Gem},
-      {"alepickup", AlePickup},   {"drinkaction", DrinkAction}, {"noale", NoAle},
-      {"dwarfdie", DwarfDie},     {"dwarfstart", DwarfStart},   {"portal", Portal},
-      {"stolen", Stolen},         {"roguedie", RogueDie},       {"trolldie", TrollDie},
-      {"drink", Drink},           {"drink2", Drink2},           {"gameover", GameOver},
-      {"life", Life},
-  };
-  for (const auto& e : effects)
-    out.File(std::string("SOMU/") + e.name + ".wav", audio::EncodeWav(audio::Render(e.make())));
+  for (const Maker& m : kMakers)
+    out.File("SOMU/" + quarrow::EffectFile(m.sound), audio::EncodeWav(audio::Render(m.make())));
 }
 
 }  // namespace assetgen

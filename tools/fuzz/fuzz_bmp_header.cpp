@@ -12,15 +12,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string why;
-  const bool ok = plat::CheckBmpHeader(data, size, plat::kMaxPictureSide, plat::kMaxPictureSide, &why);
+  const bool ok = files::CheckBmpHeader(data, size, files::kMaxPictureSide, files::kMaxPictureSide, &why);
   if (!ok) {
     if (why.empty()) __builtin_trap();
     return 0;
   }
-  if (size > plat::MaxBmpFileBytes(plat::kMaxPictureSide, plat::kMaxPictureSide)) return 0;  // the reading rule's part
+  // The reading rule's part.
+  if (size > files::MaxBmpFileBytes(files::kMaxPictureSide, files::kMaxPictureSide)) return 0;
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (SDL_Surface* s = SDL_LoadBMP_RW(rw, 1)) {
-    if (s->w > plat::kMaxPictureSide || s->h > plat::kMaxPictureSide) __builtin_trap();
+    if (s->w > files::kMaxPictureSide || s->h > files::kMaxPictureSide) __builtin_trap();
     SDL_FreeSurface(s);
   }
   return 0;

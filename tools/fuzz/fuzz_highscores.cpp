@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto records = frontend::ParseHighScores(std::string_view(reinterpret_cast<const char*>(data), size));
   for (const auto& r : records) {
     // However long its fields, a row is short enough to lay out at once.
-    if (plat::CountChars(frontend::HighScoreRow(r)) > 11 + 17 + 15 + 2 * frontend::kShownFieldChars) __builtin_trap();
+    if (files::CountChars(frontend::HighScoreRow(r)) > 11 + 17 + 15 + 2 * frontend::kShownFieldChars) __builtin_trap();
     const std::string line = frontend::HighScoreLine(r);
     const auto again = frontend::ParseHighScoreLine(std::string_view(line).substr(0, line.size() - 2));
     if (!again || frontend::HighScoreLine(*again) != line) __builtin_trap();

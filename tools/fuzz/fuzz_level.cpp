@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ok && error.empty()) __builtin_trap();
   // What the level shows or names is bounded: the title fits a screen, the
   // cave style names pictures that can exist.
-  if (ok && plat::CountChars(level.LevelName) > quarrow::kMaxTitleChars) __builtin_trap();
+  if (ok && files::CountChars(level.LevelName) > quarrow::kMaxTitleChars) __builtin_trap();
   if (ok && (level.CaveStyle < 1 || level.CaveStyle > quarrow::kMaxCaveStyle)) __builtin_trap();
   // A message is one line of a length a message box can show.
   if (!ok && (error.find_first_of("\r\n") != std::string::npos || error.size() > 400)) __builtin_trap();

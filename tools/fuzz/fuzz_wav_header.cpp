@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string why;
-  if (!plat::CheckWavHeader(data, size, plat::kMaxEffectSeconds, &why)) {
+  if (!files::CheckWavHeader(data, size, files::kMaxEffectSeconds, &why)) {
     if (why.empty()) __builtin_trap();
     return 0;
   }
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (SDL_LoadWAV_RW(rw, 1, &format, &samples, &length)) {
     const uint64_t frameBytes = static_cast<uint64_t>(SDL_AUDIO_BITSIZE(format.format)) / 8 * format.channels;
     // One frame of slack for a decoder that rounds a block up.
-    if (frameBytes && format.freq > 0 && length / frameBytes > uint64_t(format.freq) * plat::kMaxEffectSeconds + 65536)
+    if (frameBytes && format.freq > 0 && length / frameBytes > uint64_t(format.freq) * files::kMaxEffectSeconds + 65536)
       __builtin_trap();
     SDL_FreeWAV(samples);
   }

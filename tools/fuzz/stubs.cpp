@@ -1,8 +1,17 @@
-// The readers under test never reach the file system; these stand in for the
-// platform's paths so that the targets need no SDL.
+// Stand-ins for what the readers under test link but never call while they
+// parse: the folders of the game's files and the cave pack being played.
 #include <string>
 
-namespace plat {
+#include "game/packs/CavePack.h"
+
+namespace files {
 std::string BasePath() { return "."; }
 std::string PlayerFile(const std::string& name) { return "./" + name; }
-}  // namespace plat
+}  // namespace files
+
+namespace quarrow::packs {
+CaveSet& ActiveCaves() {
+  static CaveSet caves;
+  return caves;
+}
+}  // namespace quarrow::packs

@@ -13,9 +13,9 @@
 namespace quarrow::editor {
 namespace {
 
-using editor_test::ReadAll;
-using editor_test::TempFolder;
-using editor_test::WriteAll;
+using testing_support::ReadAll;
+using testing_support::TempFolder;
+using testing_support::WriteAll;
 namespace fs = std::filesystem;
 
 LevelData SmallCave() {
@@ -58,10 +58,10 @@ TEST(CaveFiles, ARefusedCaveIsNeverWrittenAndTheOldFileStays) {
 TEST(CaveFiles, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
   TempFolder dir;
   WriteAll(dir / "cave.lvl", "the old bytes");
-  frontend::beforeReplaceHook = [](const std::string&) { return false; };
+  files::beforeReplaceHook = [](const std::string&) { return false; };
   std::string error;
   EXPECT_FALSE(SaveCave(dir / "cave.lvl", SmallCave(), error));
-  frontend::beforeReplaceHook = nullptr;
+  files::beforeReplaceHook = nullptr;
   EXPECT_EQ(ReadAll(dir / "cave.lvl"), "the old bytes");
   EXPECT_NE(error.find(dir / "cave.lvl"), std::string::npos) << error;
 }
@@ -71,14 +71,14 @@ TEST(CaveFiles, SaveAsPackMakesThePackAndItsCaveByNumber) {
   LevelData cave = SmallCave();
   cave.LevelNumber = 2;
   std::string path, error;
-  ASSERT_TRUE(SaveCaveToPack(caves.Path().string(), "mine", "Ann", cave, "", path, error)) << error;
+  ASSERT_TRUE(SaveCaveToPack(caves.Path(), "mine", "Ann", cave, "", path, error)) << error;
   EXPECT_EQ(path, caves / "mine/m2.lvl");
   EXPECT_EQ(ReadAll(caves / "mine/m2.lvl"), FormatLevel(cave));
   EXPECT_EQ(ReadAll(caves / "mine/pack.txt"), "mine\nAnn\n");
   // A pack.txt the player wrote stays as it is.
   WriteAll(caves / "mine/pack.txt", "My Own Caves\nAnn B.\n");
   cave.LevelNumber = 1;
-  ASSERT_TRUE(SaveCaveToPack(caves.Path().string(), "mine", "", cave, "", path, error)) << error;
+  ASSERT_TRUE(SaveCaveToPack(caves.Path(), "mine", "", cave, "", path, error)) << error;
   EXPECT_EQ(ReadAll(caves / "mine/pack.txt"), "My Own Caves\nAnn B.\n");
 }
 
@@ -87,11 +87,11 @@ TEST(CaveFiles, SaveAsPackNeverReplacesAnotherCave) {
   WriteAll(caves / "mine/m1.lvl", "someone's cave");
   const LevelData cave = SmallCave();  // number 1
   std::string path, error;
-  EXPECT_FALSE(SaveCaveToPack(caves.Path().string(), "mine", "", cave, "", path, error));
+  EXPECT_FALSE(SaveCaveToPack(caves.Path(), "mine", "", cave, "", path, error));
   EXPECT_NE(error.find("already has a cave 1"), std::string::npos) << error;
   EXPECT_EQ(ReadAll(caves / "mine/m1.lvl"), "someone's cave");
   // ... but the cave being edited is saved again in its place.
-  ASSERT_TRUE(SaveCaveToPack(caves.Path().string(), "mine", "", cave, caves / "mine/m1.lvl", path, error)) << error;
+  ASSERT_TRUE(SaveCaveToPack(caves.Path(), "mine", "", cave, caves / "mine/m1.lvl", path, error)) << error;
   EXPECT_EQ(ReadAll(caves / "mine/m1.lvl"), FormatLevel(cave));
 }
 
@@ -99,11 +99,11 @@ TEST(CaveFiles, APackNameIsAPlainFolderName) {
   TempFolder caves;
   for (const std::string& bad : std::vector<std::string>{"", "..", "../up", "a/b", "a\\b", ".", "tab\there", std::string(65, 'x')}) {
     std::string path, error;
-    EXPECT_FALSE(SaveCaveToPack(caves.Path().string(), bad, "", SmallCave(), "", path, error)) << bad;
+    EXPECT_FALSE(SaveCaveToPack(caves.Path(), bad, "", SmallCave(), "", path, error)) << bad;
     EXPECT_FALSE(error.empty());
   }
   EXPECT_TRUE(fs::is_empty(caves.Path()));
-  EXPECT_FALSE(fs::exists(caves.Path().parent_path() / "up"));
+  EXPECT_FALSE(fs::exists(fs::path(caves.Path()).parent_path() / "up"));
 }
 
 TEST(CaveFiles, ARefusedCaveLeavesNoPackBehind) {
@@ -111,7 +111,7 @@ TEST(CaveFiles, ARefusedCaveLeavesNoPackBehind) {
   LevelData cave = SmallCave();
   cave.MusicFile = "../x.mid";
   std::string path, error;
-  EXPECT_FALSE(SaveCaveToPack(caves.Path().string(), "mine", "", cave, "", path, error));
+  EXPECT_FALSE(SaveCaveToPack(caves.Path(), "mine", "", cave, "", path, error));
   EXPECT_FALSE(fs::exists(caves / "mine"));
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "game/audit/LevelAudit.h"
+#include "tests/support/TempFolder.h"
 
 namespace quarrow::audit {
 namespace {
@@ -175,15 +176,13 @@ TEST(LevelAudit, OnlyASolidWallBlocksATrollsLineOfSight) {
 class AssetFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            (std::string("levelcheck_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
+    root_ = temp_.Path();
     std::filesystem::create_directories(root_ / "SOMU");
     std::filesystem::create_directories(root_ / "gfx");
     for (const char* name : {"SOMU/hall.mid", "gfx/cavewall2.bmp", "gfx/background2.bmp"})
       std::ofstream(root_ / name) << "x";
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
+  testing_support::TempFolder temp_;
   std::filesystem::path root_;
 };
 

@@ -7,20 +7,20 @@
 
 #include <filesystem>
 
-#include "editor/model/CaveModel.h"
+#include "files/Folders.h"
 #include "game/LevelFile.h"
 #include "game/packs/CavePack.h"
-#include "platform/Basics.h"
+#include "tests/game/TestLevels.h"
 #include "tests/support/TempFolder.h"
 
 namespace quarrow::packs {
 namespace {
 
-using editor_test::TempFolder;
-using editor_test::WriteAll;
+using testing_support::TempFolder;
+using testing_support::WriteAll;
 
 std::string Cave(int number, const std::string& music = "hall.mid", int style = 1) {
-  LevelData d = editor::NewCave();
+  LevelData d = test::WalledCave();
   d.LevelNumber = static_cast<int16_t>(number);
   d.MusicFile = music;
   d.CaveStyle = static_cast<int16_t>(style);
@@ -48,7 +48,7 @@ TEST(CavePack, OpenCountsTheCavesAndReadsPackTxt) {
   WriteAll(caves / "mine/pack.txt", "  Deep Delving \r\nAnn\r\nmore\n");
   Pack pack;
   Problem problem;
-  ASSERT_TRUE(OpenPack(caves.Path().string(), "mine", pack, problem)) << problem.File << ": " << problem.What;
+  ASSERT_TRUE(OpenPack(caves.Path(), "mine", pack, problem)) << problem.File << ": " << problem.What;
   EXPECT_EQ(pack.Caves, 3);
   EXPECT_EQ(pack.Name, "Deep Delving");
   EXPECT_EQ(pack.Author, "Ann");
@@ -64,7 +64,7 @@ TEST(CavePack, WithoutPackTxtThePackIsCalledByItsFolder) {
   WriteAll(caves / "solo/m1.lvl", Cave(1));
   Pack pack;
   Problem problem;
-  ASSERT_TRUE(OpenPack(caves.Path().string(), "solo", pack, problem));
+  ASSERT_TRUE(OpenPack(caves.Path(), "solo", pack, problem));
   EXPECT_EQ(pack.Name, "solo");
   EXPECT_EQ(pack.Author, "");
   EXPECT_EQ(pack.Caves, 1);
@@ -88,7 +88,7 @@ TEST(CavePack, APackTxtThatIsNoFileIsPassedOver) {
     }
     Pack pack;
     Problem problem;
-    ASSERT_TRUE(OpenPack(caves.Path().string(), "odd", pack, problem)) << problem.What;
+    ASSERT_TRUE(OpenPack(caves.Path(), "odd", pack, problem)) << problem.What;
     EXPECT_EQ(pack.Name, "odd");
     EXPECT_EQ(pack.Author, "");
   }
@@ -116,8 +116,8 @@ TEST(CavePack, BrokenPacksNameTheFileAndTheProblem) {
     for (const auto& [file, bytes] : c.files) WriteAll(caves / ("p/" + file), bytes);
     Pack pack;
     Problem problem;
-    const bool ok = OpenPack(caves.Path().string(), c.name, pack, problem) &&
-                    CheckPack(pack, plat::BasePath(), problem);
+    const bool ok = OpenPack(caves.Path(), c.name, pack, problem) &&
+                    CheckPack(pack, files::BasePath(), problem);
     ASSERT_FALSE(ok) << c.what;
     EXPECT_NE(problem.File.find(c.file), std::string::npos) << c.what << ": " << problem.File;
     EXPECT_NE(problem.What.find(c.problem), std::string::npos) << c.what << ": " << problem.What;
@@ -132,9 +132,9 @@ TEST(CavePack, AGoodPackPassesTheCheckAgainstTheBuildsAssets) {
   for (int n = 1; n <= 2; ++n) WriteAll(caves / ("good/m" + std::to_string(n) + ".lvl"), Cave(n, "forge.mid", n + 2));
   Pack pack;
   Problem problem;
-  ASSERT_TRUE(OpenPack(caves.Path().string(), "good", pack, problem));
+  ASSERT_TRUE(OpenPack(caves.Path(), "good", pack, problem));
   // The build wrote SOMU/ and gfx/ beside the test program.
-  EXPECT_TRUE(CheckPack(pack, plat::BasePath(), problem)) << problem.File << ": " << problem.What;
+  EXPECT_TRUE(CheckPack(pack, files::BasePath(), problem)) << problem.File << ": " << problem.What;
 }
 
 TEST(CavePack, PackInfoTextReadsBack) {

@@ -2,8 +2,6 @@
 // scores are kept.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,21 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/Basics.h"
+#include "files/Folders.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::TempFolder;
 
 std::string Slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-fs::path TempRoot(const char* what) {
-  return fs::temp_directory_path() / (std::string("quarrow-") + what + "-" + std::to_string(::getpid()));
 }
 
 // Folders of a fake disk, relative to a temporary root.
@@ -41,12 +37,12 @@ class LayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LayoutTest, FoundFromTheExecutable) {
   const LayoutCase& c = GetParam();
-  const fs::path root = TempRoot("layout");
+  const TempFolder temp;
+  const fs::path root = temp.Path();
   for (const char* f : c.folders) fs::create_directories(root / f);
-  const plat::Layout layout = plat::FindLayout((root / c.executable).string());
+  const files::Layout layout = files::FindLayout((root / c.executable).string());
   EXPECT_EQ(layout.files, (root / c.files).string());
   EXPECT_EQ(layout.installed, c.installed);
-  fs::remove_all(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,7 +67,7 @@ class DataHome : public ::testing::TestWithParam<DataHomeCase> {};
 
 TEST_P(DataHome, FollowsTheXdgRules) {
   const DataHomeCase& c = GetParam();
-  EXPECT_EQ(plat::PlayerDataFolder(c.xdg, c.home), c.folder);
+  EXPECT_EQ(files::PlayerDataFolder(c.xdg, c.home), c.folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,10 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
 class PlayerFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = TempRoot("player");
+    root = temp.Path();
     fs::create_directories(root / "install" / "data");
     std::ofstream(root / "install" / "data" / "settings.txt", std::ios::binary) << "1,1,1\r\n";
-    plat::SetBasePath((root / "install").string());
+    files::SetBasePath((root / "install").string());
     // Files of earlier versions are looked for under the data home: never the real one.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg) savedXdg = xdg;
@@ -104,44 +100,53 @@ class PlayerFiles : public ::testing::Test {
     } else {
       unsetenv("XDG_DATA_HOME");
     }
-    plat::ClearPlayerFolderForTests();
-    plat::SetBasePath("");
-    fs::remove_all(root);
+    files::ClearPlayerFolderForTests();
+    files::SetBasePath("");
   }
+  TempFolder temp;
   fs::path root;
   std::string savedXdg;
   bool hadXdg = false;
 };
 
 TEST_F(PlayerFiles, ABuildTreeKeepsThemBesideTheExecutable) {
-  plat::SetPlayerFolderForTests(false, (root / "home").string());
-  EXPECT_EQ(plat::PlayerFile("settings.txt"), (root / "install" / "data" / "settings.txt").string());
-  EXPECT_EQ(plat::PlayerFilesFolder(), (root / "install" / "data").string());
+  files::SetPlayerFolderForTests(false, (root / "home").string());
+  EXPECT_EQ(files::PlayerFile("settings.txt"), (root / "install" / "data" / "settings.txt").string());
+  EXPECT_EQ(files::PlayerFilesFolder(), (root / "install" / "data").string());
   EXPECT_FALSE(fs::exists(root / "home"));
   // Cave packs are the player's whichever way the game runs.
-  EXPECT_EQ(plat::PlayerFolder(), (root / "home").string());
+  EXPECT_EQ(files::PlayerFolder(), (root / "home").string());
+}
+
+TEST_F(PlayerFiles, PackAndReplayFolders) {
+  files::SetPlayerFolderForTests(false, (root / "home").string());
+  EXPECT_EQ(files::CavesFolder(), (root / "home" / "caves").string());
+  EXPECT_EQ(files::ReplayFolderBeside((root / "install" / "data" / "1.sco").string()),
+            (root / "install" / "data" / "replays").string());
+  EXPECT_EQ(files::ReplayFolderBeside((root / "home" / "caves" / "mine" / "1.sco").string()),
+            (root / "home" / "caves" / "mine" / "replays").string());
 }
 
 TEST_F(PlayerFiles, InstalledTheyStartFromTheInstalledCopy) {
-  plat::SetPlayerFolderForTests(true, (root / "home").string());
-  const std::string own = plat::PlayerFile("settings.txt");
+  files::SetPlayerFolderForTests(true, (root / "home").string());
+  const std::string own = files::PlayerFile("settings.txt");
   EXPECT_EQ(own, (root / "home" / "settings.txt").string());
   EXPECT_EQ(Slurp(own), "1,1,1\r\n");
   // Once there, the player's copy is his: the installed one never overwrites it,
   // and his never reaches the installation (which root could write).
   std::ofstream(own, std::ios::binary) << "0,1,2\r\n";
-  EXPECT_EQ(Slurp(plat::PlayerFile("settings.txt")), "0,1,2\r\n");
+  EXPECT_EQ(Slurp(files::PlayerFile("settings.txt")), "0,1,2\r\n");
   EXPECT_EQ(Slurp(root / "install" / "data" / "settings.txt"), "1,1,1\r\n");
   // A file the installation does not have starts missing (a first save creates it).
-  EXPECT_FALSE(fs::exists(plat::PlayerFile("1.sco")));
-  EXPECT_EQ(plat::PlayerFilesFolder(), (root / "home").string());
+  EXPECT_FALSE(fs::exists(files::PlayerFile("1.sco")));
+  EXPECT_EQ(files::PlayerFilesFolder(), (root / "home").string());
 }
 
 TEST_F(PlayerFiles, InstalledTheyComeFromEarlierVersions) {
   fs::create_directories(root / "xdg" / "Quarrow" / "quarrow");
   std::ofstream(root / "xdg" / "Quarrow" / "quarrow" / "settings.txt", std::ios::binary) << "0,0,2\r\n";
-  plat::SetPlayerFolderForTests(true, (root / "xdg" / "quarrow").string());
-  EXPECT_EQ(Slurp(plat::PlayerFile("settings.txt")), "0,0,2\r\n");
+  files::SetPlayerFolderForTests(true, (root / "xdg" / "quarrow").string());
+  EXPECT_EQ(Slurp(files::PlayerFile("settings.txt")), "0,0,2\r\n");
   EXPECT_EQ(Slurp(root / "xdg" / "quarrow" / "settings.txt"), "0,0,2\r\n");
 }
 
