@@ -31,7 +31,9 @@ void ShowEditor() {
 }
 }  // namespace
 
-bool OpenPackCave(const std::string& pack, int cave, std::string& error) {
+bool OpenPackCave(const std::string& packName, int cave, std::string& error) {
+  // A copy: the name given may be the session's own, which is made anew below.
+  const std::string pack = packName;
   if (CavesFolder().empty()) {
     error = "There is no data folder for cave packs: neither XDG_DATA_HOME nor HOME is set.";
     return false;

@@ -327,16 +327,12 @@ TEST_F(EditorWindowTest, SaveAsPackAsksNameSavesByNumber) {
 // quotes the name.
 TEST_F(EditorWindowTest, SaveAsPackByKeyboardAlone) {
   Open();
+  // Every key is on the script before the box opens: its loop runs them all.
   script.CtrlKey(10, plat::Key::S);
   script.Type(20, "my pack");
   Key(30, plat::Key::Down);
   script.Type(40, "Ann");
-  Key(50, plat::Key::Enter);
-  app().RunFor(60);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].text.find("letters, digits, - and _"), std::string::npos) << messages[0].text;
-  EXPECT_FALSE(fs::exists(root / "player/caves/my pack"));
-  ASSERT_NE(app().Find("frmPackName"), nullptr);
+  Key(50, plat::Key::Enter);  // refused: the box stays
   // Back up to the name (Shift+Tab) and type another.
   Key(70, plat::Key::BackTab);
   for (int i = 0; i < 7; ++i) script.KeyDown(72 + i, plat::Key::Backspace);
@@ -346,6 +342,9 @@ TEST_F(EditorWindowTest, SaveAsPackByKeyboardAlone) {
   Key(110, plat::Key::Tab);  // Save
   Key(120, plat::Key::Enter);
   app().RunFor(140);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("letters, digits, - and _"), std::string::npos) << messages[0].text;
+  EXPECT_FALSE(fs::exists(root / "player/caves/my pack"));
   EXPECT_EQ(app().Find("frmPackName"), nullptr);
   EXPECT_EQ(ReadAll((root / "player/caves/my-pack/pack.txt").string()), "my-pack\nAnn\n");
   EXPECT_NE(Session().Status.find("quarrow --caves 'my-pack'"), std::string::npos) << Session().Status;
@@ -465,6 +464,8 @@ class CavesEditorTest : public EditorWindowTest {
     EditorWindowTest::TearDown();
   }
   std::vector<std::unique_ptr<plat::Timer>> probes;
+  // Runs the loop up to the given time of the manual clock.
+  void RunTo(int64_t ms) { app().RunFor(std::max<int64_t>(0, ms - app().NowMs())); }
   // Runs fn once at the given time of the manual clock, inside whatever loop runs then.
   void At(int64_t ms, std::function<void()> fn) {
     auto self = std::make_shared<plat::Timer*>(nullptr);
@@ -490,7 +491,7 @@ TEST_F(CavesEditorTest, ANewPackIsMadeEditedAndLeftForTheCavesScreen) {
   Key(40, plat::Key::Tab);
   script.Type(50, "Ann");
   Key(60, plat::Key::Enter);
-  app().RunFor(80);
+  RunTo(80);
   ASSERT_NE(Editor(), nullptr);
   EXPECT_EQ(app().Find("frmMain"), nullptr);
   const fs::path pack = root / "player/caves/mine";
@@ -501,7 +502,7 @@ TEST_F(CavesEditorTest, ANewPackIsMadeEditedAndLeftForTheCavesScreen) {
 
   // A second cave, saved at once; then back to the first, changed and saved.
   script.Click(100, "frmEditor", "cmdNewCave");
-  app().RunFor(110);
+  RunTo(110);
   EXPECT_EQ(Caption("lblPackCave"), "Cave 2 of 2");
   LevelData second = NewCave();
   second.LevelNumber = 2;
@@ -510,7 +511,7 @@ TEST_F(CavesEditorTest, ANewPackIsMadeEditedAndLeftForTheCavesScreen) {
   ClickTool(130, Tool::Ruby);
   ClickCell(140, 10, 5);
   script.CtrlKey(150, plat::Key::S);
-  app().RunFor(160);
+  RunTo(160);
   EXPECT_EQ(Caption("lblPackCave"), "Cave 1 of 2");
   LevelData back;
   std::string error;
@@ -520,12 +521,12 @@ TEST_F(CavesEditorTest, ANewPackIsMadeEditedAndLeftForTheCavesScreen) {
   // Unsaved changes: the first step to another cave warns, the second goes.
   ClickCell(200, 11, 5);
   script.Click(210, "frmEditor", "cmdNextCave");
-  app().RunFor(220);
+  RunTo(220);
   EXPECT_EQ(Caption("lblPackCave"), "Cave 1 of 2");
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].text.find("not saved"), std::string::npos);
   script.Click(230, "frmEditor", "cmdNextCave");
-  app().RunFor(240);
+  RunTo(240);
   EXPECT_EQ(Caption("lblPackCave"), "Cave 2 of 2");
   ASSERT_TRUE(ReadLevelFile((pack / "m1.lvl").string(), back, error)) << error;
   EXPECT_EQ(back.Gems(11, 5), 0);
@@ -541,7 +542,7 @@ TEST_F(CavesEditorTest, ANewPackIsMadeEditedAndLeftForTheCavesScreen) {
     for (const auto& e : caves->Entries()) rows.push_back(e.Name);
   });
   Key(330, plat::Key::Escape);
-  app().RunFor(400);
+  RunTo(400);
   EXPECT_EQ(Editor(), nullptr);
   EXPECT_FALSE(app().Ended());
   ASSERT_NE(app().Find("frmMain"), nullptr);
@@ -560,12 +561,12 @@ TEST_F(CavesEditorTest, EditOpensTheChosenPacksFirstCave) {
   Key(10, plat::Key::C);
   Key(20, plat::Key::Down);
   script.Click(30, "frmCaves", "imgButton", 2);
-  app().RunFor(50);
+  RunTo(50);
   ASSERT_NE(Editor(), nullptr);
   EXPECT_EQ(Cave().LevelName, "Pack One");
   EXPECT_EQ(Caption("lblPackCave"), "Cave 1 of 2");
   script.CtrlKey(60, plat::Key::PageDown);
-  app().RunFor(70);
+  RunTo(70);
   EXPECT_EQ(Cave().LevelName, "Pack Two");
   EXPECT_EQ(Session().Path, (root / "player/caves/deep/m2.lvl").string());
 }

@@ -219,9 +219,11 @@ TEST_F(CavesScreenTest, EditOpensTheChosenPackNotTheShippedCaves) {
   Menu();
   Key(10, plat::Key::C);
   script.Click(20, "frmCaves", "imgButton", 2);  // the shipped caves: refused
-  Key(30, plat::Key::Down);
-  script.Click(40, "frmCaves", "imgButton", 2);
-  app().RunFor(80);
+  // The click took the focus to "Edit": back to the list, the next row.
+  for (int i = 0; i < 3; ++i) Key(30 + 3 * i, plat::Key::BackTab);
+  Key(40, plat::Key::Down);
+  script.Click(50, "frmCaves", "imgButton", 2);
+  app().RunFor(90);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].text.find("stay as they are"), std::string::npos);
   EXPECT_EQ(asked, (std::vector<std::string>{"alpha", "1"}));

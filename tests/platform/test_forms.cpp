@@ -353,31 +353,29 @@ namespace {
 TEST_F(FormTest, OnlyTheFocusedTextBoxShowsACaret) {
   struct Boxes : Form {
     Boxes() : Form("frmBoxes", 200, 80) {
-      first = &Add<TextBox>("Text1", 0, Rect{10, 10, 120, 22}, "a");
-      second = &Add<TextBox>("Text1", 1, Rect{10, 44, 120, 22}, "b");
+      first = &Add<TextBox>("Text1", 0, Rect{10, 10, 120, 22});
+      second = &Add<TextBox>("Text1", 1, Rect{10, 44, 120, 22});
     }
     TextBox* first;
     TextBox* second;
   };
   auto& f = app().Load<Boxes>();
   f.Show();
-  // Black pixels right of the text: the caret (the text itself is left of x 40).
+  // Black pixels inside the empty boxes, inside their sunken edges: the caret.
   auto caret = [&f](const TextBox& box) {
     const Rect r = box.FormBounds();
     int n = 0;
     for (int y = r.y + 3; y < r.y + r.h - 3; ++y)
-      for (int x = r.x + 12; x < r.x + 40; ++x)
+      for (int x = r.x + 3; x < r.x + 40; ++x)
         if (f.Canvas().Pixel(x, y) == Color{0, 0, 0}) ++n;
     return n;
   };
   script.Click(10, "frmBoxes", "Text1", 0);
   app().RunFor(20);
-  f.Render();
   EXPECT_GT(caret(*f.first), 0);
   EXPECT_EQ(caret(*f.second), 0);
   script.Click(30, "frmBoxes", "Text1", 1);
   app().RunFor(40);
-  f.Render();
   EXPECT_EQ(caret(*f.first), 0);
   EXPECT_GT(caret(*f.second), 0);
 }
