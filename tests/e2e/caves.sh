@@ -59,20 +59,17 @@ hold() {
   sleep 0.1
 }
 # initials: the game has ended in the initials box; what its heading says
-# goes into $heading, then Enter keeps the score (pressed again should the first
-# press come before the box has the keyboard) and the table opens.
+# goes into $heading, then "OK" keeps the score and the table opens.
 initials() {
   local ix iy
   window $INITIALS 60 >/dev/null || fail "the game did not end in the initials box"
   read -r _ ix iy < <(settled $INITIALS) || fail "the initials box went away"
   heading=$(heading_says "$ix" "$iy")
-  xdotool mousemove $((ix + 166)) $((iy + 100))
-  sleep 0.3
   for _ in 1 2 3; do
-    xdotool key Return
-    window $TABLE 4 >/dev/null && return 0
+    click $((ix + 278)) $((iy + 177))  # OK
+    gone $INITIALS 3 && break
   done
-  fail "no high-score table after Enter in the initials box"
+  window $TABLE 5 >/dev/null || fail "no high-score table after OK in the initials box"
 }
 # win: the pack's one cave is played to its portal: up to the ruby, then
 # round the corners (the key gem lies in one of them and the portal opens in

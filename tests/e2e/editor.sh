@@ -134,14 +134,14 @@ read -r _ ix iy < <(settled $INITIALS) || fail "the initials box went away"
 says=$(heading_says "$ix" "$iy")
 echo "the initials box says: $says"
 [ "$says" = "Congratulations!" ] || fail "the game was not won: the initials box says $says"
-xdotool mousemove $((ix + 166)) $((iy + 100))
-sleep 0.3
-# Enter again should the first come before the box has the keyboard.
+# "OK" is clicked: a click goes to the box under the pointer, where a key
+# pressed before the box has the keyboard would go to the game window below
+# it. Clicked again only while the box is still there.
 for _ in 1 2 3; do
-  xdotool key Return
-  window $TABLE 4 >/dev/null && break
+  click $((ix + 278)) $((iy + 177))
+  gone $INITIALS 3 && break
 done
-read -r _ tx ty < <(settled $TABLE) || fail "no high-score table after Enter"
+read -r _ tx ty < <(settled $TABLE) || fail "no high-score table after OK"
 grep -q '"1 - New Cave","AAA"' "$pack/1.sco" || fail "the pack's 1.sco does not hold the game: $(cat "$pack/1.sco" 2>&1)"
 [ ! -s "$work/game/data/1.sco" ] || fail "the shipped caves' 1.sco was written: $(cat "$work/game/data/1.sco")"
 echo "pack's 1.sco: $(cat "$pack/1.sco")"
