@@ -109,17 +109,17 @@ read -r eid ex ey < <(settled $EDITOR) || fail "no editor on the new pack"
 [ -f "$pack/m1.lvl" ] && [ "$(cat "$pack/pack.txt")" = "$(printf 'e2epack\nTester')" ] ||
   fail "the pack was not made: $(ls -la "$pack" 2>&1)"
 
-# A ruby at the top of Tamrek's column, and the shortest time: ten clock
+# A ruby three cells above Tamrek's start, and the shortest time: ten clock
 # units, four seconds, on "Hard".
 click $((ex + 584 + 2 * 41 + 20)) $((ey + 22 + 20))  # the ruby in the palette
-click $((ex + 9 * 32 + 16)) $((ey + 2 + 32 + 16))    # cell (10, 2)
+click $((ex + 9 * 32 + 16)) $((ey + 2 + 7 * 32 + 16))  # cell (10, 8)
 xdotool mousemove $((ex + 642)) $((ey + 241))        # the time's "<"
 sleep 0.3
 for _ in $(seq 25); do xdotool click 1; sleep 0.05; done
 xdotool key ctrl+s
 sleep 0.5
 sed -n 5p "$pack/m1.lvl" | tr -d '\r' | grep -qx 50 || fail "the time was not saved as 50: $(sed -n 5p "$pack/m1.lvl")"
-sed -n 31p "$pack/m1.lvl" | grep -q '^0,0,0,0,0,0,0,0,0,1,' || fail "the ruby was not saved at (10, 2): $(sed -n 31p "$pack/m1.lvl")"
+sed -n 37p "$pack/m1.lvl" | grep -q '^0,0,0,0,0,0,0,0,0,1,' || fail "the ruby was not saved at (10, 8): $(sed -n 37p "$pack/m1.lvl")"
 
 # F5 tries the cave: its game window shows the cave, not a black field.
 xdotool key F5
@@ -144,10 +144,8 @@ read -r _ cx cy < <(settled $CAVES) || fail "the editor did not close back to th
 xdotool mousemove $((cx + 270)) $((cy + 150))
 sleep 0.3
 xdotool key Return  # the pack is the chosen row
-read -r _ gx gy < <(settled $GAME) || fail "Enter on the pack's row did not play it"
-xdotool mousemove $((gx + 700)) $((gy + 300))
-sleep 0.5
-hold Up 4  # the ruby: 5 points; then the clock ends every life
+window $GAME 15 >/dev/null || fail "Enter on the pack's row did not play it"
+hold Up 2  # the ruby: 5 points; then the clock ends every life
 initials
 echo "the initials box after the loss says: $heading"
 [ "$heading" = "GAME OVER" ] || fail "the box after the loss says: $heading"
