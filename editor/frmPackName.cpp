@@ -13,7 +13,6 @@ constexpr plat::Color kStone{34, 32, 52};
 constexpr plat::Color kGold{251, 242, 54};
 constexpr plat::Color kPale{203, 219, 252};
 constexpr plat::Color kButton{63, 63, 116};
-constexpr plat::Color kDim{132, 126, 135};
 }  // namespace
 
 frmPackName::frmPackName() : plat::Form("frmPackName", 360, 170) {
@@ -37,10 +36,10 @@ void frmPackName::OnLoad() {
   auto& name = Add<plat::TextBox>("txtPack", -1, plat::Rect{96, 46, 250, 22}, s.PackName);
   name.SetMaxLength(packs::kMaxNewNameChars);
   // The rule a new pack's name follows, where the name is typed.
-  label("Label5", plat::Rect{96, 70, 252, 14}, std::string("A new pack: ") + packs::kNewPackNameRule, kDim)
+  label("Label5", plat::Rect{96, 70, 252, 26}, std::string("A new pack's name: ") + packs::kNewPackNameRule, kPale)
       .SetFont(plat::FontSpec{7.5, false, false});
-  label("Label4", plat::Rect{12, 94, 80, 16}, "Author", kGold);
-  auto& author = Add<plat::TextBox>("txtAuthor", -1, plat::Rect{96, 90, 250, 22}, s.Author);
+  label("Label4", plat::Rect{12, 102, 80, 16}, "Author", kGold);
+  auto& author = Add<plat::TextBox>("txtAuthor", -1, plat::Rect{96, 98, 250, 22}, s.Author);
   author.SetMaxLength(40);
   auto enter = [this](plat::Key k) {
     if (k == plat::Key::Enter) Label1_Click(0);
@@ -50,7 +49,7 @@ void frmPackName::OnLoad() {
   author.onKeyDown = enter;
   const char* captions[2] = {"Save", "Cancel"};
   for (int i = 0; i < 2; ++i) {
-    auto& b = Add<plat::Label>("Label1", i, plat::Rect{i == 0 ? 246 : 140, 132, 100, 26}, captions[i]);
+    auto& b = Add<plat::Label>("Label1", i, plat::Rect{i == 0 ? 246 : 140, 134, 100, 26}, captions[i]);
     b.SetFont(plat::FontSpec{9.75, true, false});
     b.SetForeColor(kPale);
     b.SetBackColor(kButton);

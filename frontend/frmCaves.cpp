@@ -17,7 +17,7 @@ namespace {
 const char* const kButtonFiles[5] = {"btn_play.bmp", "btn_newpack.bmp", "btn_edit.bmp", "btn_folder.bmp",
                                      "btn_close.bmp"};
 // Where the buttons stand, in twips: three in the first row, two below.
-const int kButtonAt[5][2] = {{450, 3900}, {2850, 3900}, {5250, 3900}, {1650, 4470}, {4050, 4470}};
+const int kButtonAt[5][2] = {{300, 3900}, {2850, 3900}, {5400, 3900}, {1575, 4470}, {4125, 4470}};
 
 }  // namespace
 

@@ -24,10 +24,10 @@ void frmNewPack::OnLoad() {
   AddLabel(*this, "Label3", -1, 180, 600, 1200, 285, "Name", plain, kBlack, plat::Align::Left);
   auto& name = Add<plat::TextBox>("txtPack", -1, plat::TwipsRect(1380, 540, 3840, 360));
   name.SetMaxLength(packs::kMaxNewNameChars);
-  AddLabel(*this, "Label5", -1, 1380, 930, 3840, 255, std::string("It names the pack's folder: ") + packs::kNewPackNameRule,
-           plat::FontSpec{7.5, false, false}, kGrey, plat::Align::Left);
-  AddLabel(*this, "Label4", -1, 180, 1320, 1200, 285, "Author", plain, kBlack, plat::Align::Left);
-  auto& author = Add<plat::TextBox>("txtAuthor", -1, plat::TwipsRect(1380, 1260, 3840, 360));
+  AddLabel(*this, "Label5", -1, 1380, 930, 3840, 435, std::string("It names the pack's folder: ") + packs::kNewPackNameRule,
+           plat::FontSpec{7.5, false, false}, kBlack, plat::Align::Left);
+  AddLabel(*this, "Label4", -1, 180, 1470, 1200, 285, "Author", plain, kBlack, plat::Align::Left);
+  auto& author = Add<plat::TextBox>("txtAuthor", -1, plat::TwipsRect(1380, 1410, 3840, 360));
   author.SetMaxLength(40);
   auto keys = [this](plat::Key k) {
     if (k == plat::Key::Enter) Label1_Click(0);
@@ -38,7 +38,7 @@ void frmNewPack::OnLoad() {
   const char* captions[2] = {"Make", "Cancel"};
   const int left[2] = {3420, 1500};
   for (int i = 0; i < 2; ++i) {
-    auto& b = AddLabel(*this, "Label1", i, left[i], 1980, 1455, 405, captions[i], plat::FontSpec{12, true, false},
+    auto& b = AddLabel(*this, "Label1", i, left[i], 2130, 1455, 405, captions[i], plat::FontSpec{12, true, false},
                        kDarkBlue, plat::Align::Center);
     b.onClick = [this](int index) { Label1_Click(index); };
   }
