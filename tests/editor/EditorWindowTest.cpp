@@ -483,7 +483,7 @@ class CavesEditorTest : public EditorWindowTest {
   }
 };
 
-TEST_F(CavesEditorTest, ANewPackIsMadeEditedAndLeftForTheCavesScreen) {
+TEST_F(CavesEditorTest, NewPackEditedThenBackToCaves) {
   app().Load<frontend::frmMain>().Show();
   Key(10, plat::Key::C);
   script.Click(20, "frmCaves", "imgButton", 1);

@@ -209,7 +209,7 @@ TEST_F(CavesScreenTest, NewPackAsksANameAndOpensTheEditor) {
   EXPECT_FALSE(app().Ended());
 }
 
-TEST_F(CavesScreenTest, EditOpensTheChosenPackNotTheShippedCaves) {
+TEST_F(CavesScreenTest, EditOpensPacksNotShippedCaves) {
   TwoPacks();
   std::vector<std::string> asked;
   frontend::Editor().editPack = [&](const std::string& id, int cave, std::string*) {
@@ -247,7 +247,7 @@ TEST_F(CavesScreenTest, ReturnToCavesOpensTheScreenOnThePack) {
 
 // "Open Folder" runs xdg-open without a shell: the folder, blanks and all,
 // is its one argument.
-TEST_F(CavesScreenTest, OpenFolderGivesXdgOpenThePathAsOneArgument) {
+TEST_F(CavesScreenTest, OpenFolderPathIsOneArgument) {
   Write(caves / "my caves; rm -rf x/m1.lvl", FixtureLevel("Odd One", 300, 300));
   const fs::path bin = Base() / "bin";
   const fs::path said = Base() / "said";
