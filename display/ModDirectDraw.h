@@ -67,6 +67,10 @@ DisplayObjects& modDX();
 void InitDisplay(plat::PictureBox& arena);
 // Forgets the Arena (its window is gone); the pictures stay until replaced.
 void ReleaseArena();
+// The same when the frames are still bound to this arena, and nothing
+// otherwise: a window that goes after another has bound the frames (the
+// editor, closed behind the game it started) must not take them along.
+void ReleaseArena(const plat::PictureBox& arena);
 
 // Loads the wall tile and background of a cave style. On failure the old
 // pictures stay, and *error names the file and what is wrong.

@@ -138,7 +138,10 @@ std::string PlayerFile(const std::string& name) {
   return own;
 }
 
-std::string CavesFolder() { return PlayerFolder() + "/caves"; }
+std::string CavesFolder() {
+  const std::string player = PlayerFolder();
+  return player.empty() ? std::string() : player + "/caves";
+}
 
 std::string ReplayFolderBeside(const std::string& scoreFile) {
   return fs::path(scoreFile).parent_path().string() + "/replays";

@@ -44,7 +44,9 @@ std::string PlayerFolder();
 // The same folder's name, without making it.
 std::string PlayerFolderPath();
 
-// The folder of the player's cave packs, one folder each.
+// The folder of the player's cave packs, one folder each: caves/ of the
+// player's data folder (the data folder made when missing); empty when the
+// environment names no home.
 std::string CavesFolder();
 // The replays of the games whose scores a high-score file keeps: replays/
 // beside it.

@@ -16,14 +16,14 @@ set(may_game/audit game files)
 set(may_game/packs game/audit game files)
 set(may_audio game files platform)
 set(may_display game files platform)
-set(may_replay game files)
+set(may_replay game/packs game/audit game files)
 set(may_play replay display audio game/packs game/audit game files platform)
-set(may_frontend editor/model editor play replay display audio game/packs game/audit game files platform)
+set(may_frontend play replay display audio game/packs game/audit game files platform)
 set(may_editor/model game/packs game/audit game files)
-set(may_editor editor/model play replay display audio game/packs game/audit game files platform)
+set(may_editor editor/model frontend play replay display audio game/packs game/audit game files platform)
 # main.cpp and CommandLine: the whole program.
-set(may_. frontend editor/model editor play replay display audio game/packs game/audit game files platform)
-set(layers files platform game game/audit game/packs audio display replay play frontend editor/model editor .)
+set(may_. editor editor/model frontend play replay display audio game/packs game/audit game files platform)
+set(layers files platform game game/audit game/packs audio display replay play editor/model frontend editor .)
 
 # Includes that break the map for now, one "file header" pair each with the
 # reason. The check fails when one is no longer needed, so the list only

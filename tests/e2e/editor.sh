@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end in a real window: a cave is made in the cave editor with real
-# clicks, a drag and keys, saved as a pack, and the pack is played with
-# --caves to the end: its gem, key gem and portal taken, the game won, and
-# the score found in the pack's own high-score file.
+# clicks, a drag and keys, tried with F5 (its game window shows the cave),
+# saved as a pack, and the pack is played with --caves to the end: its gem,
+# key gem and portal taken, the game won (the initials box says so), and the
+# score found in the pack's own high-score file.
 #   editor.sh BIN_DIR XPROBE
 # Exits 77 (skipped) when no X server for tests is installed.
 set -u
@@ -69,6 +70,33 @@ sleep 0.3
 xdotool key Right Right Down 7 space
 sleep 0.5
 import -window root -crop 794x582+"$ex"+"$ey" "$work/editor.png"
+
+echo "== the cave tried with F5"
+# The game window has the editor's size; it is told apart by its title.
+xdotool key F5
+gid=""
+for _ in $(seq 100); do
+  gid=$(xdotool search --onlyvisible --name '^Quarrow [0-9.]*$' 2>/dev/null | head -n 1)
+  [ -n "$gid" ] && break
+  sleep 0.1
+done
+[ -n "$gid" ] || fail "F5 opened no game window"
+read -r _ gx gy < <(settled $GAME) || fail "the try's game window did not settle"
+sleep 1
+shown=$(field_drawn "$gx" $((gy + 2)))
+echo "the tried cave covers ${shown}% of the play field"
+[ "$shown" -ge 50 ] || fail "the tried cave is not drawn: only ${shown}% of the play field is not black"
+"$xprobe" close "$gid"
+eid=""
+for _ in $(seq 100); do
+  eid=$(xdotool search --onlyvisible --name 'cave editor' 2>/dev/null | head -n 1)
+  [ -n "$eid" ] && break
+  sleep 0.1
+done
+[ -n "$eid" ] || fail "the editor did not come back after the try"
+read -r eid ex ey < <(settled $EDITOR) || fail "no editor after the try"
+xdotool mousemove $((ex + 300)) $((ey + 300))
+sleep 0.3
 click $((ex + 634)) $((ey + 523))  # Save as pack
 read -r _ px py < <(settled $PACKNAME) || fail "no pack name box after Save as pack"
 xdotool mousemove $((px + 180)) $((py + 100))
@@ -102,10 +130,18 @@ for key in Left Right Down Left Up Right Down Left; do
   "$xprobe" list | awk -v w=332 -v h=200 '$4 == w && $5 == h { found = 1 } END { exit !found }' && break
 done
 read -r _ ix iy < <(window $INITIALS 10) || fail "the game was not won"
-xdotool mousemove $((ix + 166)) $((iy + 100))
-sleep 0.3
-xdotool key Return
-read -r _ tx ty < <(settled $TABLE) || fail "no high-score table after Enter"
+read -r _ ix iy < <(settled $INITIALS) || fail "the initials box went away"
+says=$(heading_says "$ix" "$iy")
+echo "the initials box says: $says"
+[ "$says" = "Congratulations!" ] || fail "the game was not won: the initials box says $says"
+# "OK" is clicked: a click goes to the box under the pointer, where a key
+# pressed before the box has the keyboard would go to the game window below
+# it. Clicked again only while the box is still there.
+for _ in 1 2 3; do
+  click $((ix + 278)) $((iy + 177))
+  gone $INITIALS 3 && break
+done
+read -r _ tx ty < <(settled $TABLE) || fail "no high-score table after OK"
 grep -q '"1 - New Cave","AAA"' "$pack/1.sco" || fail "the pack's 1.sco does not hold the game: $(cat "$pack/1.sco" 2>&1)"
 [ ! -s "$work/game/data/1.sco" ] || fail "the shipped caves' 1.sco was written: $(cat "$work/game/data/1.sco")"
 echo "pack's 1.sco: $(cat "$pack/1.sco")"
