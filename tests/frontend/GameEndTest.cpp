@@ -159,6 +159,37 @@ TEST_F(GameEndTest, ALostGameEndsInTheTableAndTheMenu) {
   for (const auto& m : messages) ADD_FAILURE() << "message box: " << m.text;
 }
 
+// The last portal pays its bonus: the score the panel shows while the
+// initials are asked is the one the table keeps.
+TEST_F(GameEndTest, AWonGameStoresTheScoreShown) {
+  WriteData("m1.lvl", FixtureLevel("Fixture Hall", 300, 300));
+  WriteData("1.sco", "");
+  MuSolVar::Difficulty = 1;
+  app().Load<frontend::frmMain>().Show();
+  script.Click(10, "frmMain", "imgButton", 0);
+  // Tamrek carries three gems into the portal of the last cave.
+  At(1000, [] {
+    auto& g = quarrow::Game();
+    g.LevelIndex = 50;
+    g.RubyCount = 2;
+    g.DiamondCount = 1;
+    g.PortalX = g.PlayerX;
+    g.PortalY = g.PlayerY;
+    g.PortalShown = -1;
+  });
+  std::string shown = "<no prompt>";
+  bool typed = false;
+  plat::Timer watch(nullptr, 50, true, [&] {
+    if (typed || !app().Find("frmInitials")) return;
+    typed = true;
+    if (auto* score = Control<plat::Label>("frmGame", "lblInfo", 1)) shown = score->Caption();
+    script.KeyDown(app().NowMs() + 10, plat::Key::Enter);
+  });
+  ASSERT_TRUE(app().RunUntil([&] { return typed && app().Find("frmHighScores"); }, 20000));
+  EXPECT_EQ(shown, "15");
+  EXPECT_EQ(ReadData("1.sco"), "15,\"1 - Fixture Hall\",\"AAA\"\r\n");
+}
+
 TEST_F(GameEndTest, F1PausesTheGameUntilHelpCloses) {
   WriteData("m1.lvl", FixtureLevel("Fixture Hall", 300, 300));
   MuSolVar::Difficulty = 1;
