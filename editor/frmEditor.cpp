@@ -14,6 +14,7 @@
 #include "MuSolVar.h"
 #include "ModDirectDraw.h"
 #include "Screens.h"
+#include "Theme.h"
 #include "Version.h"
 
 namespace quarrow::editor {
@@ -24,12 +25,12 @@ using plat::Color;
 using plat::FontSpec;
 using plat::Rect;
 
-// The colours of the game's side panel: dark stone, gold headings, pale text.
-constexpr Color kStone{34, 32, 52};
-constexpr Color kGold{251, 242, 54};
-constexpr Color kPale{203, 219, 252};
-constexpr Color kDim{132, 126, 135};
-constexpr Color kButton{63, 63, 116};
+// The colours of the game's side panel: dark stone, gold headings, pale text
+// (and a quieter grey that still reads well on the stone).
+constexpr Color kStone = plat::theme::kNight;
+constexpr Color kGold = plat::theme::kGold;
+constexpr Color kPale = plat::theme::kFrost;
+constexpr Color kDim = plat::theme::kMist;
 constexpr Color kRed{255, 96, 96};
 constexpr Color kGreen{106, 190, 48};
 
@@ -61,21 +62,22 @@ frmEditor::frmEditor() : plat::Form("frmEditor", 794, 582) { SetBackColor(Color{
 plat::Label& frmEditor::AddText(const std::string& name, Rect r, const std::string& caption, double points, Color color,
                                 plat::Align align) {
   auto& l = Add<plat::Label>(name, -1, r, caption);
-  l.SetFont(FontSpec{points, points > 9, false});
+  // The values and headings bold, as on the game's panel; the names of the
+  // items and the long texts (the tour, the audit's findings, the status
+  // line) keep the regular face for room.
+  const bool value = name.rfind("val", 0) == 0 || name == "lblEasy" || name == "lblNormal" || name == "lblHard";
+  l.SetFont(FontSpec{points, points > 9 || value, false});
   l.SetForeColor(color);
   l.SetAlign(align);
   return l;
 }
 
-plat::Label& frmEditor::AddButton(const std::string& name, Rect r, const std::string& caption,
-                                  std::function<void()> action) {
-  // The face takes the click; its caption sits on it, set a little lower so
-  // that it stands in the middle.
-  auto& face = Add<plat::Label>(name, -1, r);
-  face.SetBackColor(kButton);
-  face.onClick = [action = std::move(action)](int) { action(); };
-  const int drop = std::max(0, (r.h - plat::LineHeight(FontSpec{8.25, false, false})) / 2);
-  return AddText(name + "Caption", Rect{r.x, r.y + drop, r.w, r.h - drop}, caption, 8.25, kPale, plat::Align::Center);
+plat::CommandButton& frmEditor::AddButton(const std::string& name, Rect r, const std::string& caption,
+                                          std::function<void()> action) {
+  auto& b = Add<plat::CommandButton>(name, -1, r, caption);
+  b.SetFont(FontSpec{8.25, true, false});
+  b.onClick = [action = std::move(action)](int) { action(); };
+  return b;
 }
 
 void frmEditor::OnLoad() {
@@ -86,7 +88,11 @@ void frmEditor::OnLoad() {
   if (!icon.Empty()) SetIcon(icon);
   tunes_ = FindTunes();
 
-  Add<plat::Label>("Panel", -1, Rect{578, 0, 216, 582}).SetBackColor(kStone);
+  // The game's stone and wood; without its picture, plain stone.
+  plat::Surface panel = plat::Surface::LoadBmp(PictureFolder() + "editpanel.bmp", &error);
+  if (!panel.Empty()) Add<plat::Image>("Panel", -1, Rect{578, 0, 216, 582}, std::move(panel));
+  else Add<plat::Label>("Panel", -1, Rect{578, 0, 216, 582}).SetBackColor(kStone);
+  error.clear();
   view_ = &Add<EditorView>(*this, Rect{0, 2, 576, 576});
   AddText("lblPalette", Rect{kLeft, 4, kWide, 16}, "Palette", 9.75, kGold);
   palette_ = &Add<EditorPalette>(*this, Rect{kLeft, 22, EditorPalette::kCell * 5 + 1, EditorPalette::kCell * 2 + 1});
@@ -225,8 +231,8 @@ void frmEditor::Refresh() {
   }
   if (shown < n) findings += "... and " + std::to_string(n - shown) + " more";
   Item("lblFindings")->SetCaption(findings);
-  Item("cmdUndoCaption")->SetForeColor(s.Model.CanUndo() ? kPale : kDim);
-  Item("cmdRedoCaption")->SetForeColor(s.Model.CanRedo() ? kPale : kDim);
+  if (auto* b = dynamic_cast<plat::CommandButton*>(Find("cmdUndo"))) b->SetEnabled(s.Model.CanUndo());
+  if (auto* b = dynamic_cast<plat::CommandButton*>(Find("cmdRedo"))) b->SetEnabled(s.Model.CanRedo());
   Item("lblStatus")->SetCaption(s.Status);
   palette_->Changed();
   Redraw();

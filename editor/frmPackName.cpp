@@ -3,24 +3,25 @@
 #include "App.h"
 #include "CaveFiles.h"
 #include "EditorSession.h"
+#include "Theme.h"
 #include "Version.h"
 #include "frmEditor.h"
 
 namespace quarrow::editor {
 
 namespace {
-constexpr plat::Color kStone{34, 32, 52};
-constexpr plat::Color kGold{251, 242, 54};
-constexpr plat::Color kPale{203, 219, 252};
-constexpr plat::Color kButton{63, 63, 116};
+constexpr plat::Color kGold = plat::theme::kGold;
+constexpr plat::Color kPale = plat::theme::kFrost;
+constexpr int kW = 360, kH = 170;
 }  // namespace
 
-frmPackName::frmPackName() : plat::Form("frmPackName", 360, 170) {
-  SetBackColor(kStone);
+frmPackName::frmPackName() : plat::Form("frmPackName", kW, kH) {
+  SetBackColor(plat::theme::kNight);
   SetCaption("Save as pack");
 }
 
 void frmPackName::OnLoad() {
+  SetPicture(plat::theme::Panel(kW, kH));
   const EditorSession& s = Session();
   auto label = [this](const std::string& name, plat::Rect r, const std::string& text, plat::Color color) -> plat::Label& {
     auto& l = Add<plat::Label>(name, -1, r, text);
@@ -46,10 +47,11 @@ void frmPackName::OnLoad() {
   author.onKeyDown = enter;
   const char* captions[2] = {"Save", "Cancel"};
   for (int i = 0; i < 2; ++i) {
-    auto& b = Add<plat::Label>("Label1", i, plat::Rect{i == 0 ? 246 : 140, 124, 100, 26}, captions[i]);
+    const plat::Rect at{i == 0 ? 246 : 140, 124, 100, 26};
+    Add<plat::Plate>("imgFace", i, at);
+    auto& b = Add<plat::Label>("Label1", i, plat::Rect{at.x, at.y + 4, at.w, at.h - 4}, captions[i]);
     b.SetFont(plat::FontSpec{9.75, true, false});
     b.SetForeColor(kPale);
-    b.SetBackColor(kButton);
     b.SetAlign(plat::Align::Center);
     b.onClick = [this](int index) { Label1_Click(index); };
   }

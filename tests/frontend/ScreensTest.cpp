@@ -268,5 +268,19 @@ TEST_F(ScreensTest, CreditsNameTheGameAndFitTheirTunes) {
   EXPECT_EQ(narrow.rfind("In the caves: ", 0), 0u);
 }
 
+// The tunes are the build's own work (ours, or our arrangements of old ones):
+// the credit line says so in every width, and names whose tunes they are
+// where it has the room.
+TEST_F(ScreensTest, TheCaveTunesCreditTellsWhoseTheyAre) {
+  app().Load<frontend::frmCredits>().Show();
+  const std::string shown = Caption("frmCredits", "Label7");
+  for (const char* name : {"Grieg", "Pachelbel", "folk tunes", "our own"})
+    EXPECT_NE(shown.find(name), std::string::npos) << name << " in: " << shown;
+  for (int width : {10, 200, plat::Twips(5115), 100000}) {
+    const std::string line = frontend::LevelTunesLine(width);
+    EXPECT_EQ(line.find("various"), std::string::npos) << line;
+  }
+}
+
 }  // namespace
 }  // namespace frontend_test
