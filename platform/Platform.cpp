@@ -80,6 +80,16 @@ bool Init(std::string* error) {
   // memory images show them far cheaper than a texture through OpenGL, which
   // on a machine without a GPU is a software renderer of its own.
   const char* driver = SDL_GetCurrentVideoDriver();
+  // Without a display SDL falls back to a driver that draws nowhere: the game
+  // would run unseen, a message box waiting for an answer no one can give.
+  // Only a run that asked for such a driver (tests, benchmarks) gets one.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strstr(asked, driver))) {
+    if (error) *error = "no display could be opened (DISPLAY names no X server and WAYLAND_DISPLAY no Wayland one)";
+    SDL_Quit();
+    return false;
+  }
   if (driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "offscreen") == 0))
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (driver && SDL_strcmp(driver, "x11") == 0) {

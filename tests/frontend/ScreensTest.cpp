@@ -9,6 +9,7 @@
 #include "Screens.h"
 #include "Settings.h"
 #include "Text.h"
+#include "Theme.h"
 #include "Version.h"
 
 namespace frontend_test {
@@ -35,6 +36,76 @@ class ScreensTest : public FrontEndTest {
 };
 
 std::vector<int16_t> Slots(std::initializer_list<int16_t> s) { return s; }
+
+// Pixels of exactly this colour on a form's last painted picture, inside r.
+int Count(const plat::Form& f, const plat::Rect& r, plat::Color c) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (f.Canvas().Pixel(x, y) == c) ++n;
+  return n;
+}
+
+// The options, the table and the credits are smaller than the menu: while
+// one is open, no button of the menu shows round its edges; they are all
+// back when it closes.
+TEST_F(ScreensTest, TheMenuButtonsStepBackUnderItsScreens) {
+  ShowMenu();
+  const char* screens[5] = {nullptr, "frmOptions", "frmHighScores", "frmHelp", "frmCredits"};
+  std::vector<std::string> shownUnder, shownAfter;
+  auto shown = [this, &screens](std::vector<std::string>& into, int screen) {
+    int n = 0;
+    for (int b = 0; b < 6; ++b)
+      if (auto* button = Control<plat::Image>("frmMain", "imgButton", b); button && button->Visible()) ++n;
+    into.push_back(std::string(screens[screen]) + ": " + std::to_string(n));
+  };
+  for (int i = 1; i <= 4; ++i) {
+    const int64_t t = i * 100;
+    script.Click(t, "frmMain", "imgButton", i);
+    At(t + 20, [&, i] { shown(shownUnder, i); });
+    script.Click(t + 40, screens[i], "imgButton", 5);
+    At(t + 60, [&, i] { shown(shownAfter, i); });
+  }
+  app().RunFor(500);
+  EXPECT_EQ(shownUnder, (std::vector<std::string>{"frmOptions: 0", "frmHighScores: 0", "frmHelp: 0", "frmCredits: 0"}));
+  EXPECT_EQ(shownAfter, (std::vector<std::string>{"frmOptions: 6", "frmHighScores: 6", "frmHelp: 6", "frmCredits: 6"}));
+}
+
+// An empty table says so in its list, in the list's own font; a table with a
+// record shows the record alone.
+TEST_F(ScreensTest, AnEmptyTableSaysNoScoresYet) {
+  for (bool empty : {true, false}) {
+    app().Reset();
+    WriteData("1.sco", empty ? "" : "980,\"7 - Deep Hall\",\"ABC\"\r\n");
+    auto& table = app().Load<frontend::frmHighScores>();
+    table.Show();
+    table.Render();
+    auto* grid = Control<plat::Grid>("frmHighScores", "Grid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->EmptyText(), "No scores yet");
+    EXPECT_EQ(grid->RowCount(), empty ? 0u : 1u);
+    const int quiet = Count(table, grid->FormBounds(), plat::theme::kMist);
+    EXPECT_EQ(quiet > 20, empty) << quiet;
+    EXPECT_EQ(quiet == 0, !empty) << quiet;
+  }
+}
+
+// "OK" and "Cancel" are white: each stands on the dark face of a button,
+// never on the prompt's light grey.
+TEST_F(ScreensTest, TheInitialsCaptionsStandOnFaces) {
+  auto& prompt = app().Load<frontend::frmInitials>();
+  prompt.Show();
+  prompt.Render();
+  for (int i : {0, 1}) {
+    auto* caption = Control<plat::Label>("frmInitials", "Label1", i);
+    ASSERT_NE(caption, nullptr);
+    const plat::Rect r = caption->FormBounds();
+    EXPECT_EQ(Count(prompt, r, frontend::kLightGrey), 0) << caption->Caption();
+    EXPECT_GT(Count(prompt, r, kWhite), 20) << caption->Caption();
+    EXPECT_GT(Count(prompt, r, plat::theme::kSlate), 20) << caption->Caption();
+  }
+  EXPECT_GE(plat::theme::Contrast(kWhite, plat::theme::kSlate), 4.5);
+}
 
 TEST_F(ScreensTest, StartUpPictureThreeSecondsThenMenu) {
   WriteData("settings.txt", "1,1,2\r\n");

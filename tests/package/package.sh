@@ -7,7 +7,7 @@
 set -u
 build=$(cd "$1" && pwd)
 cpack=$2
-for tool in lintian dpkg-shlibdeps dpkg-deb readelf; do
+for tool in lintian dpkg-shlibdeps dpkg-deb readelf objdump; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
     exit 77
@@ -45,6 +45,12 @@ for size in 16 32 48 64 128 256; do
 done
 ! grep -q '^/usr/bin/\|^/usr/lib/' "$work/files" || fail "files outside the places of a game: $(grep '^/usr/bin/\|^/usr/lib/' "$work/files")"
 
+# The description says how the screens are worked: with the keyboard and a
+# pad as well as the mouse.
+dpkg-deb -f "$deb" Description >"$work/description"
+grep -q 'keyboard' "$work/description" || fail "the description does not say the screens work with the keyboard"
+! grep -q 'used with the mouse' "$work/description" || fail "the description says the screens need the mouse"
+
 dpkg-deb -f "$deb" Depends | tee "$work/depends"
 for p in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libc6 fonts-liberation2 timgm6mb-soundfont; do
   grep -q "$p" "$work/depends" || fail "Depends does not name $p"
@@ -60,7 +66,27 @@ readelf -d "$bin" | grep -q 'BIND_NOW\|FLAGS.*NOW' || fail "no BIND_NOW"
 readelf --dyn-syms -W "$bin" | grep -q '__stack_chk_fail' || fail "no stack protector"
 readelf --dyn-syms -W "$bin" | grep -q '__[a-z_]*_chk@' || fail "no fortified functions"
 ! readelf -S "$bin" | grep -q '\.debug_\|\.symtab' || fail "the binary is not stripped"
-echo "hardened: PIE, RELRO, BIND_NOW, stack protector, fortified functions; stripped"
+# Control-flow protection: the linker marks the program IBT and SHSTK only
+# when every object in it, the start-up files too, was built for them.
+readelf -n "$bin" | grep -q 'x86 feature: IBT, SHSTK' || fail "no IBT and SHSTK property: $(readelf -n "$bin" | grep -i 'feature')"
+# Stack clash protection: a frame larger than a page is grown a page at a
+# time, each page touched (or \$0x0,(%rsp)), so that it cannot step over the
+# guard page; no single allocation is larger than a page.
+objdump -d --no-show-raw-insn "$bin" >"$work/disasm"
+grep -qE 'or[lq]?[[:space:]]+\$0x0,(0x[0-9a-f]+)?\(%rsp\)' "$work/disasm" || fail "no stack clash probes"
+while read -r size; do
+  [ $((size)) -le 4096 ] || fail "a stack frame of $((size)) bytes is allocated at once, without probes"
+done < <(grep -oE 'sub[q]?[[:space:]]+\$0x[0-9a-f]+,%rsp' "$work/disasm" | grep -oE '0x[0-9a-f]+')
+# Debian's own checker, where it is installed, finds nothing missing. (It
+# says "unknown" for stack clash protection unless the program has frames of
+# a size known only at run time, which this one has not; the probes are
+# checked above.)
+if command -v hardening-check >/dev/null 2>&1; then
+  hardening-check "$bin" >"$work/hardening" 2>&1
+  cat "$work/hardening"
+  ! grep -q ': no' "$work/hardening" || fail "hardening-check finds a protection missing"
+fi
+echo "hardened: PIE, RELRO, BIND_NOW, stack protector, fortified functions, IBT and SHSTK, stack clash probes; stripped"
 
 if command -v appstreamcli >/dev/null 2>&1; then
   appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.quarrow.metainfo.xml" ||
