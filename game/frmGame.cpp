@@ -293,7 +293,7 @@ void frmGame::LoadSounds(const std::string& musicFile) { quarrow::LoadSounds(mus
 
 bool frmGame::LoadPictures() {
   std::string error;
-  if (LoadCave(Game().CaveStyle, &error) && LoadSprites(&error)) return true;
+  if (LoadLevelPictures(Game().CaveStyle, &error)) return true;
   Fail(error);
   return false;
 }

@@ -106,7 +106,9 @@ void Form::Load() {
     if (!icon_.Empty()) SDL_SetWindowIcon(window_, icon_.Raw());
   }
   ChooseScale();
-  canvas_ = Surface(w_ * scale_, h_ * scale_, back_);
+  // The canvas is made at the first paint: shown in a window, it is the
+  // window's own picture, and one of its own made now would only add its
+  // size to the program's peak.
   loaded_ = true;
   OnLoad();
 }
@@ -196,8 +198,10 @@ void Form::Close(bool keepCanvas) {
   capture_ = nullptr;
   if (shared_) {
     // The canvas lives in the window's own picture, which goes with it.
-    canvas_ = keepCanvas ? canvas_.Copy() : Surface();
+    canvas_ = keepCanvas && App::Get().keepClosedPictures ? canvas_.Copy() : Surface();
     shared_ = false;
+  } else if (!App::Get().keepClosedPictures) {
+    canvas_ = Surface();
   }
   if (window_) {
     if (lost_) x11::Forget(window_);
