@@ -77,18 +77,22 @@ bool ScreenFits(int w, int h) {
 }
 
 // Megabytes an installation of the game takes: the project's own install
-// rule, stripped, into a scratch folder.
+// rule, stripped, into a scratch folder, counted as Debian counts a
+// package's Installed-Size (each file rounded up to a KiB, one for each
+// folder), which is what the peer's figure is.
 double InstalledMb() {
   char scratch[] = "/tmp/quarrow-size-XXXXXX";
   if (!::mkdtemp(scratch)) return 0;
   const std::string command = std::string("'") + QUARROW_CMAKE + "' --install '" + QUARROW_BUILD_DIR + "' --prefix '" +
-                              scratch + "/usr' --strip >/dev/null 2>&1 && du -sk '" + scratch + "' | cut -f1";
+                              scratch + "/usr' --strip >/dev/null 2>&1 && find '" + scratch +
+                              "/usr' \\( -type f -printf '%s\\n' \\) -o \\( ! -type f -printf '1024\\n' \\) | "
+                              "awk '{s += int(($1 + 1023) / 1024)} END {print s}'";
   double kb = 0;
   if (FILE* p = ::popen(command.c_str(), "r")) {
     if (std::fscanf(p, "%lf", &kb) != 1) kb = 0;
     ::pclose(p);
   }
-  const std::string tunes = std::string("du -ck '") + scratch + "'/usr/share/games/quarrow/SOMU/*.ogg 2>/dev/null | tail -1 | cut -f1";
+  const std::string tunes = std::string("cat '") + scratch + "'/usr/share/games/quarrow/SOMU/*.ogg 2>/dev/null | wc -c | awk '{print $1 / 1024}'";
   double oggKb = 0;
   if (FILE* p = ::popen(tunes.c_str(), "r")) {
     if (std::fscanf(p, "%lf", &oggKb) != 1) oggKb = 0;

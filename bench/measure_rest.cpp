@@ -54,7 +54,7 @@ void UseScaleAsked() {
   if (const char* k = std::getenv("MEASURE_SCALE")) plat::App::Get().forcedScale = std::atoi(k);
 }
 
-const char* Music() { return quarrow::MuSolVar::MusicOn ? "music on" : "music off"; }
+const char* Music() { return MuSolVar::MusicOn ? "music on" : "music off"; }
 
 }  // namespace
 
@@ -73,7 +73,7 @@ int IdleMenu(int seconds) {
     return 1;
   }
   const std::string what = std::string("the main menu at rest, ") + Music();
-  PrintQuiet(what.c_str(), quarrow::MuSolVar::MusicOn ? "menu_music" : "menu_quiet", q);
+  PrintQuiet(what.c_str(), MuSolVar::MusicOn ? "menu_music" : "menu_quiet", q);
   return 0;
 }
 
@@ -111,7 +111,7 @@ int IdlePause(int seconds) {
     return 1;
   }
   const std::string what = std::string("a game paused by F1 (the help open), ") + Music();
-  PrintQuiet(what.c_str(), quarrow::MuSolVar::MusicOn ? "pause_music" : "pause_quiet", q);
+  PrintQuiet(what.c_str(), MuSolVar::MusicOn ? "pause_music" : "pause_quiet", q);
   return 0;
 }
 

@@ -27,6 +27,10 @@ void Subtract(const Rect& r, const Rect& cut, std::vector<Rect>& out) {
   if (x1 < r.x + r.w) out.push_back(Rect{x1, y0, r.x + r.w - x1, y1 - y0});      // right
 }
 
+// The most parts kept apart before the whole is painted instead: a frame of
+// the play field where every gem of a cave turns shows each one alone.
+constexpr size_t kMostParts = 72;
+
 uint64_t NextSerial() {
   static uint64_t n = 0;
   return ++n;
@@ -298,8 +302,9 @@ void Form::DispatchText(const std::string& text) {
 void Form::Invalidate(const Rect& r) {
   if (whole_ && dirty_) return;
   dirty_ = true;
-  // A few separate parts are painted one by one; many become the whole.
-  if (parts_.size() >= 6) {
+  // Separate parts are painted one by one, up to the many small ones of a
+  // play field at a large scale; more become the whole.
+  if (parts_.size() >= kMostParts) {
     whole_ = true;
     parts_.clear();
     return;

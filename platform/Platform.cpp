@@ -69,7 +69,9 @@ bool Init(std::string* error) {
   // Pictures of a whole window or play field get mappings of their own, so
   // that a screen that closes gives them back to the system at once; the
   // allocator's own growing of that limit would keep them after the first.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // Smaller ones (a label's text, made anew when it changes) stay in the
+  // heap, where their pages are used again without being asked for anew.
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
   // The program decides itself what closing a window means.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

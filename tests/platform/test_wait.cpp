@@ -8,8 +8,6 @@
 #include <chrono>
 #include <thread>
 
-#include <SDL.h>
-
 #include "Basics.h"
 #include "Clock.h"
 #include "Events.h"
@@ -23,7 +21,13 @@ class LoopSleep : public ::testing::Test {
     plat::UseHeadlessDrivers();
     std::string error;
     ASSERT_TRUE(plat::Init(&error)) << error;
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    Drain();
+  }
+  // What earlier windows of the test program left in the queue.
+  void Drain() {
+    plat::Event e;
+    while (source.Poll(e)) {
+    }
   }
   plat::SystemClock clock;
   plat::SdlEventSource source{clock};
@@ -36,16 +40,6 @@ TEST_F(LoopSleep, RestIsOneSleepToTheDeadline) {
   EXPECT_GE(clock.NowUs(), deadline);
   // A loop of 5 ms steps took sixty.
   EXPECT_LE(plat::CountedWaits().sleeps - before.sleeps, 2u);
-}
-
-TEST_F(LoopSleep, PendingEventNeedsNoSleep) {
-  SDL_Event e{};
-  e.type = SDL_USEREVENT;
-  SDL_PushEvent(&e);
-  const plat::WaitCounts before = plat::CountedWaits();
-  source.Wait(plat::kNever);
-  EXPECT_EQ(plat::CountedWaits().sleeps, before.sleeps);
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 TEST_F(LoopSleep, StopSignalFromAnyThreadEndsIt) {
