@@ -259,6 +259,7 @@ int Frame(int frames) {
     return 1;
   }
   plat::App& app = plat::App::Get();
+  if (const char* k = std::getenv("MEASURE_SCALE")) app.forcedScale = std::atoi(k);
   FieldForm& form = app.Load<FieldForm>();
   form.Show();
   InitDisplay(*form.arena);
@@ -395,6 +396,7 @@ int main(int argc, char** argv) {
   const auto arg = [&](int i, int otherwise) { return argc > i ? std::atoi(argv[i]) : otherwise; };
   if (mode == "report") return measure::Report(argv[0], arg(2, 3), arg(3, 10));
   if (mode == "floor-idle") return measure::FloorIdle(arg(2, 10));
+  if (mode == "floor-audio") return measure::FloorAudio(arg(2, 10));
   // The floors are bare SDL programs of their own.
   if (mode == "floor-pace" || mode == "floor-frame" || mode == "floor-load") {
     const std::string bin = plat::BasePath();
@@ -455,7 +457,7 @@ int main(int argc, char** argv) {
   else {
     std::fprintf(stderr,
                  "usage: measure report [ROUNDS] [SECONDS] | play [SECONDS] | frame [FRAMES] | load [LEVELS] |\n"
-                 "       menu [SECONDS] | pause [SECONDS] | games [GAMES] | floor-idle [SECONDS] |\n"
+                 "       menu [SECONDS] | pause [SECONDS] | games [GAMES] | floor-idle [SECONDS] | floor-audio [SECONDS] |\n"
                  "       floor-pace [SECONDS] | floor-frame [FRAMES] | floor-load [REPS] | pacing [SECONDS] | memory\n");
     rc = 2;
   }

@@ -158,6 +158,32 @@ int FloorIdle(int seconds) {
   return 0;
 }
 
+int FloorAudio(int seconds) {
+  if (SDL_Init(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "%s\n", SDL_GetError());
+    return 1;
+  }
+  // The game's device: 44.1 kHz stereo in blocks of 1024 samples, every
+  // block filled with silence.
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = [](void*, Uint8* stream, int len) { std::memset(stream, 0, static_cast<size_t>(len)); };
+  if (SDL_OpenAudio(&want, nullptr) != 0) {
+    std::fprintf(stderr, "%s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_PauseAudio(0);
+  Sampler sampler(1.0, seconds, false);
+  sampler.Join();
+  PrintQuiet("floor: an open sound device playing silence", "floor_audio", sampler.Result());
+  SDL_CloseAudio();
+  SDL_Quit();
+  return 0;
+}
+
 namespace {
 // The first window another program maps on the X screen, in ms from its start.
 double FirstWindowMs(const std::vector<std::string>& argv, const std::string& folder) {

@@ -22,6 +22,8 @@ Quiet MeasureWhileRunning(double settle, double seconds, const std::function<voi
 
 // The floor: a window on the screen and a loop that only sleeps.
 int FloorIdle(int seconds);
+// The floor of any program with sound: a device open, playing silence.
+int FloorAudio(int seconds);
 // The game's side: the main menu, and the help pause of a game, at rest.
 int IdleMenu(int seconds);
 int IdlePause(int seconds);

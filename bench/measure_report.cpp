@@ -38,7 +38,9 @@ bool Run(const std::string& env, const std::string& self, const std::string& arg
       if (eq != std::string::npos) figures[pair.substr(0, eq)].push_back(std::atof(pair.c_str() + eq + 1));
     }
   }
-  return ::pclose(p) == 0;
+  const int status = ::pclose(p);
+  if (status != 0) std::printf("    (measure %s ended with status %d)\n", args.c_str(), status);
+  return status == 0;
 }
 
 // The median of a figure; -1 when no run gave it.
@@ -139,6 +141,7 @@ int Report(const char* self, int rounds, int seconds) {
     const std::string s = std::to_string(seconds);
     if (display) {
       ok = Run("env", self, "floor-idle " + s, f) && ok;
+      ok = Run("env " + audio, self, "floor-audio " + s, f) && ok;
       // Scale 1 is asked for: on a large screen the windows would open larger.
       ok = Run("env MEASURE_SCALE=1 " + audio, self, "menu " + s, f) && ok;
       ok = Run("env MEASURE_SCALE=1 MEASURE_QUIET=1 " + audio, self, "menu " + s, f) && ok;
@@ -156,8 +159,12 @@ int Report(const char* self, int rounds, int seconds) {
           if (ms > 0) f["peer_start_ms"].push_back(ms);
         }
         const double ms = ColdStartMs({bin + "/quarrow"}, bin);
-        if (ms > 0) f["start_ms"].push_back(ms);
-        else ok = false;
+        if (ms > 0) {
+          f["start_ms"].push_back(ms);
+        } else {
+          std::printf("    the game showed no window\n");
+          ok = false;
+        }
       }
       if (peer) {
         const double mb = PeerMemoryMb({kPeer, "-w"}, 5.0);
@@ -166,7 +173,8 @@ int Report(const char* self, int rounds, int seconds) {
     }
     const std::string frameEnv = display ? "env" : "env " + headless;
     ok = Run(frameEnv, self, "floor-frame 1000", f) && ok;
-    ok = Run(frameEnv, self, "frame 1000", f) && ok;
+    // At scale 1, as the floor's frame.
+    ok = Run(frameEnv + " MEASURE_SCALE=1", self, "frame 1000", f) && ok;
     ok = Run("env " + headless, self, "floor-load 20", f) && ok;
     ok = Run("env " + headless, self, "load 50", f) && ok;
   }
@@ -180,11 +188,13 @@ int Report(const char* self, int rounds, int seconds) {
   Row("CPU, main menu at rest, music off", Med(f, "menu_quiet_cpu"), Med(f, "floor_idle_cpu"), "%", "<= 0.3 %");
   Row("CPU, paused (F1), music on", Med(f, "pause_music_cpu"), Med(f, "floor_idle_cpu"), "%", "<= 0.3 %");
   Row("CPU, paused (F1), music off", Med(f, "pause_quiet_cpu"), Med(f, "floor_idle_cpu"), "%", "<= 0.3 %");
+  Row("CPU, menu music off (vs an open sound device alone)", Med(f, "menu_quiet_cpu"), Med(f, "floor_audio_cpu"), "%", "");
   Row("wake-ups/s of the loop, menu, music on", Med(f, "menu_music_main_wake"), Med(f, "floor_idle_main_wake"), "/s", "<= 20");
   Row("wake-ups/s of the loop, menu, music off", Med(f, "menu_quiet_main_wake"), Med(f, "floor_idle_main_wake"), "/s", "<= 20");
   Row("wake-ups/s of the loop, paused, music on", Med(f, "pause_music_main_wake"), Med(f, "floor_idle_main_wake"), "/s", "<= 20");
   Row("wake-ups/s, all threads, menu, music on", Med(f, "menu_music_wake"), Med(f, "floor_idle_wake"), "/s", "");
   Row("wake-ups/s, all threads, menu, music off", Med(f, "menu_quiet_wake"), Med(f, "floor_idle_wake"), "/s", "");
+  Row("wake-ups/s, an open sound device alone (floor)", Med(f, "floor_audio_wake"), -1, "/s", "");
   Row("CPU, cave 45 played with music on (% of a core)", Med(f, "play_cpu"), Med(f, "floor_cpu"), "%", "<= x1.25");
   Row("CPU, cave 45 at scale 3 (vs the same at scale 1)", Med(f, "play3_cpu"), Med(f, "play_cpu"), "%", "<= x1.2");
   Row("peak memory while playing (VmHWM)", Med(f, "play_hwm"), Med(f, "floor_hwm"), "MB", "<= 35 MB");

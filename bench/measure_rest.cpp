@@ -127,6 +127,9 @@ int Games(int games) {
   std::vector<double> hwm, rss;
   plat::Timer hand(nullptr, 100, true, [&] {
     const int64_t now = app.NowMs();
+    if (std::getenv("MEASURE_TRACE"))
+      std::printf("%lld ms: VmRSS %.1f MB, VmHWM %.1f MB, game %d menu %d\n", static_cast<long long>(now),
+                  StatusMb("VmRSS:"), StatusMb("VmHWM:"), app.Find("frmGame") != nullptr, app.Find("frmMain") != nullptr);
     plat::Form* game = app.Find("frmGame");
     plat::Form* menu = app.Find("frmMain");
     if (game && game->Visible()) {

@@ -200,7 +200,10 @@ void frmGame::OnUnload() {
   ReleaseArena();
   UnloadLoading();  // closed during a level change
   // A replay is watched from the high-score table, which is still open below.
-  if (!watching_ && Screens().showMainMenu) Screens().showMainMenu();
+  if (!watching_ && Screens().showMainMenu) {
+    CloseWindowNow();
+    Screens().showMainMenu();
+  }
 }
 
 void frmGame::OnActivate() { arena_->SetFocus(); }

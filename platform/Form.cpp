@@ -200,11 +200,12 @@ void Form::Close(bool keepCanvas) {
   visible_ = false;
   focus_ = nullptr;
   capture_ = nullptr;
+  const bool keep = keepCanvas && App::Get().keepClosedPictures;
   if (shared_) {
     // The canvas lives in the window's own picture, which goes with it.
-    canvas_ = keepCanvas && App::Get().keepClosedPictures ? canvas_.Copy() : Surface();
+    canvas_ = keep ? canvas_.Copy() : Surface();
     shared_ = false;
-  } else if (!App::Get().keepClosedPictures) {
+  } else if (!keep) {
     canvas_ = Surface();
   }
   if (window_) {
