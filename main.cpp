@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   frontend::InstallScreens();
+  plat::App::Get().keepClosedPictures = false;
   int status = 0;
   switch (start.mode) {
     case StartUp::Mode::Menu: plat::App::Get().Load<frontend::frmSplash>().Show(); break;

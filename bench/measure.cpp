@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "App.h"
+#include "FileRead.h"
 #include "Basics.h"
 #include "Controls.h"
 #include "Form.h"
@@ -43,6 +44,7 @@
 #include "LevelFile.h"
 #include "Rules.h"
 #include "measure_floor.h"
+#include "measure_quiet.h"
 #include "measure_report.h"
 #include "ModDirectDraw.h"
 #include "MuSol.h"
@@ -153,6 +155,20 @@ double StatusMb(const char* field) {
   return 0;
 }
 
+bool CopyCave45(const fs::path& folder) {
+  std::error_code ec;
+  fs::copy_file(BinFolder() / "data" / "m45.lvl", folder / "data" / "m1.lvl", fs::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+
+bool CopyShippedCaves(const fs::path& folder) {
+  std::error_code ec;
+  for (int i = 1; i <= 50 && !ec; ++i)
+    fs::copy_file(BinFolder() / "data" / ("m" + std::to_string(i) + ".lvl"), folder / "data" / ("m" + std::to_string(i) + ".lvl"),
+                  fs::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+
 // Cave 45 as shipped, played in a real window with music and effects on;
 // Tamrek stands at his start and has lives enough for the whole run.
 int Play(int seconds, const fs::path& folder) {
@@ -162,12 +178,15 @@ int Play(int seconds, const fs::path& folder) {
   Screens().showMainMenu = [] { plat::App::Get().End(); };
   Screens().showInitials = [] { plat::App::Get().End(); };
   plat::App& app = plat::App::Get();
+  if (const char* k = std::getenv("MEASURE_SCALE")) app.forcedScale = std::atoi(k);
   ShowGameWindow();
-  if (!app.Find("frmGame")) {
+  auto* game = app.Find<frmGame>("frmGame");
+  if (!game) {
     std::fprintf(stderr, "the game window did not open\n");
     return 1;
   }
   Game().Lives = 1000;
+  const int scale = game->Scale();
   if (std::getenv("MEASURE_TRACE")) {
     int shown = 0;
     app.tickObserver = [&shown](const plat::Timer& t, int64_t due, int64_t fired) {
@@ -180,9 +199,10 @@ int Play(int seconds, const fs::path& folder) {
   app.RunUntil([] { return false; }, seconds * 1000LL);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   const double cpu = measure::ProcessCpuSeconds() - cpu0;
-  std::printf("play cave 45, music %s, %.1f s: CPU %.2f %% of one core; peak memory (VmHWM) %.1f MB, now (VmRSS) %.1f MB\n",
-              MuSolVar::MusicOn ? "on" : "off", wall, 100.0 * cpu / wall, StatusMb("VmHWM:"), StatusMb("VmRSS:"));
-  std::printf("RESULT play_cpu=%.3f play_hwm=%.2f\n", 100.0 * cpu / wall, StatusMb("VmHWM:"));
+  std::printf("play cave 45 at scale %d, music %s, %.1f s: CPU %.2f %% of one core; peak memory (VmHWM) %.1f MB, now (VmRSS) %.1f MB\n",
+              scale, MuSolVar::MusicOn ? "on" : "off", wall, 100.0 * cpu / wall, StatusMb("VmHWM:"), StatusMb("VmRSS:"));
+  const std::string key = scale == 1 ? "play" : "play" + std::to_string(scale);
+  std::printf("RESULT %s_cpu=%.3f %s_hwm=%.2f\n", key.c_str(), 100.0 * cpu / wall, key.c_str(), StatusMb("VmHWM:"));
   return 0;
 }
 
@@ -239,6 +259,7 @@ int Frame(int frames) {
     return 1;
   }
   plat::App& app = plat::App::Get();
+  if (const char* k = std::getenv("MEASURE_SCALE")) app.forcedScale = std::atoi(k);
   FieldForm& form = app.Load<FieldForm>();
   form.Show();
   InitDisplay(*form.arena);
@@ -304,16 +325,23 @@ int Load(int levels, const fs::path& folder) {
     return 1;
   }
   for (int n = 1; n <= 4; ++n) game->HiResTimer(n).SetEnabled(false);
-  std::vector<double> newTune;
+  std::vector<double> newTune, filesSame, filesNew;
   double rssAfter5 = 0, rssAfter25 = 0;
   size_t heapAfter5 = 0;
   std::string tune = Game().MusicFile;
+  int16_t style = Game().CaveStyle;
   for (int i = 1; i <= levels; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
+    const uint64_t files0 = plat::FilesRead();
     if (!LoadLevel(Game(), *game, LevelFileName(1 + i % 50))) return 1;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    // The level file itself is read by every load.
+    const double files = static_cast<double>(plat::FilesRead() - files0);
     if (Game().MusicFile != tune && i > 1) newTune.push_back(ms);
+    if (i > 1 && Game().MusicFile == tune && Game().CaveStyle == style) filesSame.push_back(files);
+    if (i > 1 && Game().MusicFile != tune && Game().CaveStyle != style) filesNew.push_back(files);
     tune = Game().MusicFile;
+    style = Game().CaveStyle;
     if (i == 5) {
       rssAfter5 = StatusMb("VmRSS:");
       heapAfter5 = mallinfo2().uordblks;
@@ -326,6 +354,9 @@ int Load(int levels, const fs::path& folder) {
   std::printf("memory (VmRSS) after 5 loads %.1f MB, after 25 %.1f MB, after %d %.1f MB; heap in use after 5 %.1f MB, after %d %.1f MB; peak %.1f MB\n",
               rssAfter5, rssAfter25, levels, rssEnd, static_cast<double>(heapAfter5) / 1048576.0, levels,
               static_cast<double>(heapEnd) / 1048576.0, StatusMb("VmHWM:"));
+  std::printf("files read by a level load (the level file included): %.0f with the same cave style and tune, %.0f with both new\n",
+              measure::Median(filesSame), measure::Median(filesNew));
+  std::printf("RESULT load_files_same=%.0f load_files_new=%.0f\n", measure::Median(filesSame), measure::Median(filesNew));
   std::printf("RESULT load_ms=%.3f load_rss5=%.2f load_rss25=%.2f load_rss_end=%.2f load_heap5=%.3f load_heap_end=%.3f load_hwm=%.2f\n",
               measure::Median(newTune), rssAfter5, rssAfter25, rssEnd, static_cast<double>(heapAfter5) / 1048576.0,
               static_cast<double>(heapEnd) / 1048576.0, StatusMb("VmHWM:"));
@@ -364,6 +395,8 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "pacing";
   const auto arg = [&](int i, int otherwise) { return argc > i ? std::atoi(argv[i]) : otherwise; };
   if (mode == "report") return measure::Report(argv[0], arg(2, 3), arg(3, 10));
+  if (mode == "floor-idle") return measure::FloorIdle(arg(2, 10));
+  if (mode == "floor-audio") return measure::FloorAudio(arg(2, 10));
   // The floors are bare SDL programs of their own.
   if (mode == "floor-pace" || mode == "floor-frame" || mode == "floor-load") {
     const std::string bin = plat::BasePath();
@@ -387,7 +420,8 @@ int main(int argc, char** argv) {
       rc = measure::FloorLoad(arg(2, 20), bin, r);
       if (rc == 0) {
         std::printf("floor load, pictures and sound effects: %.2f ms (pictures %.2f ms)\n", r.ms, r.picturesMs);
-        std::printf("RESULT floor_load_ms=%.3f\n", r.ms);
+        std::printf("RESULT floor_load_ms=%.3f floor_load_files=%zu\n", r.ms,
+                    measure::LevelPictures().size() + measure::LevelSounds().size() + 1);
       }
     }
     return rc;
@@ -417,9 +451,13 @@ int main(int argc, char** argv) {
   else if (mode == "play") rc = Play(arg(2, 10), folder);
   else if (mode == "frame") rc = Frame(arg(2, 1000));
   else if (mode == "load") rc = Load(arg(2, 50), folder);
+  else if (mode == "menu") rc = measure::IdleMenu(arg(2, 10));
+  else if (mode == "pause") rc = CopyCave45(folder) ? measure::IdlePause(arg(2, 10)) : 1;
+  else if (mode == "games") rc = CopyShippedCaves(folder) ? measure::Games(arg(2, 10)) : 1;
   else {
     std::fprintf(stderr,
                  "usage: measure report [ROUNDS] [SECONDS] | play [SECONDS] | frame [FRAMES] | load [LEVELS] |\n"
+                 "       menu [SECONDS] | pause [SECONDS] | games [GAMES] | floor-idle [SECONDS] | floor-audio [SECONDS] |\n"
                  "       floor-pace [SECONDS] | floor-frame [FRAMES] | floor-load [REPS] | pacing [SECONDS] | memory\n");
     rc = 2;
   }

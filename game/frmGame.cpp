@@ -200,7 +200,10 @@ void frmGame::OnUnload() {
   ReleaseArena();
   UnloadLoading();  // closed during a level change
   // A replay is watched from the high-score table, which is still open below.
-  if (!watching_ && Screens().showMainMenu) Screens().showMainMenu();
+  if (!watching_ && Screens().showMainMenu) {
+    CloseWindowNow();
+    Screens().showMainMenu();
+  }
 }
 
 void frmGame::OnActivate() { arena_->SetFocus(); }
@@ -293,7 +296,7 @@ void frmGame::LoadSounds(const std::string& musicFile) { quarrow::LoadSounds(mus
 
 bool frmGame::LoadPictures() {
   std::string error;
-  if (LoadCave(Game().CaveStyle, &error) && LoadSprites(&error)) return true;
+  if (LoadLevelPictures(Game().CaveStyle, &error)) return true;
   Fail(error);
   return false;
 }

@@ -1,6 +1,9 @@
 #include "App.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -106,7 +109,13 @@ void App::FocusNext(Form* gone) {
 }
 
 void App::Bury() {
-  if (depth_ == 0) graveyard_.clear();
+  if (depth_ != 0 || graveyard_.empty()) return;
+  graveyard_.clear();
+#ifdef __GLIBC__
+  // What the closed screens held goes back to the system, not only to the
+  // allocator: the next screen may never need that much again.
+  malloc_trim(0);
+#endif
 }
 
 void App::Register(Timer* t) {

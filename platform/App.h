@@ -91,6 +91,10 @@ class App {
   // Painting of windows can be left out in long headless runs; forms then
   // paint only when a test asks them to.
   bool paintWindows = true;
+  // A closed window's last picture stays readable in its Canvas() (tests
+  // look at it). The game has no use for that copy, which at scale 3 is as
+  // large as the window, and turns it off.
+  bool keepClosedPictures = true;
 
   void SetWaitCursor(bool on);
 

@@ -1,10 +1,10 @@
 #include "Events.h"
 
 #include <SDL.h>
-#include <time.h>
 
 #include <algorithm>
 
+#include "Wait.h"
 #include "X11.h"
 
 namespace plat {
@@ -166,35 +166,19 @@ bool SdlEventSource::Poll(Event& e) {
   return false;
 }
 
-namespace {
-// How long before a deadline the wait stops sleeping and waits it out: a
-// short sleep comes back up to a few tens of microseconds late.
-constexpr int64_t kSpinUs = 200;
-}  // namespace
-
 void SdlEventSource::Wait(int64_t deadlineUs) {
-  // Sleep in short steps until about a millisecond before the deadline, then
-  // wait out the rest: SDL_Delay alone runs late and drifts. SDL's own
-  // waiting for events is not used: on X11 it wakes itself by sending an
-  // event to one of our windows, which fails fatally when that window has
-  // just been closed.
+  // On X, and without any display, the loop sleeps on what can wake it (see
+  // Wait.cpp). Another video driver has a wait of its own that is safe.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool own = x11::Active() || !driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
   for (;;) {
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || StopRequested()) return;
     const int64_t left = deadlineUs - clock_.NowUs();
     if (left <= 0) return;
-    if (left > 1500) {
-      SDL_Delay(static_cast<Uint32>(std::min<int64_t>((left - 1000) / 1000, 5)));
-    } else if (left > kSpinUs) {
-      // The last millisecond in one short sleep that wakes a little before
-      // the deadline: waiting it all out would keep a core busy for a
-      // twentieth of every 20 ms tick.
-      const int64_t sleepUs = left - kSpinUs;
-      const timespec ts{0, static_cast<long>(sleepUs * 1000)};
-      nanosleep(&ts, nullptr);
-    } else {
-      SDL_Delay(0);
-    }
+    const int64_t sleep = std::min(left, kHotPlugLookUs);
+    if (own) SleepUntilInput(sleep);
+    else SDL_WaitEventTimeout(nullptr, static_cast<int>((sleep + 999) / 1000));
   }
 }
 

@@ -2,6 +2,7 @@
 #include <SDL_ttf.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 #ifdef __GLIBC__
@@ -16,6 +17,7 @@
 #include "Basics.h"
 #include "Clock.h"
 #include "Text.h"
+#include "Wait.h"
 #include "X11.h"
 
 namespace plat {
@@ -24,6 +26,10 @@ void EndWhenDisplayIsLost();  // DisplayLost.cpp
 
 namespace {
 volatile std::sig_atomic_t stopSignal = 0;
+// Written to when a stop signal comes: the loop may be asleep, and the signal
+// may be delivered to any thread (the sound's, say), so it cannot count on
+// its sleep being interrupted.
+int stopPipe[2] = {-1, -1};
 
 // A second signal, or a loop that does not come round within a second, ends
 // the process at once.
@@ -31,10 +37,12 @@ void OnAlarm(int) { _exit(128 + stopSignal); }
 void OnStopSignal(int sig) {
   if (stopSignal) _exit(128 + sig);
   stopSignal = sig;
+  if (stopPipe[1] >= 0) (void)!write(stopPipe[1], "s", 1);
   alarm(1);
 }
 
 void HandleStopSignals() {
+  if (stopPipe[0] < 0 && pipe2(stopPipe, O_NONBLOCK | O_CLOEXEC) != 0) stopPipe[0] = stopPipe[1] = -1;
   struct sigaction a {};
   a.sa_handler = OnStopSignal;
   sigemptyset(&a.sa_mask);
@@ -58,12 +66,12 @@ void UseHeadlessDrivers() {
 
 bool Init(std::string* error) {
 #ifdef __GLIBC__
-  // Every level lets go of its pictures and sounds and reads new ones of the
-  // same sizes. Kept by the allocator, that memory is used again; given back
-  // to the system at each level change, every page of it would be asked for
-  // and cleared anew, which costs more than reading the files.
-  mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
-  mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+  // Pictures of a whole window or play field get mappings of their own, so
+  // that a screen that closes gives them back to the system at once; the
+  // allocator's own growing of that limit would keep them after the first.
+  // Smaller ones (a label's text, made anew when it changes) stay in the
+  // heap, where their pages are used again without being asked for anew.
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
   // The program decides itself what closing a window means.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -110,9 +118,12 @@ bool Init(std::string* error) {
 
 bool StopRequested() { return stopSignal != 0; }
 
+int StopSignalFd() { return stopPipe[0]; }
+
 void Quit() {
   CloseFonts();
   if (TTF_WasInit()) TTF_Quit();
+  x11::Stop();
   SDL_Quit();
 }
 

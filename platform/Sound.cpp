@@ -15,6 +15,7 @@ namespace {
 struct DeviceState {
   bool open = false;
   std::string error;
+  uint64_t openings = 0;
 };
 DeviceState& State() {
   static DeviceState s;
@@ -69,6 +70,7 @@ bool SoundDevice::Open(std::string* error) {
         Mix_AllocateChannels(32);  // effects overlap, even the same one twice
         UseSoundFont(DefaultSoundFont());
         s.open = true;
+        ++s.openings;
         ApplyLevels();
       }
     }
@@ -86,10 +88,14 @@ void SoundDevice::Close() {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  const uint64_t openings = s.openings;
   s = DeviceState{};
+  s.openings = openings;
 }
 
 bool SoundDevice::IsOpen() { return State().open; }
+
+uint64_t SoundDevice::Openings() { return State().openings; }
 
 void SoundDevice::SetVolume(int volume) {
   if (!State().open) return;

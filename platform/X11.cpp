@@ -14,6 +14,8 @@ namespace plat::x11 {
 namespace {
 bool started = false;
 std::atomic<uint64_t> errors{0};
+// SDL's connection to the server, the same for every window it makes.
+Display* connection = nullptr;
 
 // An X error is the answer to one request that could not be done: drawing
 // into a window another program destroyed, giving the focus to a window that
@@ -35,7 +37,9 @@ int NoteError(Display* d, XErrorEvent* e) {
 bool Info(SDL_Window* w, SDL_SysWMinfo& info) {
   if (!started || !w) return false;
   SDL_VERSION(&info.version);
-  return SDL_GetWindowWMInfo(w, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11;
+  if (SDL_GetWindowWMInfo(w, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  connection = info.info.x11.display;
+  return true;
 }
 }  // namespace
 
@@ -102,5 +106,18 @@ void Forget(SDL_Window* w) {
 }
 
 uint64_t ErrorCount() { return errors; }
+
+int ConnectionFd() { return started && connection ? ConnectionNumber(connection) : -1; }
+
+bool EventsQueued() {
+  if (!started || !connection) return false;
+  XFlush(connection);
+  return XEventsQueued(connection, QueuedAlready) > 0;
+}
+
+void Stop() {
+  started = false;
+  connection = nullptr;
+}
 
 }  // namespace plat::x11

@@ -41,4 +41,15 @@ void Forget(SDL_Window* w);
 // X errors noted so far.
 uint64_t ErrorCount();
 
+// For a loop that sleeps until the X server has something for it. The
+// connection's file descriptor: -1 without X, or before the first window
+// (the connection is learnt from one). Whether events wait already in
+// Xlib's own queue, read from the connection by some earlier call, where a
+// sleep on the descriptor would not see them; what is buffered for the
+// server is sent first, so that no answer is waited for that was never asked.
+int ConnectionFd();
+bool EventsQueued();
+// SDL closes the connection (plat::Quit): it is forgotten.
+void Stop();
+
 }  // namespace plat::x11

@@ -12,6 +12,7 @@
 #include "Basics.h"
 #include "MuSol.h"
 #include "MuSolVar.h"
+#include "FileRead.h"
 #include "Sound.h"
 #include "support/Headless.h"
 
@@ -197,3 +198,46 @@ TEST_F(MuSolTest, AMissingDeviceIsLookedForAgainAtEverySetLoad) {
 }
 
 }  // namespace
+
+namespace {
+// The sixteen effects a level's set names, as the game writes them.
+const char* const kLevelEffects[16] = {"buttonroll.wav", "buttonpress.wav", "gem.wav",        "alepickup.wav",
+                                       "drinkaction.wav", "noale.wav",      "dwarfdie.wav",   "dwarfstart.wav",
+                                       "portal.wav",      "stolen.wav",     "roguedie.wav",   "trolldie.wav",
+                                       "drink.wav",       "drink2.wav",     "gameover.wav",   "life.wav"};
+}  // namespace
+
+TEST_F(MuSolTest, LevelChangeReadsOnlyWhatChanged) {
+  for (const char* f : kLevelEffects) Write(f, TinyWav());
+  LoadSounds("tune.mid");
+  ASSERT_TRUE(MuSol().Ready());
+  // The same tune and effects again: nothing is read, everything plays.
+  uint64_t before = plat::FilesRead();
+  LoadSounds("tune.mid");
+  EXPECT_EQ(plat::FilesRead() - before, 0u);
+  ASSERT_TRUE(MuSol().Ready());
+  MuSol().ClearPlayed();
+  MuSol().Hear(0);
+  MuSol().Hear(3);
+  EXPECT_EQ(MuSol().Played(), (std::vector<int16_t>{0, 3}));
+  // Another tune: that file, and its rendering looked for beside it.
+  std::vector<uint8_t> other = TinyMidi();
+  other[24] = 62;  // another note
+  Write("other.mid", other);
+  before = plat::FilesRead();
+  LoadSounds("other.mid");
+  EXPECT_EQ(plat::FilesRead() - before, 2u);
+  EXPECT_TRUE(MuSol().Ready());
+  // A tune file changed since it was read is read again.
+  other.push_back(0);
+  Write("other.mid", other);
+  before = plat::FilesRead();
+  LoadSounds("other.mid");
+  EXPECT_EQ(plat::FilesRead() - before, 2u);
+  // After the set was let go (the game window closed), a set is read whole.
+  MuSol().CleanupAudio();
+  before = plat::FilesRead();
+  LoadSounds("other.mid");
+  EXPECT_EQ(plat::FilesRead() - before, 16u);
+  EXPECT_TRUE(MuSol().Ready());
+}
