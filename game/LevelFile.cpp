@@ -307,6 +307,7 @@ constexpr int kGridValues = kRows * kCols;
 // What the reader saw of one grid, kept so that a refusal can say which grid
 // holds too many or too few values, and on which line a row is off.
 struct GridSeen {
+  GridSeen(const char* rows, const char* rowItem) : Rows(rows), RowItem(rowItem) {}
   const char* Rows;     // "wall rows"
   const char* RowItem;  // "wall row"
   std::string Heading;
