@@ -69,6 +69,7 @@ TEST_F(ReplaysTest, TheNewestFiftyAndTheBestTwentyStay) {
   const struct Case {
     const char* games;
     std::vector<Game> saved;  // in the order the games ended
+    size_t kept;              // of them, by the rule
   } cases[] = {
       // The scores rise and fall so that the best are spread over old and
       // new games; the last two end in the same second with the same score.
@@ -79,7 +80,8 @@ TEST_F(ReplaysTest, TheNewestFiftyAndTheBestTwentyStay) {
          games.push_back({7, t + 60 * 90});
          games.push_back({7, t + 60 * 90});
          return games;
-       }()},
+       }(),
+       59},
       // Of two games saved in one second the later is the newer: the first
       // of them is the one that goes.
       {"51 games of one score, the two oldest in one second",
@@ -87,7 +89,8 @@ TEST_F(ReplaysTest, TheNewestFiftyAndTheBestTwentyStay) {
          std::vector<Game> games{{40, t}, {40, t}};
          for (int i = 1; i < 50; ++i) games.push_back({40, t + 60 * i});
          return games;
-       }()},
+       }(),
+       50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.games);
@@ -114,6 +117,8 @@ TEST_F(ReplaysTest, TheNewestFiftyAndTheBestTwentyStay) {
     });
     for (size_t i = 0; i < 20 && i < byScore.size(); ++i) expected.insert(names[byScore[i]]);
     EXPECT_EQ(Names(), expected);
+    // The case is what it says: how many the rule keeps, with our two others.
+    EXPECT_EQ(expected.size(), c.kept + 2);
   }
 }
 
