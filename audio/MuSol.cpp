@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "App.h"
 #include "Basics.h"
@@ -31,7 +32,7 @@ Tune& CachedTune() {
 // soundfont, and tens of milliseconds at every load. A MIDI file of the
 // player's own, or one changed since, is played by the synthesiser.
 plat::Music LoadTune(const std::string& folder, const std::string& file, const std::vector<uint8_t>& source,
-                     std::string& playedFrom) {
+                     std::string& playedFrom, std::string* error) {
   const std::string rendering = TuneRenderingFile(file);
   if (!rendering.empty()) {
     std::vector<uint8_t> ogg;
@@ -43,7 +44,7 @@ plat::Music LoadTune(const std::string& folder, const std::string& file, const s
       }
     }
   }
-  plat::Music music = plat::Music::FromBytes(source, file, nullptr);
+  plat::Music music = plat::Music::FromBytes(source, folder + file, error);
   playedFrom = music.Empty() ? std::string() : file;
   return music;
 }
@@ -77,33 +78,39 @@ void MuSolClass::AddTrack(int32_t track, const std::string& file) {
 void MuSolClass::InitAudio() {
   CleanupAudio();
   auto device = std::make_unique<Device>();
-  bool ok = slotCount_ >= 0 && plat::SoundDevice::Open(nullptr);
+  std::string why;  // the first failure: the box keeps its one sentence, the terminal gets the file and the reason
+  bool ok = false;
+  if (slotCount_ < 0) why = "no sounds are declared";
+  else if (!plat::SoundDevice::Open(&why)) why = "no sound device: " + why;
+  else ok = true;
   const std::string folder = plat::BasePath() + "/SOMU/";
   for (int32_t s = 0; ok && s <= slotCount_; ++s) {
     const std::string& file = trackFiles_[static_cast<size_t>(s)];
     if (file.empty()) {
+      why = "sound " + std::to_string(s) + " has no file";
       ok = false;
       break;
     }
     if (s == 0) {
       std::vector<uint8_t> bytes;
-      ok = plat::Music::ReadFile(folder + file, bytes, nullptr);
+      ok = plat::Music::ReadFile(folder + file, bytes, &why);
       Tune& tune = CachedTune();
       if (ok && (tune.music.Empty() || tune.source != bytes)) {
         plat::Music::Stop();
         tune.music = plat::Music();  // the old one goes before the new one is made
-        tune.music = LoadTune(folder, file, bytes, tune.playedFrom);
+        tune.music = LoadTune(folder, file, bytes, tune.playedFrom, &why);
         tune.source = std::move(bytes);
       }
       ok = ok && !tune.music.Empty();
       device->hasMusic = ok;
       device->effects.emplace_back();
     } else {
-      device->effects.push_back(plat::Effect::Load(folder + file, nullptr));
+      device->effects.push_back(plat::Effect::Load(folder + file, &why));
       ok = !device->effects.back().Empty();
     }
   }
   if (!ok) {
+    std::fprintf(stderr, "Quarrow: the sounds cannot be played: %s\n", why.c_str());
     plat::App::Get().MessageBox("Could not initialize DirectMusic.", "DirectMusic Initialization Failure");
     return;  // the manager stays empty: nothing sounds until the next set loads
   }
