@@ -265,13 +265,16 @@ bool CheckMidiFile(const void* bytes, std::size_t size, std::string* why) {
       if (b[at + i] < 0x20 || b[at + i] > 0x7E) return Refuse(why, "a chunk of it has no name");
     const uint64_t length = B32(b + at + 4);
     if (length > size - at - 8) return Refuse(why, "it is cut short: a chunk declares more bytes than the file holds");
-    if (std::memcmp(b + at, "MTrk", 4) == 0) {
-      ++found;
-      uint64_t endTick = 0;
-      const std::string wrong = CheckTrack(b, at + 8, at + 8 + static_cast<std::size_t>(length), &endTick, tempos);
-      if (!wrong.empty()) return Refuse(why, "track " + std::to_string(found) + ": " + wrong);
-      lastTick = std::max(lastTick, endTick);
-    }
+    // The standard lets other chunks stand between the tracks, to be
+    // skipped; the synthesiser stops at one and plays nothing.
+    if (std::memcmp(b + at, "MTrk", 4) != 0)
+      return Refuse(why, "it holds a chunk \"" + std::string(reinterpret_cast<const char*>(b + at), 4) +
+                             "\" among its tracks, which the synthesiser does not read past");
+    ++found;
+    uint64_t endTick = 0;
+    const std::string wrong = CheckTrack(b, at + 8, at + 8 + static_cast<std::size_t>(length), &endTick, tempos);
+    if (!wrong.empty()) return Refuse(why, "track " + std::to_string(found) + ": " + wrong);
+    lastTick = std::max(lastTick, endTick);
     at += 8 + static_cast<std::size_t>(length);
   }
 

@@ -36,9 +36,10 @@ inline constexpr int kMaxTuneTracks = 128;
 inline constexpr int kMinTuneMilliseconds = 100;
 
 // Whether bytes are a standard MIDI file (format 0 or 1, time in ticks a
-// beat) that a synthesiser reads to its end without a fault: every chunk lies
-// within the file, every event of every track is whole, each track ends with
-// its end-of-track event, and the tune lasts at least kMinTuneMilliseconds.
+// beat) that a synthesiser reads to its end without a fault: its tracks follow
+// its header with no chunk of another kind between them, each lies within the
+// file, every event of every track is whole, each track ends with its
+// end-of-track event, and the tune lasts at least kMinTuneMilliseconds.
 // A synthesiser that meets a damaged tune complains at every pass of its
 // loop, and loops at once.
 bool CheckMidiFile(const void* bytes, std::size_t size, std::string* why);

@@ -17,26 +17,28 @@ done
 [ -n "$free" ] || fail "no free display number between 600 and 699"
 
 # run WHAT DISPLAY ARGS...: the game without a video driver named, nor a
-# Wayland display to fall back on; at most 10 s (it should take a moment).
+# Wayland display to fall back on (its folder of sockets is an empty one of
+# our own); at most 10 s (it should take a moment).
 run() {
   local what=$1 display=$2
   shift 2
   local status
   if [ -n "$display" ]; then
-    env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY="$display" HOME="$work/home" \
+    env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/run" DISPLAY="$display" HOME="$work/home" \
       timeout -k 2 10 "$bin/quarrow" "$@" >"$work/out" 2>"$work/err"
   else
-    env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u DISPLAY HOME="$work/home" \
+    env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u DISPLAY XDG_RUNTIME_DIR="$work/run" HOME="$work/home" \
       timeout -k 2 10 "$bin/quarrow" "$@" >"$work/out" 2>"$work/err"
   fi
   status=$?
   [ "$status" -eq 1 ] || fail "$what: status $status instead of 1; stderr: $(head -c 600 "$work/err")"
   grep -q "no display can be opened" "$work/err" || fail "$what: stderr does not say why: $(head -c 600 "$work/err")"
   [ ! -s "$work/out" ] || fail "$what: something on standard output: $(head -c 300 "$work/out")"
-  echo "$what: status 1, \"$(head -n 1 "$work/err")\""
+  echo "$what: status 1, \"$(grep "no display" "$work/err")\""
 }
 
 mkdir -p "$work/home"
+mkdir -m 700 "$work/run"
 run "DISPLAY unset" ""
 grep -q "DISPLAY is not set" "$work/err" || fail "the message does not say DISPLAY is not set: $(cat "$work/err")"
 run "a display that refuses" ":$free"

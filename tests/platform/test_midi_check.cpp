@@ -55,8 +55,7 @@ TEST(MidiCheck, WholeTunesPassDamagedOnesAreRefused) {
   const std::vector<MidiCase> cases = {
       {"one note", kTiny, true, ""},
       {"two tracks, running status, system exclusive", two, true, ""},
-      {"a chunk of another kind before the track", Header(0, 1) + Chunk("XFIH", "abc") + Chunk("MTrk", kNote + kEnd),
-       true, ""},
+      {"a chunk after the tracks", kTiny + Chunk("XFIH", "abc"), true, ""},
       {"bytes after the end of the track", Header(0, 1) + Chunk("MTrk", kNote + kEnd + "xyz"), true, ""},
       // The damage players meet.
       {"cut by one byte", kTiny.substr(0, kTiny.size() - 1), false, "it is cut short"},
@@ -92,6 +91,8 @@ TEST(MidiCheck, WholeTunesPassDamagedOnesAreRefused) {
        false, "it lasts 1 milliseconds"},
       {"a chunk declared past the end", Header(0, 1) + "MTrk" + Be(1000, 4) + kNote + kEnd, false,
        "a chunk declares more bytes than the file holds"},
+      {"a chunk of another kind before the track", Header(0, 1) + Chunk("XFIH", "abc") + Chunk("MTrk", kNote + kEnd),
+       false, "it holds a chunk \"XFIH\" among its tracks"},
       {"a chunk without a name", Header(0, 1) + Chunk(Raw({0, 1, 2, 3}), "") + Chunk("MTrk", kNote + kEnd), false,
        "a chunk of it has no name"},
       {"format 2", Header(2, 1) + Chunk("MTrk", kNote + kEnd), false, "it is of MIDI format 2"},

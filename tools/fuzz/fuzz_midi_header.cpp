@@ -1,7 +1,8 @@
 // Fuzz target: the MIDI check, and the synthesiser's own reader on every tune
 // the check lets through. Whatever the check accepts, the synthesiser reads
 // to its end without a single complaint (a complaint is what it repeats at
-// every pass of a looping tune); whatever it refuses, it says why.
+// every pass of a looping tune) and is still playing after its first samples;
+// whatever it refuses, it says why.
 #include <fluidsynth.h>
 
 #include <atomic>
@@ -49,7 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fluid_player_add_mem(player, data, size) != FLUID_OK || fluid_player_play(player) != FLUID_OK) __builtin_trap();
   float left[64], right[64];
   fluid_synth_write_float(synth, 64, left, 0, 1, right, 0, 1);
+  // A tune the check lets through lasts far longer than these 64 samples:
+  // a player that is done already read nothing it could play, and one that
+  // loops would start it again and again.
+  const int status = fluid_player_get_status(player);
   delete_fluid_player(player);
-  if (complaints != 0) __builtin_trap();
+  if (complaints != 0 || status != FLUID_PLAYER_PLAYING) __builtin_trap();
   return 0;
 }
