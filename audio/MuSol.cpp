@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "App.h"
@@ -52,7 +53,7 @@ Tune& CachedTune() {
 // soundfont, and tens of milliseconds at every load. A MIDI file of the
 // player's own, or one changed since, is played by the synthesiser.
 plat::Music LoadTune(const std::string& folder, const std::string& file, const std::vector<uint8_t>& source,
-                     std::string& playedFrom) {
+                     std::string& playedFrom, std::string* error) {
   const std::string rendering = TuneRenderingFile(file);
   if (!rendering.empty()) {
     std::vector<uint8_t> ogg;
@@ -64,7 +65,7 @@ plat::Music LoadTune(const std::string& folder, const std::string& file, const s
       }
     }
   }
-  plat::Music music = plat::Music::FromBytes(source, file, nullptr);
+  plat::Music music = plat::Music::FromBytes(source, folder + file, error);
   playedFrom = music.Empty() ? std::string() : file;
   return music;
 }
@@ -101,7 +102,11 @@ void MuSolClass::InitAudio() {
   CleanupAudio();
   std::unique_ptr<Device> kept = std::move(kept_);  // let go of at the end
   auto device = std::make_unique<Device>();
-  bool ok = slotCount_ >= 0 && plat::SoundDevice::Open(nullptr);
+  std::string why;  // the first failure: the box keeps its one sentence, the terminal gets the file and the reason
+  bool ok = false;
+  if (slotCount_ < 0) why = "no sounds are declared";
+  else if (!plat::SoundDevice::Open(&why)) why = "no sound device: " + why;
+  else ok = true;
   device->opening = plat::SoundDevice::Openings();
   device->files = trackFiles_;
   if (kept && kept->opening != device->opening) kept.reset();
@@ -109,6 +114,7 @@ void MuSolClass::InitAudio() {
   for (int32_t s = 0; ok && s <= slotCount_; ++s) {
     const std::string& file = trackFiles_[static_cast<size_t>(s)];
     if (file.empty()) {
+      why = "sound " + std::to_string(s) + " has no file";
       ok = false;
       break;
     }
@@ -121,12 +127,12 @@ void MuSolClass::InitAudio() {
         continue;
       }
       std::vector<uint8_t> bytes;
-      ok = plat::Music::ReadFile(folder + file, bytes, nullptr);
+      ok = plat::Music::ReadFile(folder + file, bytes, &why);
       tune.stamp = Stamp{};
       if (ok && (tune.music.Empty() || tune.source != bytes)) {
         plat::Music::Stop();
         tune.music = plat::Music();  // the old one goes before the new one is made
-        tune.music = LoadTune(folder, file, bytes, tune.playedFrom);
+        tune.music = LoadTune(folder, file, bytes, tune.playedFrom, &why);
         tune.source = std::move(bytes);
       }
       if (ok && !tune.music.Empty()) tune.stamp = stamp;
@@ -137,12 +143,13 @@ void MuSolClass::InitAudio() {
       plat::Effect effect;
       for (size_t k = 1; kept && k < kept->files.size() && k < kept->effects.size() && effect.Empty(); ++k)
         if (kept->files[k] == file) effect = std::move(kept->effects[k]);
-      if (effect.Empty()) effect = plat::Effect::Load(folder + file, nullptr);
+      if (effect.Empty()) effect = plat::Effect::Load(folder + file, &why);
       device->effects.push_back(std::move(effect));
       ok = !device->effects.back().Empty();
     }
   }
   if (!ok) {
+    std::fprintf(stderr, "Quarrow: the sounds cannot be played: %s\n", why.c_str());
     plat::App::Get().MessageBox("Could not initialize DirectMusic.", "DirectMusic Initialization Failure");
     return;  // the manager stays empty: nothing sounds until the next set loads
   }

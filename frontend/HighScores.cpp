@@ -125,7 +125,7 @@ bool AppendHighScore(const HighScoreRecord& r, std::string* error) {
   if (ReadWholeFile(path, plat::FileKind::HighScores, &bytes, error) == ReadResult::Failed) return false;
   if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
   bytes += HighScoreLine(r);
-  return ReplaceFile(path, bytes, error);
+  return ReplaceFile(path, bytes, error, IsPlayerFileName);
 }
 
 }  // namespace frontend

@@ -82,7 +82,7 @@ std::string OptionsText() {
          "fullscreen=" + (MuSolVar::GameFullscreen ? "1" : "0") + "\r\n";
 }
 
-bool SaveOptions(std::string* error) { return ReplaceFile(OptionsPath(), OptionsText(), error); }
+bool SaveOptions(std::string* error) { return ReplaceFile(OptionsPath(), OptionsText(), error, IsPlayerFileName); }
 
 int16_t StepVolume(int16_t volume, int steps) {
   const int v = std::clamp((std::clamp<int>(volume, 0, 100) + 5) / 10 * 10 + steps * 10, 0, 100);

@@ -58,6 +58,14 @@ std::string& BasePathOverride() {
 }
 }  // namespace
 
+std::string NoDisplayText(const char* display, const char* wayland) {
+  std::string text = "no display can be opened: ";
+  if (display && *display) text += "the X display \"" + std::string(display) + "\" cannot be opened";
+  else text += "DISPLAY is not set";
+  if (wayland && *wayland) text += ", nor can the Wayland display \"" + std::string(wayland) + "\"";
+  return text + ". Start it from a desktop session, or set DISPLAY to a running X server.";
+}
+
 void UseHeadlessDrivers() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -84,20 +92,23 @@ bool Init(std::string* error) {
     if (error) *error = SDL_GetError();
     return false;
   }
+  // Where no display can be opened SDL falls back on a driver that draws
+  // into memory, and the game would run where nobody sees it, for ever. That
+  // is right only for whoever asked for such a driver by name (the tests).
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!asked || !*asked) {
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    if (!chosen || SDL_strcmp(chosen, "offscreen") == 0 || SDL_strcmp(chosen, "dummy") == 0 ||
+        SDL_strcmp(chosen, "evdev") == 0) {
+      SDL_Quit();
+      if (error) *error = NoDisplayText(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+      return false;
+    }
+  }
   // Our forms are painted in software; on X11 the window system's own shared
   // memory images show them far cheaper than a texture through OpenGL, which
   // on a machine without a GPU is a software renderer of its own.
   const char* driver = SDL_GetCurrentVideoDriver();
-  // Without a display SDL falls back to a driver that draws nowhere: the game
-  // would run unseen, a message box waiting for an answer no one can give.
-  // Only a run that asked for such a driver (tests, benchmarks) gets one.
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
-      !(asked && SDL_strstr(asked, driver))) {
-    if (error) *error = "no display could be opened (DISPLAY names no X server and WAYLAND_DISPLAY no Wayland one)";
-    SDL_Quit();
-    return false;
-  }
   if (driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "offscreen") == 0))
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (driver && SDL_strcmp(driver, "x11") == 0) {

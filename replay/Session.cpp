@@ -100,7 +100,9 @@ void Recorder::Finish(Ending how) {
   replay_.ending = how;
   replay_.delivered = delivered_;
   replay_.result = ResultOf(*state_, inputTicks_);
-  if (failed_ || replay_.levels.empty()) return;
+  // A game that never reached its first input tick (its window could not be
+  // set up: a picture missing) was never played: there is nothing to watch.
+  if (failed_ || replay_.levels.empty() || inputTicks_ == 0) return;
   if (kept_) kept_(replay_);
 }
 

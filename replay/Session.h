@@ -64,7 +64,7 @@ class Recorder : public Session {
  public:
   // kept receives the replay once the game has ended, before the initials
   // prompt (so that a saved score can name it); a game whose first level
-  // could not be built is not kept.
+  // could not be built, or that ended before its first input tick, is not kept.
   Recorder(GameUi& inner, uint64_t seed, std::function<void(const Replay&)> kept);
 
   void GameStarting(GameState& s) override;

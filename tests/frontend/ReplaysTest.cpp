@@ -13,6 +13,7 @@
 #include "MuSolVar.h"
 #include "Replays.h"
 #include "Check.h"
+#include "Screens.h"
 #include "frmGame.h"
 
 namespace frontend_test {
@@ -188,6 +189,19 @@ TEST_F(ReplaysTest, FinishedGameIsWatchedFromItsRow) {
   EXPECT_EQ(result.score, 0);
   EXPECT_EQ(result.level, 1);
   EXPECT_EQ(result.lives, 0);
+}
+
+// Where no replay can be saved (here the folder's name is taken by a file),
+// the player is told once, as for a score; later games say nothing more.
+TEST_F(ReplaysTest, UnsavableReplayToldOnce) {
+  std::ofstream(Folder()) << "not a folder";
+  for (int game = 0; game < 2; ++game) quarrow::Screens().keepReplay(WithScore(100 + game));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text.rfind("The replay of this game could not be saved: " + Folder().string(), 0), 0u)
+      << messages[0].text;
+  EXPECT_EQ(messages[0].title, "Quarrow");
+  EXPECT_TRUE(frontend::LastReplay().empty());
+  EXPECT_EQ(ReadData("replays"), "not a folder");
 }
 
 TEST_F(ReplaysTest, UnplayableReplaySaysWhyOnce) {

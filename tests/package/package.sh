@@ -2,11 +2,16 @@
 # Builds the Debian package into a folder of its own, asks lintian about it
 # and looks at what it holds: the layout of a Debian game and a hardened,
 # stripped binary.
-#   package.sh BUILD_DIR CPACK
-# Exits 77 (skipped) when the packaging tools are not installed.
+#   package.sh BUILD_DIR CPACK [release|sanitized]
+# Exits 77 (skipped) when the packaging tools are not installed, and for a
+# build with sanitizers, which is built to find faults, not to be shipped.
 set -u
 build=$(cd "$1" && pwd)
 cpack=$2
+if [ "${3:-release}" = sanitized ]; then
+  echo "SKIPPED: a build with sanitizers is not packaged; the normal build's package is checked"
+  exit 77
+fi
 for tool in lintian dpkg-shlibdeps dpkg-deb readelf objdump; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
