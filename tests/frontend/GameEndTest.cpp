@@ -178,14 +178,21 @@ TEST_F(GameEndTest, AWonGameStoresTheScoreShown) {
     g.PortalShown = -1;
   });
   std::string shown = "<no prompt>";
-  bool typed = false;
+  bool typed = false, closed = false;
   plat::Timer watch(nullptr, 50, true, [&] {
-    if (typed || !app().Find("frmInitials")) return;
-    typed = true;
-    if (auto* score = Control<plat::Label>("frmGame", "lblInfo", 1)) shown = score->Caption();
-    script.KeyDown(app().NowMs() + 10, plat::Key::Enter);
+    const int64_t now = app().NowMs();
+    if (!typed && app().Find("frmInitials")) {
+      typed = true;
+      if (auto* score = Control<plat::Label>("frmGame", "lblInfo", 1)) shown = score->Caption();
+      script.KeyDown(now + 10, plat::Key::Enter);
+    }
+    if (!closed && app().Find("frmHighScores")) {
+      closed = true;
+      script.Click(now + 10, "frmHighScores", "imgButton", 5);
+    }
   });
-  ASSERT_TRUE(app().RunUntil([&] { return typed && app().Find("frmHighScores"); }, 20000));
+  ASSERT_TRUE(app().RunUntil([&] { return closed && !app().Find("frmHighScores") && app().Find("frmMain"); }, 20000))
+      << "initials shown: " << typed;
   EXPECT_EQ(shown, "15");
   EXPECT_EQ(ReadData("1.sco"), "15,\"1 - Fixture Hall\",\"AAA\"\r\n");
 }

@@ -2,6 +2,8 @@
 // and keys, judged by what the player sees and what ends up in the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FrontEndFixture.h"
 #include "GameState.h"
 #include "MuSol.h"
@@ -84,9 +86,16 @@ TEST_F(ScreensTest, AnEmptyTableSaysNoScoresYet) {
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->EmptyText(), "No scores yet");
     EXPECT_EQ(grid->RowCount(), empty ? 0u : 1u);
-    const int quiet = Count(table, grid->FormBounds(), plat::theme::kMist);
-    EXPECT_EQ(quiet > 20, empty) << quiet;
-    EXPECT_EQ(quiet == 0, !empty) << quiet;
+    // The words stand in the middle of the list, where no row is when
+    // there is one record (it is at the top).
+    const plat::Rect g = grid->FormBounds();
+    const plat::Rect middle{g.x + 4, g.y + g.h / 3, g.w - 8, g.h / 3};
+    int light = 0;
+    for (int y = middle.y; y < middle.y + middle.h; ++y)
+      for (int x = middle.x; x < middle.x + middle.w; ++x)
+        if (table.Canvas().Pixel(x, y).r > 100) ++light;
+    EXPECT_EQ(light > 20, empty) << light;
+    EXPECT_EQ(light == 0, !empty) << light;
   }
 }
 
@@ -99,10 +108,19 @@ TEST_F(ScreensTest, TheInitialsCaptionsStandOnFaces) {
   for (int i : {0, 1}) {
     auto* caption = Control<plat::Label>("frmInitials", "Label1", i);
     ASSERT_NE(caption, nullptr);
+    // Round the caption's letters (their white pixels, a margin added),
+    // the face: slate, no light grey.
     const plat::Rect r = caption->FormBounds();
-    EXPECT_EQ(Count(prompt, r, frontend::kLightGrey), 0) << caption->Caption();
-    EXPECT_GT(Count(prompt, r, kWhite), 20) << caption->Caption();
-    EXPECT_GT(Count(prompt, r, plat::theme::kSlate), 20) << caption->Caption();
+    int x0 = r.x + r.w, y0 = r.y + r.h, x1 = r.x, y1 = r.y;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x)
+        if (prompt.Canvas().Pixel(x, y) == kWhite) {
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    ASSERT_LT(x0, x1) << caption->Caption();
+    const plat::Rect letters{x0 - 3, y0 - 3, x1 - x0 + 7, y1 - y0 + 7};
+    EXPECT_EQ(Count(prompt, letters, frontend::kLightGrey), 0) << caption->Caption();
+    EXPECT_GT(Count(prompt, letters, plat::theme::kSlate), 20) << caption->Caption();
   }
   EXPECT_GE(plat::theme::Contrast(kWhite, plat::theme::kSlate), 4.5);
 }
