@@ -113,7 +113,9 @@ int Pacing(int seconds, const fs::path& folder) {
   std::vector<double> lateMs;
   int64_t first = -1, last = 0;
   long ticks = 0;
-  const int64_t warmUp = app.GetClock().NowUs() + 1000000;
+  // Counted from a second after the level has loaded: on a busy machine the
+  // load itself can take longer than a second.
+  int64_t warmUp = plat::kNever;
   app.tickObserver = [&](const plat::Timer& t, int64_t due, int64_t fired) {
     if (t.Interval() != 20 || fired < warmUp) return;  // the level load's own stall is not pacing
     lateMs.push_back(static_cast<double>(fired - due) / 1000.0);
@@ -123,11 +125,13 @@ int Pacing(int seconds, const fs::path& folder) {
       ++ticks;
     }
   };
+  if (const char* k = std::getenv("MEASURE_SCALE")) app.forcedScale = std::atoi(k);
   ShowGameWindow();
   if (!app.Find("frmGame")) {
     std::fprintf(stderr, "the game window did not open\n");
     return 1;
   }
+  warmUp = app.GetClock().NowUs() + 1000000;
   const double cpu0 = CpuSeconds();
   const auto wall0 = std::chrono::steady_clock::now();
   app.RunUntil([] { return false; }, seconds * 1000LL);
