@@ -45,7 +45,7 @@ Outcome ShowVersion(const std::optional<std::string>&, StartUp&, std::ostream& o
 // The program starts in one place: the editor, a pack or a replay's check.
 Outcome StartIn(StartUp::Mode mode, const std::optional<std::string>& value, StartUp& start, std::ostream& err) {
   if (start.mode != StartUp::Mode::Menu)
-    return Refuse(err, "only one of --edit, --caves and --check-replay can be given");
+    return Refuse(err, "only one of --edit, --caves, --check-replay and a FILE can be given");
   start.mode = mode;
   start.value = value.value_or("");
   return std::nullopt;
@@ -120,10 +120,12 @@ std::string VersionLine() {
 
 std::string Usage() {
   std::ostringstream s;
-  s << "Usage: quarrow [OPTION]...\n"
+  s << "Usage: quarrow [OPTION]... [FILE]\n"
        "Quarrow, an arcade game: steer Tamrek the dwarf through fifty caves.\n"
        "Without options it opens the game; the table of high scores opens after\n"
-       "the initials at the end of a game.\n\nOptions:\n";
+       "the initials at the end of a game. A FILE.replay is played in the game\n"
+       "window (Esc stops it); a cave pack's folder, or its pack.txt, is offered\n"
+       "for your caves.\n\nOptions:\n";
   size_t width = 0;
   for (const Option& o : kOptions) width = std::max(width, Spelled(o).size());
   for (const Option& o : kOptions) s << "  " << Padded(Spelled(o), width + 2) << o.help << "\n";
@@ -150,9 +152,21 @@ std::optional<int> HandleCommandLine(int argc, const char* const* argv, StartUp&
   // Everything is read first, so that a mistake anywhere ends the program
   // before any option has done something.
   std::vector<Chosen> chosen;
+  std::optional<std::string> file;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
-    if (word.size() < 2 || word[0] != '-') return Refuse(err, "unexpected argument '" + word + "'");
+    // One file from the desktop; "--" before it lets its name begin with '-'.
+    if (word == "--" && !optionsEnded) {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || word.empty() || word[0] != '-') {
+      if (file) return Refuse(err, "unexpected argument '" + word + "': only one FILE can be given");
+      if (word.empty()) return Refuse(err, "unexpected argument '': a FILE has a name");
+      file = word;
+      continue;
+    }
     std::string name = word;
     std::optional<std::string> value;
     if (const size_t eq = word.find('='); word.rfind("--", 0) == 0 && eq != std::string::npos) {
@@ -171,6 +185,7 @@ std::optional<int> HandleCommandLine(int argc, const char* const* argv, StartUp&
   }
   for (const Chosen& c : chosen)
     if (const Outcome end = c.option->run(c.value, start, out, err)) return end;
+  if (file) return StartIn(StartUp::Mode::Open, file, start, err);
   return std::nullopt;
 }
 

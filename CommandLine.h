@@ -10,10 +10,11 @@ namespace quarrow {
 
 // Where the program starts: the start-up picture and the menu, the cave
 // editor (on a file, or a new cave when the value is empty), a game of the
-// player's cave pack named by the value, or the check of the replay file
-// named by the value, without a window.
+// player's cave pack named by the value, the check of the replay file named
+// by the value, without a window, or a file opened from the desktop (a
+// replay to watch, a cave pack to add), named by the value.
 struct StartUp {
-  enum class Mode { Menu, Edit, Caves, CheckReplay } mode = Mode::Menu;
+  enum class Mode { Menu, Edit, Caves, CheckReplay, Open } mode = Mode::Menu;
   std::string value;
 };
 

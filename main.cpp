@@ -3,16 +3,21 @@
 // may start the cave editor or a game of a cave pack instead.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "App.h"
 #include "Basics.h"
 #include "CavePack.h"
 #include "Check.h"
+#include "CaveList.h"
 #include "CommandLine.h"
+#include "DesktopFiles.h"
+#include "EditorDoor.h"
 #include "EditorSession.h"
 #include "Forms.h"
 #include "MuSol.h"
+#include "Options.h"
 #include "Screens.h"
 #include "Settings.h"
 #include "Version.h"
@@ -36,6 +41,32 @@ void PlayPack(const std::string& name) {
   quarrow::ShowGameWindow();
 }
 
+// A file opened from the desktop. A replay is played and the program ends;
+// a pack that is added leads to the menu with the Caves screen open on it.
+// Returns the exit status, or nothing when the menu is loaded and the loop
+// is to run.
+std::optional<int> OpenFromDesktop(const std::string& path) {
+  frontend::LoadSettings();
+  frontend::LoadOptions();
+  switch (frontend::KindOfOpened(path)) {
+    case frontend::OpenedKind::Replay: return frontend::WatchReplayFile(path);
+    case frontend::OpenedKind::Pack: {
+      std::string id;
+      const frontend::Offered offered = frontend::OfferPack(path, &id);
+      if (offered != frontend::Offered::Added) return offered == frontend::Offered::Failed ? 1 : 0;
+      frontend::UseCaves(frontend::CavesChoice(), nullptr);
+      frontend::ReturnToCaves(id);
+      return std::nullopt;
+    }
+    case frontend::OpenedKind::Unknown: break;
+  }
+  const std::string text =
+      path + " is neither a replay (a .replay file) nor a cave pack (a folder of caves, or its pack.txt).";
+  std::fprintf(stderr, "quarrow: %s\n", text.c_str());
+  plat::App::Get().MessageBox(text, quarrow::kTitle);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,8 +74,12 @@ int main(int argc, char** argv) {
   StartUp start;
   if (const auto status = quarrow::HandleCommandLine(argc, argv, start, std::cout, std::cerr)) return *status;
   // No window, no sound, no pause: the shipped caves beside the executable.
-  if (start.mode == StartUp::Mode::CheckReplay)
-    return quarrow::replay::CheckReplayCommand(start.value, plat::BasePath() + "/data", stdout, stderr);
+  if (start.mode == StartUp::Mode::CheckReplay) {
+    // A pack's replay is checked on that pack of the player's caves folder.
+    const std::string player = plat::PlayerFolderPath();
+    return quarrow::replay::CheckReplayCommand(start.value, plat::BasePath() + "/data",
+                                               player.empty() ? std::string() : player + "/caves", stdout, stderr);
+  }
   std::string error;
   if (!plat::Init(&error)) {
     std::fprintf(stderr, "Quarrow cannot start: %s\n", error.c_str());
@@ -52,11 +87,14 @@ int main(int argc, char** argv) {
   }
   frontend::InstallScreens();
   plat::App::Get().keepClosedPictures = false;
+  quarrow::editor::InstallEditorDoor();
   int status = 0;
+  bool ran = false;  // the program has done what it was started for
   switch (start.mode) {
     case StartUp::Mode::Menu: plat::App::Get().Load<frontend::frmSplash>().Show(); break;
     case StartUp::Mode::Edit:
       frontend::LoadSettings();
+      frontend::LoadOptions();
       if (!quarrow::editor::OpenEditor(start.value, error)) {
         std::fprintf(stderr, "quarrow: %s\n", error.c_str());
         plat::App::Get().MessageBox(error + "\n\nThe file is left as it is.", quarrow::kTitle);
@@ -65,11 +103,15 @@ int main(int argc, char** argv) {
       break;
     case StartUp::Mode::Caves:
       frontend::LoadSettings();
+      frontend::LoadOptions();
       PlayPack(start.value);
+      break;
+    case StartUp::Mode::Open:
+      if (const std::optional<int> done = OpenFromDesktop(start.value)) status = *done, ran = true;
       break;
     case StartUp::Mode::CheckReplay: break;  // answered above, without a window
   }
-  if (status == 0) plat::App::Get().Run();
+  if (status == 0 && !ran) plat::App::Get().Run();
   quarrow::MuSol().StopMusic();
   quarrow::MuSol().CleanupAudio();
   plat::Quit();

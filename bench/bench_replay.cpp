@@ -38,7 +38,7 @@ BENCHMARK(BM_CheckTenMinuteGame)->Unit(benchmark::kMillisecond);
 // The whole command: reading the file, comparing the level files, playing.
 void BM_CheckReplayCommand(benchmark::State& state) {
   std::FILE* null = std::fopen("/dev/null", "w");
-  for (auto _ : state) benchmark::DoNotOptimize(CheckReplayCommand(kReplay, kLevels, null, null));
+  for (auto _ : state) benchmark::DoNotOptimize(CheckReplayCommand(kReplay, kLevels, "", null, null));
   std::fclose(null);
 }
 BENCHMARK(BM_CheckReplayCommand)->Unit(benchmark::kMillisecond);

@@ -53,6 +53,10 @@ void ReleaseArena() {
   ForgetShownFrame();
 }
 
+void ReleaseArena(const plat::PictureBox& arena) {
+  if (modDX().Arena == &arena) ReleaseArena();
+}
+
 bool LoadCave(int16_t caveStyle, std::string* error) {
   const std::string n = std::to_string(caveStyle);
   plat::Surface wall, background;

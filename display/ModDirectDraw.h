@@ -72,6 +72,10 @@ void InitDisplay(plat::PictureBox& arena);
 // Forgets the Arena (its window is gone) and lets go of every picture: no
 // screen but the play field shows them, and the next one reads them again.
 void ReleaseArena();
+// The same when the frames are still bound to this arena, and nothing
+// otherwise: a window that goes after another has bound the frames (the
+// editor, closed behind the game it started) must not take them along.
+void ReleaseArena(const plat::PictureBox& arena);
 
 // Loads the wall tile and background of a cave style. On failure the old
 // pictures stay, and *error names the file and what is wrong.

@@ -55,6 +55,14 @@ bool SaveCaveToPack(const std::string& cavesRoot, const std::string& pack, const
             "'..' or control characters.";
     return false;
   }
+  // A pack made by hand keeps its name; a new one gets a name that needs no
+  // quoting anywhere.
+  std::error_code exists;
+  if (!fs::is_directory(fs::path(cavesRoot) / pack, exists) && !packs::NewPackName(pack)) {
+    error = "\"" + pack + "\" cannot be the name of a new pack: it names the pack's folder, so it may hold " +
+            packs::kNewPackNameRule + " characters.";
+    return false;
+  }
   if (level.LevelNumber < 1 || level.LevelNumber > packs::kMaxCaves) {
     error = "A pack holds caves 1 to 50; this cave's number is " + std::to_string(level.LevelNumber) + ".";
     return false;

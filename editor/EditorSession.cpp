@@ -4,6 +4,9 @@
 
 #include "App.h"
 #include "Basics.h"
+#include "CaveFiles.h"
+#include "CaveList.h"
+#include "EditorDoor.h"
 #include "Screens.h"
 #include "frmEditor.h"
 
@@ -14,7 +17,90 @@ EditorSession& Session() {
   return session;
 }
 
-std::string CavesFolder() { return plat::PlayerFolder() + "/caves"; }
+std::string CavesFolder() { return frontend::CavesFolder(); }
+
+namespace {
+// While the editor runs, the end of a tried game brings the editor back
+// instead of the initials and the menu: a try keeps no score.
+void ShowEditor() {
+  Screens().showInitials = [] {
+    if (plat::Form* game = plat::App::Get().Find("frmGame")) game->Unload();
+  };
+  Screens().showMainMenu = [] { plat::App::Get().Load<frmEditor>().Show(); };
+  plat::App::Get().Load<frmEditor>().Show();
+}
+}  // namespace
+
+bool OpenPackCave(const std::string& packName, int cave, std::string& error) {
+  // A copy: the name given may be the session's own, which is made anew below.
+  const std::string pack = packName;
+  if (CavesFolder().empty()) {
+    error = "There is no data folder for cave packs: neither XDG_DATA_HOME nor HOME is set.";
+    return false;
+  }
+  packs::Pack found;
+  packs::Problem problem;
+  if (!packs::OpenPack(CavesFolder(), pack, found, problem)) {
+    error = packs::PackMessage(pack, problem);
+    return false;
+  }
+  if (cave < 1 || cave > found.Caves) {
+    error = "The pack \"" + found.Name + "\" has no cave " + std::to_string(cave) + ".";
+    return false;
+  }
+  const std::string file = (std::filesystem::path(found.Folder) / (LevelFileName(cave) + ".lvl")).string();
+  LevelData level;
+  if (!ReadLevelFile(file, level, error)) return false;
+  EditorSession& s = Session();
+  const bool shown = plat::App::Get().Find("frmEditor") != nullptr;
+  const Tool tool = s.CurrentTool;
+  const int16_t direction = s.Direction;
+  s = EditorSession{};
+  s.CurrentTool = tool;
+  s.Direction = direction;
+  s.Model = CaveModel(level);
+  s.Path = file;
+  s.PackName = pack;
+  s.Author = found.Author;
+  s.Pack = pack;
+  s.PackCave = cave;
+  s.PackCaves = found.Caves;
+  s.FromMenu = true;
+  s.Status = "Cave " + std::to_string(cave) + " of " + std::to_string(found.Caves) + " of the pack \"" + found.Name +
+             "\"";
+  if (!shown) ShowEditor();
+  return true;
+}
+
+bool MakePack(const std::string& pack, const std::string& author, std::string& error) {
+  if (!packs::NewPackName(pack)) {
+    error = "\"" + pack + "\" cannot be the name of a new pack: it names the pack's folder, so it may hold " +
+            packs::kNewPackNameRule + " characters.";
+    return false;
+  }
+  if (CavesFolder().empty()) {
+    error = "There is no data folder for cave packs: neither XDG_DATA_HOME nor HOME is set.";
+    return false;
+  }
+  std::string saved;
+  if (!SaveCaveToPack(CavesFolder(), pack, author, NewCave(), "", saved, error)) return false;
+  return OpenPackCave(pack, 1, error);
+}
+
+void InstallEditorDoor() {
+  frontend::Editor().newPack = [](const std::string& pack, const std::string& author, std::string* error) {
+    std::string why;
+    const bool ok = MakePack(pack, author, why);
+    if (!ok && error) *error = why;
+    return ok;
+  };
+  frontend::Editor().editPack = [](const std::string& pack, int cave, std::string* error) {
+    std::string why;
+    const bool ok = OpenPackCave(pack, cave, why);
+    if (!ok && error) *error = why;
+    return ok;
+  };
+}
 
 bool OpenEditor(const std::string& file, std::string& error) {
   EditorSession& s = Session();
@@ -33,13 +119,7 @@ bool OpenEditor(const std::string& file, std::string& error) {
   } else {
     s.Status = "A new cave: \"Save as pack\" gives it a home";
   }
-  // While the editor runs, the end of a tried game brings the editor back
-  // instead of the initials and the menu: a try keeps no score.
-  Screens().showInitials = [] {
-    if (plat::Form* game = plat::App::Get().Find("frmGame")) game->Unload();
-  };
-  Screens().showMainMenu = [] { plat::App::Get().Load<frmEditor>().Show(); };
-  plat::App::Get().Load<frmEditor>().Show();
+  ShowEditor();
   return true;
 }
 

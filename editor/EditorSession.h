@@ -20,6 +20,13 @@ struct EditorSession {
   int CursorC = 10, CursorR = 11;
   std::string Status;
 
+  // A cave of a pack, opened from the Caves screen: the pack's folder name,
+  // the number of the cave (its file m<n>.lvl) and how many the pack holds.
+  // Such an editor goes back to the menu's Caves screen when it closes.
+  std::string Pack;
+  int PackCave = 0, PackCaves = 0;
+  bool FromMenu = false;
+
   // A try in the game: the caves the game played before, and the folder the
   // cave was written to for it.
   bool Trying = false;
@@ -36,5 +43,15 @@ bool OpenEditor(const std::string& file, std::string& error);
 
 // The folder the players' cave packs live in.
 std::string CavesFolder();
+
+// Opens the editor on cave n of a pack in the caves folder (the window is
+// shown, or the cave it shows is replaced). False, with error, when the pack
+// or the cave cannot be read.
+bool OpenPackCave(const std::string& pack, int cave, std::string& error);
+// Makes a new pack with a new cave as its cave 1 (nothing is replaced) and
+// opens the editor on that cave.
+bool MakePack(const std::string& pack, const std::string& author, std::string& error);
+// Gives the menu's Caves screen its way into the editor.
+void InstallEditorDoor();
 
 }  // namespace quarrow::editor

@@ -9,6 +9,7 @@
 #include "App.h"
 #include "Basics.h"
 #include "CaveFiles.h"
+#include "EditorDoor.h"
 #include "EditorSession.h"
 #include "MuSol.h"
 #include "MuSolVar.h"
@@ -51,7 +52,8 @@ std::vector<std::string> FindTunes() {
 }
 
 std::string WindowCaption(const EditorSession& s) {
-  const std::string file = s.Path.empty() ? "new cave" : std::filesystem::path(s.Path).filename().string();
+  std::string file = s.Path.empty() ? "new cave" : std::filesystem::path(s.Path).filename().string();
+  if (!s.Pack.empty()) file = s.Pack + ": cave " + std::to_string(s.PackCave) + " of " + std::to_string(s.PackCaves);
   return "Quarrow cave editor - " + file + (s.Model.Unsaved() ? " *" : "");
 }
 
@@ -140,7 +142,16 @@ void frmEditor::OnLoad() {
   AddText("lblTour", Rect{kLeft, 274, kWide, 14}, "", 8.25, kDim);
 
   AddText("lblAudit", Rect{kLeft, 292, kWide, 16}, "", 9.75, kGold);
-  AddText("lblFindings", Rect{kLeft, 310, kWide, 170}, "", 8.25, kPale);
+  // A pack's cave has a row to go to its other caves and to add one; the
+  // findings make room for it.
+  const bool pack = !s.Pack.empty();
+  AddText("lblFindings", Rect{kLeft, 310, kWide, pack ? 142 : 170}, "", 8.25, kPale);
+  if (pack) {
+    AddButton("cmdPrevCave", Rect{kLeft, 458, 20, 22}, "<", [this] { StepCave(-1); });
+    AddText("lblPackCave", Rect{kLeft + 22, 461, 72, 16}, "", 8.25, kPale, plat::Align::Center);
+    AddButton("cmdNextCave", Rect{kLeft + 96, 458, 20, 22}, ">", [this] { StepCave(1); });
+    AddButton("cmdNewCave", Rect{kLeft + 122, 458, 84, 22}, "New cave", [this] { AddCave(); });
+  }
 
   AddButton("cmdTry", Rect{kLeft, 486, 101, 22}, "Try it (F5)", [this] { TryIt(); });
   AddButton("cmdSave", Rect{kLeft + 105, 486, 101, 22}, "Save (Ctrl+S)", [this] { Save(); });
@@ -161,9 +172,14 @@ void frmEditor::OnLoad() {
 void frmEditor::OnActivate() { SetFocus(view_); }
 
 void frmEditor::OnUnload() {
-  ReleaseArena();
+  if (view_) ReleaseArena(*view_);
   if (handingOver_) return;
   MuSol().StopMusic();
+  if (Session().FromMenu) {
+    // Opened from the Caves screen: back there, on the pack.
+    frontend::ReturnToCaves(Session().Pack);
+    return;
+  }
   MuSol().CleanupAudio();
   plat::App::Get().End();
 }
@@ -213,12 +229,15 @@ void frmEditor::Refresh() {
   } else {
     Item("lblTour")->SetCaption("Tour: some stop cannot be reached");
   }
+  if (plat::Label* cave = Item("lblPackCave"))
+    cave->SetCaption("Cave " + std::to_string(s.PackCave) + " of " + std::to_string(s.PackCaves));
+  leaveWarned_ = false;
   const size_t n = audit_.Faults.size();
   Item("lblAudit")->SetCaption(n == 0 ? "Audit: all is well" : "Audit: " + std::to_string(n) + (n == 1 ? " problem" : " problems"));
   Item("lblAudit")->SetForeColor(n == 0 ? kGreen : kRed);
   std::string findings;
   const plat::FontSpec font{8.25, false, false};
-  const int lines = 170 / std::max(1, plat::LineHeight(font));
+  const int lines = Item("lblFindings")->Bounds().h / std::max(1, plat::LineHeight(font));
   int used = 0;
   size_t shown = 0;
   for (const audit::Fault& f : audit_.Faults) {
@@ -386,6 +405,7 @@ void frmEditor::TryIt() {
   packs::CaveSet trial;
   trial.Folder = folder.string();
   trial.LastLevel = 1;
+  trial.Trial = true;
   packs::ActiveCaves() = trial;
   MuSol().StopMusic();
   ShowGameWindow();
@@ -397,6 +417,48 @@ void frmEditor::TryIt() {
     EndTry();  // the game could not start and has said why
     Refresh();
   }
+}
+
+bool frmEditor::MayLeaveCave() {
+  if (!Session().Model.Unsaved() || leaveWarned_) return true;
+  leaveWarned_ = true;
+  plat::App::Get().MessageBox(
+      "This cave has changes that are not saved.\n\nSave them with Ctrl+S, or go again to leave them.", kTitle);
+  return false;
+}
+
+void frmEditor::StepCave(int by) {
+  EditorSession& s = Session();
+  if (s.Pack.empty()) return;
+  const int to = s.PackCave + by;
+  if (to < 1 || to > s.PackCaves || !MayLeaveCave()) return;
+  std::string error;
+  if (!OpenPackCave(s.Pack, to, error)) {
+    plat::App::Get().MessageBox(error, kTitle);
+    return;
+  }
+  Refresh();
+}
+
+void frmEditor::AddCave() {
+  EditorSession& s = Session();
+  if (s.Pack.empty() || !MayLeaveCave()) return;
+  if (s.PackCaves >= packs::kMaxCaves) {
+    plat::App::Get().MessageBox("A pack holds at most 50 caves; this one is full.", kTitle);
+    return;
+  }
+  // The new cave is saved at once as the pack's next cave, so that the pack
+  // has no gap whatever happens next.
+  LevelData cave = NewCave();
+  cave.LevelNumber = static_cast<int16_t>(s.PackCaves + 1);
+  std::string saved, error;
+  if (!SaveCaveToPack(CavesFolder(), s.Pack, s.Author, cave, "", saved, error) ||
+      !OpenPackCave(s.Pack, cave.LevelNumber, error)) {
+    plat::App::Get().MessageBox(error, kTitle);
+    return;
+  }
+  Session().Status = "A new cave " + std::to_string(cave.LevelNumber) + " added to the pack";
+  Refresh();
 }
 
 void frmEditor::EndTry() {
@@ -417,6 +479,9 @@ void frmEditor::OnKeyDown(plat::Key k) {
     if (k == Key::Z) Undo();
     else if (k == Key::Y) Redo();
     else if (k == Key::S) Save();
+    else if (k == Key::PageUp) StepCave(-1);
+    else if (k == Key::PageDown) StepCave(1);
+    else if (k == Key::N) AddCave();
     return;
   }
   if (k == Key::F5) {

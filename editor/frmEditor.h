@@ -70,6 +70,9 @@ class frmEditor : public plat::Form {
   void StepStyle(int by);
   void StepTime(int by);
   void ChooseDifficulty(int difficulty);
+  // A pack's caves: another of them (by, from this one), or a new one at its end.
+  void StepCave(int by);
+  void AddCave();
 
   const audit::Audit& Findings() const { return audit_; }
   plat::Label* Item(const std::string& name) { return dynamic_cast<plat::Label*>(Find(name)); }
@@ -104,6 +107,10 @@ class frmEditor : public plat::Form {
   bool picturesReady_ = false;
   bool handingOver_ = false;  // unloading to let a try run, not to end the program
   bool closeWarned_ = false;
+  bool leaveWarned_ = false;  // for going to another cave of the pack
+  // Whether the cave may be left for another: with changes unsaved, the
+  // first try warns and the second goes.
+  bool MayLeaveCave();
 };
 
 // Asks for the pack's name and author and saves the cave into it.

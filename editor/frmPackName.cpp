@@ -35,9 +35,12 @@ void frmPackName::OnLoad() {
         kPale);
   label("Label3", plat::Rect{12, 50, 80, 16}, "Pack name", kGold);
   auto& name = Add<plat::TextBox>("txtPack", -1, plat::Rect{96, 46, 250, 22}, s.PackName);
-  name.SetMaxLength(40);
-  label("Label4", plat::Rect{12, 82, 80, 16}, "Author", kGold);
-  auto& author = Add<plat::TextBox>("txtAuthor", -1, plat::Rect{96, 78, 250, 22}, s.Author);
+  name.SetMaxLength(packs::kMaxNewNameChars);
+  // The rule a new pack's name follows, where the name is typed.
+  label("Label5", plat::Rect{96, 70, 252, 26}, std::string("A new pack's name: ") + packs::kNewPackNameRule, kPale)
+      .SetFont(plat::FontSpec{7.5, false, false});
+  label("Label4", plat::Rect{12, 102, 80, 16}, "Author", kGold);
+  auto& author = Add<plat::TextBox>("txtAuthor", -1, plat::Rect{96, 98, 250, 22}, s.Author);
   author.SetMaxLength(40);
   auto enter = [this](plat::Key k) {
     if (k == plat::Key::Enter) Label1_Click(0);
@@ -47,7 +50,7 @@ void frmPackName::OnLoad() {
   author.onKeyDown = enter;
   const char* captions[2] = {"Save", "Cancel"};
   for (int i = 0; i < 2; ++i) {
-    const plat::Rect at{i == 0 ? 246 : 140, 124, 100, 26};
+    const plat::Rect at{i == 0 ? 246 : 140, 134, 100, 26};
     Add<plat::Plate>("imgFace", i, at);
     auto& b = Add<plat::Label>("Label1", i, plat::Rect{at.x, at.y + 4, at.w, at.h - 4}, captions[i]);
     b.SetFont(plat::FontSpec{9.75, true, false});
@@ -55,6 +58,13 @@ void frmPackName::OnLoad() {
     b.SetAlign(plat::Align::Center);
     b.onClick = [this](int index) { Label1_Click(index); };
   }
+  // By keyboard as every box: Tab, Down and Up go from the name to the
+  // author and the buttons; Enter in a box saves, Esc cancels.
+  Order().Add(name);
+  Order().Add(author);
+  Order().Add(*Find("Label1", 1));
+  Order().Add(*Find("Label1", 0));
+  Order().onEscape = [this] { Label1_Click(1); };
   SetFocus(&name);
 }
 
@@ -79,8 +89,8 @@ void frmPackName::Label1_Click(int index) {
   }
   s.Path = path;
   s.Model.MarkSaved();
-  s.Status = "Saved as cave " + std::to_string(s.Model.Level().LevelNumber) + " of the pack \"" + s.PackName +
-             "\": play it with quarrow --caves " + s.PackName;
+  s.Status = "Saved as cave " + std::to_string(s.Model.Level().LevelNumber) + " of \"" + s.PackName +
+             "\". Play it from the menu's Caves, or: quarrow --caves " + packs::ShellWord(s.PackName);
   Unload();
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "CaveList.h"
 #include "Controls.h"
+#include "DesktopFiles.h"
 #include "Form.h"
 #include "Timer.h"
 #include "Ui.h"
@@ -28,17 +30,74 @@ class frmSplash : public plat::Form {
   plat::Timer Timer1;
 };
 
-// The main menu: six picture buttons and the title music.
+// What the Caves screen leaves the menu to do once it has closed.
+struct CavesOutcome {
+  enum class What { Nothing, Play, Edit, NewPack } what = What::Nothing;
+  std::string id;      // the pack; empty: the shipped caves (Play)
+  std::string author;  // of a new pack
+};
+
+// The main menu: six picture buttons, the caves they play, and the title music.
 class frmMain : public plat::Form {
  public:
   frmMain();
-  int16_t StartingGame = 0;  // -1 only while button 0 hands over to the game window
+  // -1 only while the menu hands over to the game window or the cave editor
+  int16_t StartingGame = 0;
 
   void imgButton_Click(int index);
+  // The Caves screen, modal; then what was chosen on it. select: the pack
+  // whose row is chosen when it opens (the caves in use when empty).
+  void ShowCaves(const std::string& select = {});
+  // The same, as soon as the menu's own loop runs (the editor closing).
+  void ShowCavesSoon(const std::string& select);
 
  protected:
   void OnLoad() override;
   void OnUnload() override;
+  // C opens the Caves screen.
+  void OnKeyDown(plat::Key k) override;
+
+ private:
+  void StartGame();
+  void ShowCavesCaption();
+  std::unique_ptr<plat::Timer> soon_;
+  std::string soonSelect_;
+};
+
+// The caves to play: the shipped ones and every pack of the player's, with
+// the ways to make, change and find packs.
+class frmCaves : public plat::Form {
+ public:
+  frmCaves(std::shared_ptr<CavesOutcome> outcome, std::string select);
+  // 0 Play, 1 New pack, 2 Edit, 3 Open folder, 4 Close.
+  void imgButton_Click(int index);
+  // Enter or a double click on a row: those caves are played.
+  void Choose(int row);
+  int Selected() const;
+  const std::vector<CaveEntry>& Entries() const { return entries_; }
+
+ protected:
+  void OnLoad() override;
+
+ private:
+  void ShowDetail(int row);
+  void Close(CavesOutcome::What what, const std::string& id, const std::string& author = {});
+  std::shared_ptr<CavesOutcome> outcome_;
+  std::string select_;
+  std::vector<CaveEntry> entries_;
+};
+
+// "New pack": the name of its folder and its author.
+class frmNewPack : public plat::Form {
+ public:
+  explicit frmNewPack(std::shared_ptr<CavesOutcome> outcome);
+  void Label1_Click(int index);  // 0 Make, 1 Cancel
+
+ protected:
+  void OnLoad() override;
+
+ private:
+  std::shared_ptr<CavesOutcome> outcome_;
 };
 
 // "Loading..." while a level is prepared; above every other window.
@@ -137,6 +196,22 @@ class frmCredits : public plat::Form {
 
  protected:
   void OnLoad() override;
+};
+
+// "Add this cave pack to your caves?", asked when a pack is opened from the
+// desktop; *yes tells the answer.
+class frmAddPack : public plat::Form {
+ public:
+  frmAddPack(PackToAdd add, std::shared_ptr<bool> yes);
+  void Label1_Click(int index);  // 0 Add, 1 Cancel
+
+ protected:
+  void OnLoad() override;
+  void OnCloseRequest() override { Label1_Click(1); }
+
+ private:
+  PackToAdd add_;
+  std::shared_ptr<bool> yes_;
 };
 
 // Plugs the screens above into the hooks the game window calls.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Basics.h"
+#include "CavePack.h"
 #include "FileIo.h"
 #include "MuSol.h"
 #include "MuSolVar.h"
@@ -43,9 +44,15 @@ std::optional<int16_t> Volume(std::string_view s) {
 
 std::string OptionsPath() { return plat::PlayerFile("options.txt"); }
 
+std::string& CavesChoice() {
+  static std::string pack;
+  return pack;
+}
+
 void ApplyOptionsText(std::string_view text) {
   int16_t music = kDefaultVolume, sound = kDefaultVolume;
   bool fullscreen = false;
+  std::string caves;
   while (!text.empty()) {
     const size_t end = text.find('\n');
     const std::string_view line = Trimmed(text.substr(0, end));
@@ -60,11 +67,14 @@ void ApplyOptionsText(std::string_view text) {
     } else if (name == "fullscreen") {
       if (value == "1") fullscreen = true;
       if (value == "0") fullscreen = false;
+    } else if (name == "caves") {
+      caves = quarrow::packs::PlainPackName(std::string(value)) ? std::string(value) : std::string();
     }
   }
   MuSolVar::MusicVolume = music;
   MuSolVar::SoundVolume = sound;
   MuSolVar::GameFullscreen = fullscreen;
+  CavesChoice() = caves;
   quarrow::MuSol().ApplyVolumes();
 }
 
@@ -79,7 +89,8 @@ void LoadOptions() {
 std::string OptionsText() {
   return "music-volume=" + std::to_string(std::clamp<int>(MuSolVar::MusicVolume, 0, 100)) + "\r\n" +
          "sound-volume=" + std::to_string(std::clamp<int>(MuSolVar::SoundVolume, 0, 100)) + "\r\n" +
-         "fullscreen=" + (MuSolVar::GameFullscreen ? "1" : "0") + "\r\n";
+         "fullscreen=" + (MuSolVar::GameFullscreen ? "1" : "0") + "\r\n" +
+         (CavesChoice().empty() ? std::string() : "caves=" + CavesChoice() + "\r\n");
 }
 
 bool SaveOptions(std::string* error) { return ReplaceFile(OptionsPath(), OptionsText(), error, IsPlayerFileName); }

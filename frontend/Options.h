@@ -1,7 +1,8 @@
 // The file data/options.txt, beside the settings: the loudness of the music
 // and of the effects, and whether the game window is fullscreen. A file of
 // its own, so that settings.txt keeps the one line other copies of the game
-// read. Lines of name=value; names it does not know are passed over.
+// read; also the caves the menu plays. Lines of name=value; names it does
+// not know are passed over.
 #pragma once
 #include <string>
 #include <string_view>
@@ -9,6 +10,11 @@
 namespace frontend {
 
 std::string OptionsPath();
+
+// The caves= line: the folder name of the cave pack chosen on the Caves
+// screen, which the menu plays from the next start on; empty for the
+// shipped caves. A name that is no plain folder name reads as empty.
+std::string& CavesChoice();
 
 // Reads the file into MuSolVar and sets the sound device to its volumes.
 // Whatever is missing or cannot be read (no file, a strange value, a file

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "App.h"
+#include "CaveList.h"
 #include "Check.h"
 #include "Forms.h"
 #include "HighScores.h"
@@ -20,8 +21,10 @@ frmHighScores::frmHighScores() : plat::Form("frmHighScores", plat::Twips(6225), 
 
 void frmHighScores::OnLoad() {
   Pictures pictures;
-  AddLabel(*this, "Label2", 2, 180, 150, 5865, 285, "High Scores", plat::FontSpec{9.75, true, false}, kDarkBlue,
-           plat::Align::Center);
+  // A pack's own table says whose it is.
+  const std::string pack = CavesInUse();
+  AddLabel(*this, "Label2", 2, 180, 150, 5865, 285, pack.empty() ? "High Scores" : "High Scores: " + CavesInUseName(),
+           plat::FontSpec{9.75, true, false}, kDarkBlue, plat::Align::Center);
   auto& grid = Add<plat::Grid>("Grid", -1, plat::TwipsRect(60, 450, 6075, 2535));
   grid.SetFont(plat::FontSpec{8.25, false, false});
   grid.SetEmptyText("No scores yet");
@@ -73,11 +76,12 @@ void frmHighScores::Watch(int row) {
     app.MessageBox("This replay cannot be played: the file is damaged.\n\n" + error, "Quarrow");
     return;
   }
-  if (!quarrow::replay::CanPlay(r, plat::BasePath() + "/data", error)) {
+  const std::string levels = quarrow::replay::LevelFolderOf(r, plat::BasePath() + "/data", CavesFolder());
+  if (!quarrow::replay::CanPlay(r, levels, error)) {
     app.MessageBox("This replay cannot be played. " + error, "Quarrow");
     return;
   }
-  quarrow::WatchReplay(std::move(r));
+  quarrow::WatchReplay(std::move(r), levels);
   if (app.Ended()) return;
   // The game took the sound over; the menu below gets its own back.
   if (app.Find("frmMain")) {

@@ -1,12 +1,16 @@
-// The main menu: the title music and six picture buttons. Unloading it ends
-// the program, except while it hands over to the game window.
+// The main menu: the title music, six picture buttons and the plate naming
+// the caves they play. Unloading it ends the program, except while it hands
+// over to the game window or the cave editor.
 #include <exception>
 #include <functional>
 
 #include "App.h"
+#include "CaveList.h"
+#include "EditorDoor.h"
 #include "Forms.h"
 #include "MuSol.h"
 #include "Screens.h"
+#include "Text.h"
 #include "Version.h"
 
 namespace frontend {
@@ -60,6 +64,17 @@ void frmMain::OnLoad() {
     b.onClick = [this](int index) { imgButton_Click(index); };
     Order().Add(b);
   }
+  // The plate above the buttons names the caves they play; a click on it,
+  // or C, opens the Caves screen. It comes after "Exit" in the focus order,
+  // so that the six buttons keep their places.
+  auto& caves = AddLabel(*this, "lblCaves", -1, 4500, 3780, 2820, 375, "", plat::FontSpec{9.75, true, false}, kWhite,
+                         plat::Align::Center);
+  caves.onClick = [this](int) {
+    ButtonSound();
+    ShowCaves();
+  };
+  Order().Add(caves);
+  ShowCavesCaption();
   // The menu opens on "Start Game"; Esc goes to "Exit", so that Esc and then
   // Enter leave the game.
   Order().onEscape = [this] { SetFocus(Find("imgButton", 5)); };
@@ -70,6 +85,25 @@ void frmMain::OnLoad() {
   quarrow::MuSol().Hear(0);
 }
 
+void frmMain::ShowCavesCaption() {
+  auto* l = dynamic_cast<plat::Label*>(Find("lblCaves"));
+  if (!l) return;
+  // A long pack name is cut to the plate, ending in an ellipsis.
+  const plat::FontSpec font{9.75, true, false};
+  const int room = l->Bounds().w - 8;
+  std::string name = CavesInUseName();
+  auto text = [&name] { return "Caves: " + name; };
+  if (plat::TextWidth(text(), font) > room) {
+    while (!name.empty() && plat::TextWidth(text() + "...", font) > room) {
+      name.pop_back();
+      while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) name.pop_back();
+      if (!name.empty() && static_cast<unsigned char>(name.back()) >= 0xC0) name.pop_back();
+    }
+    name += "...";
+  }
+  l->SetCaption(text());
+}
+
 void frmMain::imgButton_Click(int index) {
   // A click that reaches the menu while it hands over to the game (in the
   // message pump below) belongs to a menu that is going away.
@@ -77,15 +111,7 @@ void frmMain::imgButton_Click(int index) {
   plat::App& app = plat::App::Get();
   Step([] { ButtonSound(); });
   switch (index) {
-    case 0:
-      Step([&] { StartingGame = -1; });
-      Step([&] { SetHourglass(true); });
-      Step([&] { app.Load<frmLoading>().Show(); });
-      Step([&] { app.DoEvents(); });
-      Step([&] { Unload(); });
-      Step([] { quarrow::ShowGameWindow(); });
-      StartingGame = 0;
-      break;
+    case 0: StartGame(); break;
     case 1: Step([&] { ShowOverMenu(app.Load<frmOptions>()); }); break;
     case 2: Step([&] { ShowOverMenu(app.Load<frmHighScores>()); }); break;
     case 3: Step([&] { ShowOverMenu(app.Load<frmHelp>()); }); break;
@@ -95,11 +121,83 @@ void frmMain::imgButton_Click(int index) {
   }
 }
 
+void frmMain::StartGame() {
+  plat::App& app = plat::App::Get();
+  Step([&] { StartingGame = -1; });
+  Step([&] { SetHourglass(true); });
+  Step([&] { app.Load<frmLoading>().Show(); });
+  Step([&] { app.DoEvents(); });
+  Step([&] { Unload(); });
+  Step([] { quarrow::ShowGameWindow(); });
+  StartingGame = 0;
+}
+
+void frmMain::ShowCaves(const std::string& select) {
+  if (StartingGame != 0 || !Loaded()) return;
+  plat::App& app = plat::App::Get();
+  auto outcome = std::make_shared<CavesOutcome>();
+  app.Load<frmCaves>(outcome, select).ShowModal();
+  if (app.Ended() || !Loaded()) return;
+  ShowCavesCaption();
+  switch (outcome->what) {
+    case CavesOutcome::What::Nothing: break;
+    case CavesOutcome::What::Play: StartGame(); break;
+    case CavesOutcome::What::Edit:
+    case CavesOutcome::What::NewPack: {
+      // The editor takes the menu's place, as a game does, and brings the
+      // menu and the Caves screen back when it closes.
+      EditorDoor& door = Editor();
+      quarrow::MuSol().StopMusic();
+      std::string error = "This copy of the game has no cave editor.";
+      StartingGame = -1;
+      Unload();
+      StartingGame = 0;
+      bool opened = false;
+      if (outcome->what == CavesOutcome::What::Edit && door.editPack) opened = door.editPack(outcome->id, 1, &error);
+      if (outcome->what == CavesOutcome::What::NewPack && door.newPack)
+        opened = door.newPack(outcome->id, outcome->author, &error);
+      if (!opened && !app.Ended()) {
+        app.MessageBox(error, "Quarrow");
+        ReturnToCaves(outcome->id);
+      }
+      break;
+    }
+  }
+}
+
+void frmMain::ShowCavesSoon(const std::string& select) {
+  soonSelect_ = select;
+  soon_ = std::make_unique<plat::Timer>(this, 1, true, [this] {
+    soon_->SetEnabled(false);
+    ShowCaves(soonSelect_);
+  });
+}
+
+void frmMain::OnKeyDown(plat::Key k) {
+  if (k == plat::Key::C && StartingGame == 0) {
+    ButtonSound();
+    ShowCaves();
+  }
+}
+
 void frmMain::OnUnload() {
   if (StartingGame != 0) return;
   quarrow::MuSol().StopMusic();
   quarrow::MuSol().CleanupAudio();
   plat::App::Get().End();
+}
+
+EditorDoor& Editor() {
+  static EditorDoor door;
+  return door;
+}
+
+void ReturnToCaves(const std::string& pack) {
+  // The editor had the game's hooks for its tries; the menu's come back.
+  InstallScreens();
+  auto& menu = plat::App::Get().Load<frmMain>();
+  menu.Show();
+  if (menu.Loaded()) menu.ShowCavesSoon(pack);
 }
 
 }  // namespace frontend

@@ -1,6 +1,7 @@
 // The start-up window: a picture for three seconds while the program settles,
 // then the settings are read and the main menu takes over.
 #include "App.h"
+#include "CaveList.h"
 #include "Forms.h"
 #include "Options.h"
 #include "Settings.h"
@@ -34,6 +35,9 @@ void frmSplash::Timer1_Tick() {
     if (plat::App::Get().Ended()) return;
   }
   LoadOptions();
+  // The caves chosen last time; a pack that has gone since leaves the
+  // shipped caves, and the Caves screen shows why.
+  UseCaves(CavesChoice(), nullptr);
   plat::App::Get().Load<frmMain>().Show();
   SetHourglass(false);
   Unload();

@@ -1,6 +1,9 @@
 #include "Screens.h"
 
+#include <utility>
+
 #include "App.h"
+#include "CavePack.h"
 #include "frmGame.h"
 
 namespace quarrow {
@@ -52,9 +55,17 @@ void ShowGameWindow() {
   if (game.Loaded() && Screens().wantsFullscreen && Screens().wantsFullscreen()) game.SetFullscreen(true);
 }
 
-void WatchReplay(replay::Replay r) {
+void WatchReplay(replay::Replay r, const std::string& levelFolder) {
+  packs::CaveSet watched;
+  if (!r.pack.empty()) {
+    watched.Folder = levelFolder;
+    watched.PackName = r.pack;
+    watched.LastLevel = replay::LastLevelOf(r);
+  }
+  const packs::CaveSet chosen = std::exchange(packs::ActiveCaves(), watched);
   auto& game = plat::App::Get().Load<frmGame>(std::move(r));
   if (game.Loaded()) game.ShowModal();
+  packs::ActiveCaves() = chosen;
 }
 
 }  // namespace quarrow

@@ -4,6 +4,7 @@
 // game falls back on plain stand-ins.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "Replay.h"
 
@@ -34,7 +35,9 @@ ScreenHooks& Screens();
 // Loads and shows the game window (modeless): a new game at level 1.
 void ShowGameWindow();
 // Plays a recorded game in the game window, modally: returns when it has
-// ended or the player stopped it.
-void WatchReplay(replay::Replay r);
+// ended or the player stopped it. The caves are those of levelFolder (the
+// shipped ones, or the pack the replay names); the caves chosen for play
+// are the same again afterwards.
+void WatchReplay(replay::Replay r, const std::string& levelFolder);
 
 }  // namespace quarrow

@@ -102,11 +102,13 @@ frmGame::frmGame(std::optional<replay::Replay> watch) : plat::Form("frmGame", 79
       Unload();
     });
   } else {
-    // Games of the shipped caves are kept; a pack's caves (or a cave on
-    // trial from the editor) can change at any time, so their games are not.
-    session_ = std::make_unique<replay::Recorder>(*this, FreshSeed(), [](const replay::Replay& r) {
-      if (Screens().keepReplay && packs::ActiveCaves().Folder.empty()) Screens().keepReplay(r);
+    // Every game is kept, a pack's too (its replay names the pack and holds
+    // the hash of each of its caves played, so a cave changed since is
+    // found out); a cave on trial from the editor is only being tried.
+    auto recorder = std::make_unique<replay::Recorder>(*this, FreshSeed(), [](const replay::Replay& r) {
+      if (Screens().keepReplay && !packs::ActiveCaves().Trial) Screens().keepReplay(r);
     });
+    session_ = std::move(recorder);
   }
   SetUpGameTimers(clock_, Game(), *session_, [this] {
     keys_.Restart();  // a quick tap counts for the input tick right after it only
@@ -144,7 +146,7 @@ void frmGame::OnLoad() {
   // A pack is looked at whole before its first cave is played, so that a
   // missing cave or tune is told at the start rather than half-way through.
   const packs::CaveSet& caves = packs::ActiveCaves();
-  if (!caves.PackName.empty()) {
+  if (!caves.PackName.empty() && !watching_) {
     packs::Pack pack;
     packs::Problem problem;
     const std::string root = std::filesystem::path(caves.Folder).parent_path().string();
@@ -154,6 +156,10 @@ void frmGame::OnLoad() {
       Fail(message);
       return;
     }
+    // As the pack stands now (a cave may have been added since it was chosen).
+    packs::ActiveCaves() = packs::CavesOf(pack);
+    if (auto* recorder = dynamic_cast<replay::Recorder*>(session_.get()))
+      recorder->NamePack(pack.Id, static_cast<int16_t>(pack.Caves));
   }
   session_->GameStarting(Game());
   if (!StartGame(Game(), *session_)) return;  // the player has been told; the window is closing
@@ -197,7 +203,7 @@ void frmGame::OnUnload() {
   pacer_->SetEnabled(false);
   MuSol().StopMusic();
   MuSol().CleanupAudio();
-  ReleaseArena();
+  ReleaseArena(*arena_);
   UnloadLoading();  // closed during a level change
   // A replay is watched from the high-score table, which is still open below.
   if (!watching_ && Screens().showMainMenu) {

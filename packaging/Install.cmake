@@ -19,6 +19,9 @@ install(DIRECTORY ${QUARROW_BIN}/gfx ${QUARROW_BIN}/SOMU DESTINATION ${QUARROW_I
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${QUARROW_INSTALL_FILESDIR}/data
         FILES_MATCHING PATTERN "*.lvl" PATTERN "settings.txt" PATTERN "1.sco")
 install(FILES ${QUARROW_PACKAGING}/quarrow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The kind of a replay file, so that a file manager opens one with the game.
+install(FILES ${QUARROW_PACKAGING}/quarrow-replay.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME quarrow.xml)
 install(FILES ${QUARROW_PACKAGING}/org.example.quarrow.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # The icons at every size, drawn by the asset program.
 install(DIRECTORY ${QUARROW_BIN}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

@@ -49,6 +49,7 @@ enum class Key {
   Pause,
   P,
   N,
+  C,      // the main menu's way to the caves
   Plus,   // either plus key (or the key of = and +)
   Minus,
   Other,

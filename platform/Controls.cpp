@@ -457,11 +457,13 @@ void Grid::SetMark(size_t row, bool on) {
 
 void Grid::Select(int row) {
   if (rows_.empty()) return;
+  const int was = selected_;
   selected_ = std::clamp(row, 0, static_cast<int>(rows_.size()) - 1);
   // The chosen row is always in sight.
   if (selected_ < top_) ScrollTo(selected_);
   else if (selected_ >= top_ + VisibleRows()) ScrollTo(selected_ - VisibleRows() + 1);
   Invalidate();
+  if (selected_ != was && onSelect) onSelect(selected_);
 }
 
 

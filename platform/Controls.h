@@ -280,6 +280,8 @@ class Grid : public Control {
   int Selected() const { return selected_; }
   void Select(int row);
   std::function<void(int row)> onActivate;
+  // Called when another row is chosen (a click, the keys, Select).
+  std::function<void(int row)> onSelect;
   bool TakesFocus() const override { return static_cast<bool>(onActivate); }
 
  private:

@@ -27,6 +27,7 @@ Key Translate(SDL_Keycode k, Uint16 mod) {
     case SDLK_PAUSE: return Key::Pause;
     case SDLK_p: return Key::P;
     case SDLK_n: return Key::N;
+    case SDLK_c: return Key::C;
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
     case SDLK_F5: return Key::F5;

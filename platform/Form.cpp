@@ -230,6 +230,9 @@ void Form::Activate(bool takeFocus) {
 void Form::SetFocus(Control* c) {
   if (!c || c == focus_ || !(c->TakesFocus() || order_.StopOf(c))) return;
   const Rect was = order_.Highlight(*this, focus_);
+  // The control losing the focus is painted again too: a text box must not
+  // keep its caret when the next one gets its own.
+  if (focus_ && focus_->TakesFocus()) focus_->Invalidate();
   focus_ = c;
   if (was.w > 0) Invalidate(was);
   const Rect now = order_.Highlight(*this, focus_);

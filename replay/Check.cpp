@@ -1,5 +1,6 @@
 #include "Check.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "GameClock.h"
@@ -19,7 +20,9 @@ constexpr uint32_t kGrace = 15000;  // input ticks (five minutes) past the recor
 // and nothing to see or hear.
 class HeadlessUi : public QuietUi {
  public:
-  HeadlessUi(std::string folder, GameClock& clock) : QuietUi(std::move(folder)), clock_(clock) {}
+  HeadlessUi(std::string folder, int lastLevel, GameClock& clock)
+      : QuietUi(std::move(folder)), lastLevel_(lastLevel), clock_(clock) {}
+  int LastLevel() override { return lastLevel_; }
   void SetTimerEnabled(int timer, bool enabled) override {
     if (timer >= 1 && timer <= 4) clock_[timer].SetEnabled(enabled);
   }
@@ -33,9 +36,22 @@ class HeadlessUi : public QuietUi {
   std::string failure;
 
  private:
+  int lastLevel_;
   GameClock& clock_;
 };
 
+}  // namespace
+
+std::string LevelFolderOf(const Replay& r, const std::string& shippedFolder, const std::string& cavesRoot) {
+  return r.pack.empty() ? shippedFolder : cavesRoot + "/" + r.pack;
+}
+
+namespace {
+// "caves 1 to 3", "cave 1".
+std::string CavesNeeded(const Replay& r) {
+  const size_t n = r.levels.size();
+  return n == 1 ? std::string("cave 1") : "caves 1 to " + std::to_string(n);
+}
 }  // namespace
 
 bool CanPlay(const Replay& r, const std::string& levelFolder, std::string& reason) {
@@ -44,16 +60,33 @@ bool CanPlay(const Replay& r, const std::string& levelFolder, std::string& reaso
              VersionText(ProgramVersion()) + ").";
     return false;
   }
+  // A pack's caves are the player's own: a replay someone sent is of caves
+  // this copy may never have had, and says which.
+  const std::string needs = "This replay is of the cave pack \"" + r.pack + "\" and needs its " + CavesNeeded(r) +
+                            " as they were when it was recorded";
+  if (!r.pack.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(levelFolder, ec)) {
+      reason = needs + ". There is no such pack in " + std::filesystem::path(levelFolder).parent_path().string() + ".";
+      return false;
+    }
+  }
   for (const LevelHash& l : r.levels) {
     const std::string name = LevelFileName(l.index) + ".lvl";
     std::string bytes, error;
     if (!ReadSmallFile(levelFolder + "/" + name, kMaxLevelBytes, bytes, error)) {
+      if (!r.pack.empty()) {
+        reason = needs + "; its " + name + " " +
+                 (error == "the file is missing" ? std::string("is missing.") : "cannot be read (" + error + ").");
+        return false;
+      }
       reason = "The level file " + name + " that this replay needs " +
                (error == "the file is missing" ? std::string("is missing.") : "cannot be read (" + error + ").");
       return false;
     }
     if (ContentHash(bytes) != l.hash) {
-      reason = "The level file " + name + " has changed since this replay was recorded.";
+      reason = r.pack.empty() ? "The level file " + name + " has changed since this replay was recorded."
+                              : needs + "; its " + name + " has changed since.";
       return false;
     }
   }
@@ -64,7 +97,7 @@ bool Check(const Replay& r, const std::string& levelFolder, Result& result, std:
   auto state = std::make_unique<GameState>();
   GameState& s = *state;
   GameClock clock;
-  HeadlessUi ui(levelFolder, clock);
+  HeadlessUi ui(levelFolder, LastLevelOf(r), clock);
   Player player(ui, r, nullptr);  // puts the difficulty back when it goes
   SetUpGameTimers(clock, s, player);
   clock.beforeTick = [&player](int n) { return player.TickStarting(n); };
@@ -87,13 +120,15 @@ bool Check(const Replay& r, const std::string& levelFolder, Result& result, std:
   return true;
 }
 
-int CheckReplayCommand(const std::string& path, const std::string& levelFolder, std::FILE* out, std::FILE* err) {
+int CheckReplayCommand(const std::string& path, const std::string& shippedFolder, const std::string& cavesRoot,
+                       std::FILE* out, std::FILE* err) {
   Replay r;
   std::string error;
   if (!ReadReplayFile(path, r, error)) {
     std::fprintf(err, "%s\n", error.c_str());
     return 1;
   }
+  const std::string levelFolder = LevelFolderOf(r, shippedFolder, cavesRoot);
   if (!CanPlay(r, levelFolder, error)) {
     std::fprintf(err, "%s: %s\n", path.c_str(), error.c_str());
     return 1;

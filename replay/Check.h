@@ -8,9 +8,14 @@
 
 namespace quarrow::replay {
 
+// Where the caves of a replay are: the shipped caves' folder, or the folder
+// of the pack it names in the players' caves folder.
+std::string LevelFolderOf(const Replay& r, const std::string& shippedFolder, const std::string& cavesRoot);
+
 // Whether the replay can be played by this program on these level files:
 // not recorded by a newer version, and every level file it loaded still
-// the same. Otherwise says why, in one sentence for the player.
+// the same. Otherwise says why for the player; for a pack, which of its
+// caves the replay needs.
 bool CanPlay(const Replay& r, const std::string& levelFolder, std::string& reason);
 
 // Plays the replay through to where the recording ended. A replay that no
@@ -19,7 +24,9 @@ bool CanPlay(const Replay& r, const std::string& levelFolder, std::string& reaso
 bool Check(const Replay& r, const std::string& levelFolder, Result& result, std::string& error);
 
 // quarrow --check-replay FILE: prints the result line and returns 0, or
-// prints the reason to err and returns 1.
-int CheckReplayCommand(const std::string& path, const std::string& levelFolder, std::FILE* out, std::FILE* err);
+// prints the reason to err and returns 1. A replay of a cave pack is played
+// on that pack of the players' caves folder.
+int CheckReplayCommand(const std::string& path, const std::string& shippedFolder, const std::string& cavesRoot,
+                       std::FILE* out, std::FILE* err);
 
 }  // namespace quarrow::replay

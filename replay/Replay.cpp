@@ -1,5 +1,6 @@
 #include "Replay.h"
 
+#include "CavePack.h"
 #include "FileRead.h"
 
 #include <fcntl.h>
@@ -40,6 +41,42 @@ const char* EndingName(Ending e) {
     case Ending::Won: return "won";
   }
   return "closed";
+}
+
+// A pack's name as one word of printable ASCII: every byte other than a
+// letter, a digit, '.', '-' or '_' as %XX, so that any folder name fits a line.
+std::string Encoded(const std::string& name) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : name) {
+    const auto u = static_cast<unsigned char>(ch);
+    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '.' || u == '-' || u == '_')
+      out += ch;
+    else
+      out += std::string("%") + digits[u >> 4] + digits[u & 15];
+  }
+  return out;
+}
+
+bool Decoded(std::string_view word, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != '%') {
+      out += word[i];
+      continue;
+    }
+    if (i + 2 >= word.size()) return false;
+    int v = 0;
+    for (size_t k = i + 1; k <= i + 2; ++k) {
+      const char c = word[k];
+      const int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+      if (d < 0) return false;
+      v = v * 16 + d;
+    }
+    out += static_cast<char>(v);
+    i += 2;
+  }
+  return true;
 }
 
 // FNV-1a, fed field by field in a fixed width, so that the hash is the same
@@ -241,6 +278,8 @@ void StartFrom(const Carried& c, GameState& s) {
     for (int col = 1; col <= kCols; ++col) s.GemMap(col, r).Frame = c.Frames[static_cast<size_t>((r - 1) * kCols + col - 1)];
 }
 
+int LastLevelOf(const Replay& r) { return r.pack.empty() ? kLastLevel : r.packCaves; }
+
 std::string ResultLine(const Result& r) {
   return "score=" + std::to_string(r.score) + " level=" + std::to_string(r.level) +
          " lives=" + std::to_string(r.lives) + " ticks=" + std::to_string(r.ticks) + " state=" + Hex(r.state);
@@ -298,6 +337,7 @@ std::string Write(const Replay& r) {
   out += "frames ";
   for (int16_t f : c.Frames) out += (f >= 0 && f <= 9) ? static_cast<char>('0' + f) : '?';
   out += "\n";
+  if (!r.pack.empty()) out += "pack " + Encoded(r.pack) + " " + std::to_string(r.packCaves) + "\n";
   for (const LevelHash& l : r.levels) out += "level " + std::to_string(l.index) + " " + Hex(l.hash) + "\n";
   for (const KeyChange& k : r.keys) out += "keys " + std::to_string(k.tick) + " " + Keys(k.keys) + "\n";
   out += std::string("end ") + EndingName(r.ending) + " " + std::to_string(r.delivered) + "\n";
@@ -368,6 +408,16 @@ bool Parse(std::string_view text, Replay& out, std::string& error) {
     c.Frames[i] = static_cast<int16_t>(w[1][i] - '0');
   }
 
+  // The pack's name leads the game to one folder of the player's caves: a
+  // plain folder name, never a path.
+  if (lines.PeekStarts("pack")) {
+    if (!lines.Next(line, error)) return false;
+    w = Words(line);
+    if (w.size() != 3 || !Decoded(w[1], r.pack) || Encoded(r.pack) != w[1] || !packs::PlainPackName(r.pack))
+      return bad("expected the name of a cave pack's folder");
+    if (!Number<int16_t>(w[2], 1, kLastLevel, r.packCaves)) return bad("a pack holds 1 to 50 caves");
+  }
+
   while (lines.PeekStarts("level")) {
     if (!lines.Next(line, error)) return false;
     w = Words(line);
@@ -379,6 +429,8 @@ bool Parse(std::string_view text, Replay& out, std::string& error) {
     r.levels.push_back(l);
   }
   if (r.levels.empty()) return bad("the replay names no level");
+  if (!r.pack.empty() && r.levels.size() > static_cast<size_t>(r.packCaves))
+    return bad("the replay names more caves than its pack holds");
 
   uint8_t keys = 0;
   while (lines.PeekStarts("keys")) {

@@ -75,6 +75,11 @@ struct Replay {
   int16_t difficulty = 0;
   uint64_t seed = 0;
   Carried carried;
+  // The player's cave pack the game was played in (its folder's name), and
+  // how many caves it had then: the last of them wins the game. Empty for
+  // the shipped caves.
+  std::string pack;
+  int16_t packCaves = 0;
   std::vector<LevelHash> levels;
   std::vector<KeyChange> keys;
   Ending ending = Ending::Closed;
@@ -87,6 +92,9 @@ struct Replay {
 inline constexpr size_t kMaxReplayBytes = 8u << 20;
 inline constexpr uint32_t kMaxTicks = 10'000'000;  // input ticks: more than 55 hours of play
 inline constexpr int kLastLevel = 50;
+
+// The cave whose portal wins the recorded game: the last of its pack, or 50.
+int LastLevelOf(const Replay& r);
 
 std::string Write(const Replay& r);
 // Reads the text of a replay; on failure says what is wrong and on which line.

@@ -77,6 +77,11 @@ class Recorder : public Session {
 
   bool Finished() const { return finished_; }
   const Replay& Recording() const { return replay_; }
+  // The game is one of the player's cave pack of that many caves.
+  void NamePack(const std::string& pack, int16_t caves) {
+    replay_.pack = pack;
+    replay_.packCaves = caves;
+  }
 
  private:
   void Finish(Ending how);

@@ -58,6 +58,22 @@ bool PlainPackName(const std::string& name) {
   return true;
 }
 
+bool NewPackName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxNewNameChars) return false;
+  for (const char ch : name) {
+    const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '-' ||
+                    ch == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string ShellWord(const std::string& name) {
+  std::string out = "'";
+  for (const char ch : name) out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return out + "'";
+}
+
 void ParsePackInfo(const std::string& text, std::string& name, std::string& author) {
   size_t nl = text.find('\n');
   name = Clean(text.substr(0, nl));

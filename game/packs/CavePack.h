@@ -15,6 +15,17 @@ inline constexpr const char* kInfoFile = "pack.txt";
 // A pack's name is the name of its folder, so it must be a plain one: not
 // empty, no path separator, no "..", no control character, not too long.
 bool PlainPackName(const std::string& name);
+// The name of a pack made in the game (its folder) holds only what every
+// shell, file manager and command line takes as it is: letters, digits, '-'
+// and '_', at most kMaxNewNameChars of them. Packs made by hand may have any
+// plain name.
+inline constexpr size_t kMaxNewNameChars = 40;
+bool NewPackName(const std::string& name);
+// What the rule above allows, in words for the player.
+inline constexpr const char* kNewPackNameRule = "letters, digits, - and _ (no blanks), up to 40";
+// A pack's name as one word of a shell's command line: in single quotes,
+// with any quote in it closed, escaped and opened again.
+std::string ShellWord(const std::string& name);
 
 struct Pack {
   std::string Id;      // the folder's name, as given on the command line
@@ -51,6 +62,8 @@ struct CaveSet {
   int LastLevel = kMaxCaves;
   std::string ScoreFile;  // where finished games are kept; empty: the shipped caves' file
   std::string PackName;
+  // A cave tried from the editor: its games keep no score and no replay.
+  bool Trial = false;
 };
 CaveSet& ActiveCaves();
 // The set for a pack that has been opened.

@@ -63,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Start{"CavesJoined", {"--caves=deep"}, Mode::Caves, "deep"},
                       // What follows --caves is the pack's name, even when it starts with a dash.
                       Start{"CavesDashName", {"--caves", "-odd"}, Mode::Caves, "-odd"},
-                      Start{"CheckReplay", {"--check-replay", "a.replay"}, Mode::CheckReplay, "a.replay"}),
+                      Start{"CheckReplay", {"--check-replay", "a.replay"}, Mode::CheckReplay, "a.replay"},
+                      // A file opened from the desktop: a replay, a pack's folder or its pack.txt.
+                      Start{"OpenFile", {"m1.replay"}, Mode::Open, "m1.replay"},
+                      Start{"OpenFolder", {"/tmp/my caves"}, Mode::Open, "/tmp/my caves"},
+                      Start{"OpenAfterDashes", {"--", "-odd.replay"}, Mode::Open, "-odd.replay"}),
     [](const ::testing::TestParamInfo<Start>& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, VersionPrintsTheNameAndVersionAndEnds) {
@@ -82,7 +86,7 @@ TEST(CommandLine, HelpNamesOptionsKeysAndFiles) {
     ASSERT_EQ(r.status, 0) << spelling;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, quarrow::Usage());
-    for (const char* part : {"Usage: quarrow", "--help", "--version", "--edit [FILE.lvl]", "--caves NAME",
+    for (const char* part : {"Usage: quarrow [OPTION]... [FILE]", "FILE.replay", "pack.txt", "--help", "--version", "--edit [FILE.lvl]", "--caves NAME",
                              "--check-replay FILE",
                              "Arrow keys", "Space", "F1", "Esc", "close box"})
       EXPECT_NE(r.out.find(part), std::string::npos) << part;
@@ -128,18 +132,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Mistake{"UnknownShort", {"-x"}, "unknown option '-x'"},
                       Mistake{"UnknownWithValue", {"--fly=high"}, "unknown option '--fly'"},
                       Mistake{"ValueForAFlag", {"--version=2"}, "takes no argument"},
-                      Mistake{"FileName", {"m1.lvl"}, "unexpected argument 'm1.lvl'"},
-                      Mistake{"LoneDash", {"-"}, "unexpected argument '-'"},
+                      Mistake{"TwoFiles", {"a.replay", "b.replay"}, "unexpected argument 'b.replay'"},
+                      Mistake{"EmptyFile", {""}, "unexpected argument ''"},
+                      Mistake{"LoneDash", {"-"}, "unknown option '-'"},
                       // A mistake anywhere wins over an option that would end the program well.
                       Mistake{"HelpThenUnknown", {"--help", "--fly"}, "unknown option '--fly'"},
-                      Mistake{"VersionThenFile", {"--version", "extra"}, "unexpected argument 'extra'"},
+                      Mistake{"VersionThenFiles", {"--version", "a", "b"}, "unexpected argument 'b'"},
                       Mistake{"CavesWithoutName", {"--caves"}, "needs NAME"},
                       // An option after --edit is not its file.
                       Mistake{"EditThenUnknown", {"--edit", "--fly"}, "unknown option '--fly'"},
                       Mistake{"EditAndCaves", {"--edit", "a.lvl", "--caves", "deep"}, "only one of"},
                       Mistake{"TwoEdits", {"--edit", "--edit"}, "only one of"},
                       Mistake{"ReplayWithoutFile", {"--check-replay"}, "needs FILE"},
-                      Mistake{"ReplayAndCaves", {"--check-replay", "a", "--caves", "b"}, "only one of"}),
+                      Mistake{"ReplayAndCaves", {"--check-replay", "a", "--caves", "b"}, "only one of"},
+                      Mistake{"EditAndFile", {"--edit", "a.lvl", "b.replay"}, "only one of"}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end in a real window: a cave is made in the cave editor with real
-# clicks, a drag and keys, saved as a pack, and the pack is played with
-# --caves to the end: its gem, key gem and portal taken, the game won, and
-# the score found in the pack's own high-score file.
+# clicks, a drag and keys, tried with F5 (its game window shows the cave),
+# saved as a pack, and the pack is played with --caves to the end: its gem,
+# key gem and portal taken, the game won (the initials box says so), and the
+# score found in the pack's own high-score file.
 #   editor.sh BIN_DIR XPROBE
 # Exits 77 (skipped) when no X server for tests is installed.
 set -u
@@ -69,6 +70,33 @@ sleep 0.3
 xdotool key Right Right Down 7 space
 sleep 0.5
 import -window root -crop 794x582+"$ex"+"$ey" "$work/editor.png"
+
+echo "== the cave tried with F5"
+# The game window has the editor's size; it is told apart by its title.
+xdotool key F5
+gid=""
+for _ in $(seq 100); do
+  gid=$(xdotool search --onlyvisible --name '^Quarrow [0-9.]*$' 2>/dev/null | head -n 1)
+  [ -n "$gid" ] && break
+  sleep 0.1
+done
+[ -n "$gid" ] || fail "F5 opened no game window"
+read -r _ gx gy < <(settled $GAME) || fail "the try's game window did not settle"
+sleep 1
+shown=$(field_drawn "$gx" $((gy + 2)))
+echo "the tried cave covers ${shown}% of the play field"
+[ "$shown" -ge 50 ] || fail "the tried cave is not drawn: only ${shown}% of the play field is not black"
+"$xprobe" close "$gid"
+eid=""
+for _ in $(seq 100); do
+  eid=$(xdotool search --onlyvisible --name 'cave editor' 2>/dev/null | head -n 1)
+  [ -n "$eid" ] && break
+  sleep 0.1
+done
+[ -n "$eid" ] || fail "the editor did not come back after the try"
+read -r eid ex ey < <(settled $EDITOR) || fail "no editor after the try"
+xdotool mousemove $((ex + 300)) $((ey + 300))
+sleep 0.3
 click $((ex + 634)) $((ey + 523))  # Save as pack
 read -r _ px py < <(settled $PACKNAME) || fail "no pack name box after Save as pack"
 xdotool mousemove $((px + 180)) $((py + 100))
@@ -129,19 +157,18 @@ if [ "$pr" = 2 ]; then walk Up 15; else walk Down 15; fi
 at "$kc" "$pr" "on the way to the portal"
 if [ "$pc" = 2 ]; then walk Left 15; else walk Right 15; fi
 read -r _ ix iy < <(window $INITIALS 5) || fail "the portal did not end the game"
-# A win and not a loss: the box says "Congratulations!" where a loss says
-# "GAME OVER": 230 pixels of text against 189.
-"$xprobe" grab $((ix + 4)) $((iy + 20)) 323 33 "$work/heading.px"
-"$xprobe" grab $((ix + 4)) $((iy + 54)) 323 33 "$work/plain.px"
-read -r first _ < <("$xprobe" cells "$work/plain.px" "$work/heading.px" 323 1)
-last=$("$xprobe" cells "$work/plain.px" "$work/heading.px" 323 1 | awk '{ print $NF }')
-[ -n "$first" ] && [ $((last - first)) -gt 210 ] ||
-  fail "the box does not say \"Congratulations!\" (its heading is $((${last:-0} - ${first:-0})) pixels wide)"
-echo "the box says \"Congratulations!\" ($((last - first)) pixels wide)"
-xdotool mousemove $((ix + 166)) $((iy + 100))
-sleep 0.3
-xdotool key Return
-read -r _ tx ty < <(settled $TABLE) || fail "no high-score table after Enter"
+read -r _ ix iy < <(settled $INITIALS) || fail "the initials box went away"
+says=$(heading_says "$ix" "$iy")
+echo "the initials box says: $says"
+[ "$says" = "Congratulations!" ] || fail "the game was not won: the initials box says $says"
+# "OK" is clicked: a click goes to the box under the pointer, where a key
+# pressed before the box has the keyboard would go to the game window below
+# it. Clicked again only while the box is still there.
+for _ in 1 2 3; do
+  click $((ix + 278)) $((iy + 177))
+  gone $INITIALS 3 && break
+done
+read -r _ tx ty < <(settled $TABLE) || fail "no high-score table after OK"
 # The ruby's 5 points and 5 more for carrying it into the portal.
 [ "$(tr -d '\r' <"$pack/1.sco" 2>&1)" = '10,"1 - New Cave","AAA"' ] ||
   fail "the pack's 1.sco does not hold the won game: $(cat "$pack/1.sco" 2>&1)"

@@ -132,3 +132,32 @@ click() {
     xdotool mousemove "$1" "$2" click 1
   fi
 }
+
+# heading_width X Y: the width in pixels of the dark red heading of the
+# initials box whose window is at (X, Y) on the screen.
+heading_width() {
+  import -window root -crop 332x50+"$1"+"$(($2 + 10))" +repage "$work/heading.png" 2>/dev/null
+  convert "$work/heading.png" -fill white -fuzz 25% -opaque '#c00000' -fill black +opaque white -trim \
+    -format '%w' info: 2>/dev/null
+}
+# heading_says X Y: what the heading of the initials box at (X, Y) says, as
+# the player reads it: "Congratulations!" after a win, "GAME OVER" after the
+# last life. Told apart by their width in the box's own font (24 points).
+heading_says() {
+  local font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf w over won
+  [ -f "$font" ] || font=/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf
+  w=$(heading_width "$1" "$2")
+  over=$(convert -font "$font" -pointsize 24 -density 96 label:"GAME OVER" -trim -format '%w' info:)
+  won=$(convert -font "$font" -pointsize 24 -density 96 label:"Congratulations!" -trim -format '%w' info:)
+  if [ -z "$w" ]; then echo "nothing"
+  elif [ $((2 * w)) -gt $((over + won)) ]; then echo "Congratulations!"
+  else echo "GAME OVER"
+  fi
+}
+# field_drawn X Y: how much of the 576x576 play field at (X, Y) on the screen
+# is not black, in percent: a field that shows its cave is mostly stone and
+# floor; one that is never drawn stays black.
+field_drawn() {
+  import -window root -crop 576x576+"$1"+"$2" +repage "$work/field.png" 2>/dev/null
+  convert "$work/field.png" -fill white +opaque black -colorspace gray -format '%[fx:int(100*mean)]' info:
+}

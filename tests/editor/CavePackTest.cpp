@@ -40,6 +40,24 @@ TEST(CavePack, NamesThatArePlainFolderNames) {
   for (const auto& c : kCases) EXPECT_EQ(PlainPackName(c.name), c.plain) << c.name;
 }
 
+TEST(CavePack, NamesOfNewPacksNeedNoQuoting) {
+  const struct {
+    std::string name;
+    bool ok;
+  } kCases[] = {
+      {"mine", true},   {"Ann_2-b", true},      {"my pack", false}, {"", false},
+      {"caves.v2", false}, {"../x", false},     {"\xc3\xa9t\xc3\xa9", false}, {std::string(40, 'x'), true},
+      {std::string(41, 'x'), false}, {"it's", false},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(NewPackName(c.name), c.ok) << c.name;
+}
+
+TEST(CavePack, ShellWordQuotesEveryName) {
+  EXPECT_EQ(ShellWord("mine"), "'mine'");
+  EXPECT_EQ(ShellWord("my pack"), "'my pack'");
+  EXPECT_EQ(ShellWord("Ann's $HOME"), "'Ann'\\''s $HOME'");
+}
+
 TEST(CavePack, OpenCountsTheCavesAndReadsPackTxt) {
   TempFolder caves;
   for (int n = 1; n <= 3; ++n) WriteAll(caves / ("mine/m" + std::to_string(n) + ".lvl"), Cave(n));

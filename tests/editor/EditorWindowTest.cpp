@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "App.h"
 #include "Basics.h"
 #include "CaveFiles.h"
 #include "CavePack.h"
+#include "EditorDoor.h"
+#include "Forms.h"
 #include "EditorSession.h"
 #include "GameState.h"
 #include "MuSol.h"
@@ -19,6 +23,7 @@
 #include "Theme.h"
 #include "TempFolder.h"
 #include "frmEditor.h"
+#include "frmGame.h"
 #include "support/Headless.h"
 
 namespace quarrow::editor {
@@ -341,6 +346,35 @@ TEST_F(EditorWindowTest, SaveAsPackAsksNameSavesByNumber) {
   EXPECT_FALSE(fs::exists(root / "player/caves/../escape"));
 }
 
+// By keyboard alone: Ctrl+S on a new cave asks for the pack; Down and Tab
+// reach the author; a name with a blank is refused with the rule; the hint
+// quotes the name.
+TEST_F(EditorWindowTest, SaveAsPackByKeyboardAlone) {
+  Open();
+  // Every key is on the script before the box opens: its loop runs them all.
+  script.CtrlKey(10, plat::Key::S);
+  script.Type(20, "my pack");
+  Key(30, plat::Key::Down);
+  script.Type(40, "Ann");
+  Key(50, plat::Key::Enter);  // refused: the box stays
+  // Back up to the name (Shift+Tab) and type another.
+  Key(70, plat::Key::BackTab);
+  for (int i = 0; i < 7; ++i) script.KeyDown(72 + i, plat::Key::Backspace);
+  script.Type(80, "my-pack");
+  Key(90, plat::Key::Tab);
+  Key(100, plat::Key::Tab);  // Cancel
+  Key(110, plat::Key::Tab);  // Save
+  Key(120, plat::Key::Enter);
+  app().RunFor(140);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("letters, digits, - and _"), std::string::npos) << messages[0].text;
+  EXPECT_FALSE(fs::exists(root / "player/caves/my pack"));
+  EXPECT_EQ(app().Find("frmPackName"), nullptr);
+  EXPECT_EQ(ReadAll((root / "player/caves/my-pack/pack.txt").string()), "my-pack\nAnn\n");
+  EXPECT_NE(Session().Status.find("quarrow --caves 'my-pack'"), std::string::npos) << Session().Status;
+  EXPECT_EQ(Editor()->Item("lblStatus")->Caption(), Session().Status);
+}
+
 TEST_F(EditorWindowTest, UnsavedChangesWarnOnceThenClose) {
   Open();
   ClickCell(10, 4, 4);
@@ -380,6 +414,39 @@ TEST_F(EditorWindowTest, TryItComesBackWhenItsWindowCloses) {
   EXPECT_FALSE(app().Ended());
 }
 
+// The editor goes away behind the game it started; the game's play field
+// must still show the cave, not stay black.
+TEST_F(EditorWindowTest, TryItDrawsTheCave) {
+  Open();
+  ClickTool(10, Tool::Ruby);
+  ClickCell(20, 10, 5);
+  script.KeyDown(40, plat::Key::F5);
+  app().RunFor(400);
+  auto* game = app().Find<frmGame>("frmGame");
+  ASSERT_NE(game, nullptr);
+  ASSERT_EQ(Editor(), nullptr);
+  const plat::Surface& field = game->Arena().Picture();
+  auto black = [&field](int c, int r) {
+    int n = 0;
+    for (int y = 0; y < kCellPx; ++y)
+      for (int x = 0; x < kCellPx; ++x)
+        if (field.Pixel((c - 1) * kCellPx + x, (r - 1) * kCellPx + y) == plat::Color{0, 0, 0}) ++n;
+    return n;
+  };
+  // The wall ring, the open floor and the ruby are drawn, each its own.
+  EXPECT_LT(black(1, 1), kCellPx * kCellPx / 2);
+  EXPECT_LT(black(5, 9), kCellPx * kCellPx / 2);
+  int differs = 0;
+  for (int y = 0; y < kCellPx; ++y)
+    for (int x = 0; x < kCellPx; ++x)
+      if (!(field.Pixel(9 * kCellPx + x, 4 * kCellPx + y) == field.Pixel(11 * kCellPx + x, 4 * kCellPx + y))) ++differs;
+  EXPECT_GT(differs, 50);  // the ruby's cell against the floor two cells on
+  // What the window shows is that picture too.
+  game->Render();
+  const plat::Surface& shown = game->Canvas();
+  EXPECT_EQ(shown.Pixel(5 * kCellPx + 7, 2 + 9 * kCellPx + 7), field.Pixel(5 * kCellPx + 7, 9 * kCellPx + 7));
+}
+
 TEST_F(EditorWindowTest, TryItOnHardComesBackWithoutAScore) {
   Open();
   script.Click(10, "frmEditor", "lblHard");
@@ -398,6 +465,134 @@ TEST_F(EditorWindowTest, TryItOnHardComesBackWithoutAScore) {
   EXPECT_TRUE(Cave() == before);
   EXPECT_FALSE(fs::exists(root / "data/1.sco"));
   EXPECT_FALSE(fs::exists(root / "player/1.sco"));
+}
+
+}  // namespace
+}  // namespace quarrow::editor
+
+namespace quarrow::editor {
+namespace {
+
+// From the menu's Caves screen to the editor and back: a new pack, its
+// caves one after another, and the screen again when the editor closes.
+class CavesEditorTest : public EditorWindowTest {
+ protected:
+  void SetUp() override {
+    EditorWindowTest::SetUp();
+    frontend::InstallScreens();
+    InstallEditorDoor();
+  }
+  void TearDown() override {
+    probes.clear();
+    frontend::Editor() = frontend::EditorDoor{};
+    EditorWindowTest::TearDown();
+  }
+  std::vector<std::unique_ptr<plat::Timer>> probes;
+  // Runs the loop up to the given time of the manual clock.
+  void RunTo(int64_t ms) { app().RunFor(std::max<int64_t>(0, ms - app().NowMs())); }
+  // Runs fn once at the given time of the manual clock, inside whatever loop runs then.
+  void At(int64_t ms, std::function<void()> fn) {
+    auto self = std::make_shared<plat::Timer*>(nullptr);
+    auto timer = std::make_unique<plat::Timer>(nullptr, static_cast<int>(ms - app().NowMs()), true, [self, fn] {
+      (*self)->SetEnabled(false);
+      fn();
+    });
+    *self = timer.get();
+    probes.push_back(std::move(timer));
+  }
+  std::string Caption(const std::string& name) {
+    frmEditor* e = Editor();
+    plat::Label* l = e ? e->Item(name) : nullptr;
+    return l ? l->Caption() : "<none>";
+  }
+};
+
+TEST_F(CavesEditorTest, NewPackEditedThenBackToCaves) {
+  app().Load<frontend::frmMain>().Show();
+  Key(10, plat::Key::C);
+  script.Click(20, "frmCaves", "imgButton", 1);
+  script.Type(30, "mine");
+  Key(40, plat::Key::Tab);
+  script.Type(50, "Ann");
+  Key(60, plat::Key::Enter);
+  RunTo(80);
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(app().Find("frmMain"), nullptr);
+  const fs::path pack = root / "player/caves/mine";
+  EXPECT_EQ(ReadAll((pack / "pack.txt").string()), "mine\nAnn\n");
+  EXPECT_EQ(ReadAll((pack / "m1.lvl").string()), FormatLevel(NewCave()));
+  EXPECT_EQ(Caption("lblPackCave"), "Cave 1 of 1");
+  EXPECT_EQ(Editor()->Caption(), "Quarrow cave editor - mine: cave 1 of 1");
+
+  // A second cave, saved at once; then back to the first, changed and saved.
+  script.Click(100, "frmEditor", "cmdNewCave");
+  RunTo(110);
+  EXPECT_EQ(Caption("lblPackCave"), "Cave 2 of 2");
+  LevelData second = NewCave();
+  second.LevelNumber = 2;
+  EXPECT_EQ(ReadAll((pack / "m2.lvl").string()), FormatLevel(second));
+  script.CtrlKey(120, plat::Key::PageUp);
+  ClickTool(130, Tool::Ruby);
+  ClickCell(140, 10, 5);
+  script.CtrlKey(150, plat::Key::S);
+  RunTo(160);
+  EXPECT_EQ(Caption("lblPackCave"), "Cave 1 of 2");
+  LevelData back;
+  std::string error;
+  ASSERT_TRUE(ReadLevelFile((pack / "m1.lvl").string(), back, error)) << error;
+  EXPECT_EQ(back.Gems(10, 5), kRuby);
+
+  // Unsaved changes: the first step to another cave warns, the second goes.
+  ClickCell(200, 11, 5);
+  script.Click(210, "frmEditor", "cmdNextCave");
+  RunTo(220);
+  EXPECT_EQ(Caption("lblPackCave"), "Cave 1 of 2");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("not saved"), std::string::npos);
+  script.Click(230, "frmEditor", "cmdNextCave");
+  RunTo(240);
+  EXPECT_EQ(Caption("lblPackCave"), "Cave 2 of 2");
+  ASSERT_TRUE(ReadLevelFile((pack / "m1.lvl").string(), back, error)) << error;
+  EXPECT_EQ(back.Gems(11, 5), 0);
+
+  // Closed, the editor leaves the menu with the Caves screen on the pack.
+  int selected = -1;
+  std::vector<std::string> rows;
+  script.Close(300, "frmEditor");
+  At(320, [&] {
+    auto* caves = app().Find<frontend::frmCaves>("frmCaves");
+    if (!caves) return;
+    selected = caves->Selected();
+    for (const auto& e : caves->Entries()) rows.push_back(e.Name);
+  });
+  Key(330, plat::Key::Escape);
+  RunTo(400);
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_FALSE(app().Ended());
+  ASSERT_NE(app().Find("frmMain"), nullptr);
+  EXPECT_EQ(rows, (std::vector<std::string>{"Quarrow's own caves", "mine"}));
+  EXPECT_EQ(selected, 1);
+}
+
+TEST_F(CavesEditorTest, EditOpensTheChosenPacksFirstCave) {
+  LevelData one = NewCave(), two = NewCave();
+  one.LevelName = "Pack One";
+  two.LevelName = "Pack Two";
+  two.LevelNumber = 2;
+  WriteAll((root / "player/caves/deep/m1.lvl").string(), FormatLevel(one));
+  WriteAll((root / "player/caves/deep/m2.lvl").string(), FormatLevel(two));
+  app().Load<frontend::frmMain>().Show();
+  Key(10, plat::Key::C);
+  Key(20, plat::Key::Down);
+  script.Click(30, "frmCaves", "imgButton", 2);
+  RunTo(50);
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(Cave().LevelName, "Pack One");
+  EXPECT_EQ(Caption("lblPackCave"), "Cave 1 of 2");
+  script.CtrlKey(60, plat::Key::PageDown);
+  RunTo(70);
+  EXPECT_EQ(Cave().LevelName, "Pack Two");
+  EXPECT_EQ(Session().Path, (root / "player/caves/deep/m2.lvl").string());
 }
 
 }  // namespace

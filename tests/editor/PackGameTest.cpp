@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "App.h"
 #include "Basics.h"
@@ -15,6 +17,7 @@
 #include "HighScores.h"
 #include "MuSol.h"
 #include "MuSolVar.h"
+#include "Replay.h"
 #include "Screens.h"
 #include "TempFolder.h"
 #include "support/Headless.h"
@@ -104,6 +107,54 @@ TEST_F(PackGameTest, BrokenPackToldOnceThenShippedMenu) {
   EXPECT_EQ(menus, 1);
   EXPECT_TRUE(ActiveCaves().Folder.empty());
   EXPECT_EQ(frontend::HighScorePath(), (root / "data/1.sco").string());
+}
+
+// A pack's game is kept as a replay that names the pack, its number of
+// caves and the hash of each cave it played; a try from the editor is not.
+TEST_F(PackGameTest, APacksGameIsKeptNamingThePack) {
+  const std::string one = Cave("Pack One", 1);
+  WriteAll((root / "caves/mine/m1.lvl").string(), one);
+  WriteAll((root / "caves/mine/m2.lvl").string(), Cave("Pack Two", 2));
+  std::vector<replay::Replay> kept;
+  Screens().keepReplay = [&kept](const replay::Replay& r) { kept.push_back(r); };
+  ASSERT_TRUE(Play("mine"));
+  script.Close(500, "frmGame");
+  app().RunFor(600);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].pack, "mine");
+  EXPECT_EQ(kept[0].packCaves, 2);
+  ASSERT_EQ(kept[0].levels.size(), 1u);
+  EXPECT_EQ(kept[0].levels[0].hash, replay::ContentHash(one));
+
+  // Watched with the shipped caves chosen: the pack's cave is played, and
+  // the shipped caves are chosen again afterwards.
+  ActiveCaves() = CaveSet{};
+  script.Close(app().NowMs() + 300, "frmGame");
+  std::string watchedTitle;
+  auto probe = std::make_unique<plat::Timer>(nullptr, 100, true, [&watchedTitle] { watchedTitle = Game().LevelName; });
+  WatchReplay(kept[0], (root / "caves/mine").string());
+  probe->SetEnabled(false);
+  EXPECT_EQ(watchedTitle, "Pack One");
+  EXPECT_TRUE(ActiveCaves().Folder.empty());
+  for (auto& m : messages) ADD_FAILURE() << m.text;
+}
+
+TEST_F(PackGameTest, ATryFromTheEditorIsNotKept) {
+  WriteAll((root / "try/m1.lvl").string(), Cave("Tried", 1));
+  int kept = 0;
+  Screens().keepReplay = [&kept](const replay::Replay&) { ++kept; };
+  CaveSet trial;
+  trial.Folder = (root / "try").string();
+  trial.LastLevel = 1;
+  trial.Trial = true;
+  ActiveCaves() = trial;
+  ShowGameWindow();
+  ASSERT_NE(app().Find("frmGame"), nullptr);
+  EXPECT_EQ(Game().LevelName, "Tried");
+  script.Close(500, "frmGame");
+  app().RunFor(600);
+  EXPECT_EQ(app().Find("frmGame"), nullptr);
+  EXPECT_EQ(kept, 0);
 }
 
 }  // namespace

@@ -57,7 +57,13 @@ TEST_F(KeyboardTest, EveryScreenHasItsFocusOrder) {
     std::vector<std::string> order;  // from where the screen opens, Tab after Tab
   } cases[] = {
       {"frmMain", [this] { app().Load<frontend::frmMain>().Show(); },
-       {"imgButton(0)", "imgButton(1)", "imgButton(2)", "imgButton(3)", "imgButton(4)", "imgButton(5)"}},
+       {"imgButton(0)", "imgButton(1)", "imgButton(2)", "imgButton(3)", "imgButton(4)", "imgButton(5)", "lblCaves"}},
+      {"frmCaves",
+       [this] { app().Load<frontend::frmCaves>(std::make_shared<frontend::CavesOutcome>(), std::string()).Show(); },
+       {"Grid", "imgButton(0)", "imgButton(1)", "imgButton(2)", "imgButton(3)", "imgButton(4)"}},
+      {"frmNewPack",
+       [this] { app().Load<frontend::frmNewPack>(std::make_shared<frontend::CavesOutcome>()).Show(); },
+       {"txtPack", "txtAuthor", "Label1(1)", "Label1(0)"}},
       {"frmOptions", [this] { app().Load<frontend::frmOptions>().Show(); },
        {"Label1(0)", "linVolume(0)", "Label1(2)", "linVolume(1)", "optDifficulty(0)", "optDifficulty(1)",
         "optDifficulty(2)", "imgButton(5)"}},

@@ -84,6 +84,33 @@ TEST_F(OptionsFileTest, AMissingOrDamagedFileMeansTheDefaults) {
   EXPECT_TRUE(messages.empty());
 }
 
+// The pack chosen on the Caves screen: written after the other lines,
+// only when there is one, and read back only as a plain folder name.
+TEST_F(OptionsFileTest, TheChosenCavesAreKept) {
+  frontend::CavesChoice() = "Ann's caves";
+  ASSERT_TRUE(frontend::SaveOptions());
+  EXPECT_EQ(ReadData("options.txt"), "music-volume=100\r\nsound-volume=100\r\nfullscreen=0\r\ncaves=Ann's caves\r\n");
+  frontend::CavesChoice().clear();
+  frontend::LoadOptions();
+  EXPECT_EQ(frontend::CavesChoice(), "Ann's caves");
+  const struct {
+    const char* line;
+    const char* chosen;
+  } cases[] = {
+      {"caves=deep\r\n", "deep"}, {"caves=../up\r\n", ""}, {"caves=a/b\r\n", ""},
+      {"caves=\r\n", ""},         {"caves=..\r\n", ""},    {"fullscreen=1\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    frontend::CavesChoice() = "before";
+    WriteData("options.txt", c.line);
+    frontend::LoadOptions();
+    EXPECT_EQ(frontend::CavesChoice(), c.chosen) << c.line;
+  }
+  frontend::CavesChoice().clear();
+  ASSERT_TRUE(frontend::SaveOptions());
+  EXPECT_EQ(ReadData("options.txt").find("caves"), std::string::npos);
+}
+
 TEST_F(OptionsFileTest, NonFileInItsPlaceReadAsNothingAtOnce) {
   // A folder, and a pipe nobody writes to: reading must neither fail loudly
   // nor hang the start of the game.

@@ -12,6 +12,8 @@
 #include "MuSol.h"
 #include "MuSolVar.h"
 #include "Replays.h"
+#include "CaveList.h"
+#include "CavePack.h"
 #include "Check.h"
 #include "Screens.h"
 #include "frmGame.h"
@@ -24,6 +26,12 @@ using quarrow::replay::Replay;
 
 class ReplaysTest : public FrontEndTest {
  protected:
+  void TearDown() override {
+    quarrow::packs::ActiveCaves() = quarrow::packs::CaveSet{};
+    FrontEndTest::TearDown();
+  }
+  bool PlayAndWatchAgain();
+  std::string watchedLevel, tableHeading;
   fs::path Folder() const { return Base() / "data" / "replays"; }
   std::set<std::string> Names() const {
     std::set<std::string> out;
@@ -138,14 +146,12 @@ TEST_F(ReplaysTest, OnlyALinkedPresentReplayMarksARow) {
   EXPECT_EQ(links, (std::vector<std::string>{"", kept, ""}));
 }
 
-// A whole game on a cave whose clock starts at 0: kept as a replay, its
-// score saved with it, its row marked, and Enter in the table plays it in
-// the game window; the table is there again afterwards.
-TEST_F(ReplaysTest, FinishedGameIsWatchedFromItsRow) {
-  WriteData("m1.lvl", FixtureLevel("Fixture Hall", 0, 0));
-  MuSolVar::Difficulty = 1;
+// A whole game from the menu, its initials by Enter, then Tab and Enter in
+// the table that follows: the game is watched again in the game window,
+// and then the table is closed. Whether the row was marked and chosen.
+bool ReplaysTest::PlayAndWatchAgain() {
   app().Load<frontend::frmMain>().Show();
-  script.Click(10, "frmMain", "imgButton", 0);
+  script.Click(app().NowMs() + 10, "frmMain", "imgButton", 0);
 
   bool typed = false, watching = false, closed = false, marked = false, gameUnderTable = false;
   plat::Timer watch(nullptr, 50, true, [&] {
@@ -158,20 +164,35 @@ TEST_F(ReplaysTest, FinishedGameIsWatchedFromItsRow) {
     if (grid && !watching) {
       watching = true;
       marked = grid->RowCount() == 1 && grid->Marked(0) && grid->Selected() == 0;
+      if (auto* heading = Control<plat::Label>("frmHighScores", "Label2", 2)) tableHeading = heading->Caption();
       // The close button has the focus; Tab reaches the rows, where the
       // newest is chosen already.
       script.KeyDown(now + 10, plat::Key::Tab);
       script.KeyDown(now + 20, plat::Key::Enter);
     }
-    if (watching && !gameUnderTable && app().Find("frmGame")) gameUnderTable = app().Find("frmHighScores") != nullptr;
+    if (watching && !gameUnderTable && app().Find("frmGame")) {
+      gameUnderTable = app().Find("frmHighScores") != nullptr;
+      watchedLevel = quarrow::Game().LevelName;
+    }
     if (watching && gameUnderTable && !closed && !app().Find("frmGame")) {
       closed = true;
       script.Click(now + 10, "frmHighScores", "imgButton", 5);
     }
   });
   const bool done = app().RunUntil([&] { return closed && !app().Find("frmHighScores"); }, 60000);
-  ASSERT_TRUE(done) << "initials " << typed << ", table " << watching << ", game again " << gameUnderTable;
-  EXPECT_TRUE(marked);
+  EXPECT_TRUE(done) << "initials " << typed << ", table " << watching << ", game again " << gameUnderTable;
+  return marked;
+}
+
+// A whole game on a cave whose clock starts at 0: kept as a replay, its
+// score saved with it, its row marked, and Enter in the table plays it in
+// the game window; the table is there again afterwards.
+TEST_F(ReplaysTest, FinishedGameIsWatchedFromItsRow) {
+  WriteData("m1.lvl", FixtureLevel("Fixture Hall", 0, 0));
+  MuSolVar::Difficulty = 1;
+  EXPECT_TRUE(PlayAndWatchAgain());
+  EXPECT_EQ(watchedLevel, "Fixture Hall");
+  EXPECT_EQ(tableHeading, "High Scores");
   EXPECT_NE(app().Find("frmMain"), nullptr);
   EXPECT_EQ(quarrow::MuSol().TrackFiles().at(0), "theme.mid");  // the menu's music is back
   for (const auto& m : messages) ADD_FAILURE() << "message box: " << m.text;
@@ -202,6 +223,44 @@ TEST_F(ReplaysTest, UnsavableReplayToldOnce) {
   EXPECT_EQ(messages[0].title, "Quarrow");
   EXPECT_TRUE(frontend::LastReplay().empty());
   EXPECT_EQ(ReadData("replays"), "not a folder");
+}
+
+// The same with a cave pack chosen: the replay names the pack and lives in
+// the pack's own replays folder, linked from the pack's own table, and is
+// played on the pack's cave.
+TEST_F(ReplaysTest, APacksGameIsWatchedFromThePacksTable) {
+  WriteData("m1.lvl", FixtureLevel("Shipped Hall", 300, 300));
+  const fs::path pack = Base() / "home" / "caves" / "alpha";
+  fs::create_directories(pack);
+  std::ofstream(pack / "m1.lvl", std::ios::binary) << FixtureLevel("Alpha Hall", 0, 0);
+  std::string error;
+  ASSERT_TRUE(frontend::UseCaves("alpha", &error)) << error;
+  MuSolVar::Difficulty = 1;
+  EXPECT_TRUE(PlayAndWatchAgain());
+  EXPECT_EQ(watchedLevel, "Alpha Hall");
+  EXPECT_EQ(tableHeading, "High Scores: alpha");
+  for (const auto& m : messages) ADD_FAILURE() << "message box: " << m.text;
+  EXPECT_FALSE(fs::exists(Folder()));
+  const auto links = frontend::LinkedReplays(frontend::ReadHighScores());
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(frontend::ReplayFolder(), (pack / "replays").string());
+  Replay r;
+  ASSERT_TRUE(quarrow::replay::ReadReplayFile((pack / "replays" / links[0]).string(), r, error)) << error;
+  EXPECT_EQ(r.pack, "alpha");
+  EXPECT_EQ(r.packCaves, 1);
+  // --check-replay finds the pack's caves by the name the replay gives.
+  const std::string out = (Base() / "out").string(), err = (Base() / "err").string();
+  std::FILE* o = std::fopen(out.c_str(), "w");
+  std::FILE* e = std::fopen(err.c_str(), "w");
+  EXPECT_EQ(quarrow::replay::CheckReplayCommand((pack / "replays" / links[0]).string(), (Base() / "data").string(),
+                                                (Base() / "home" / "caves").string(), o, e),
+            0);
+  std::fclose(o);
+  std::fclose(e);
+  std::ifstream in(out);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, quarrow::replay::ResultLine(r.result));
 }
 
 TEST_F(ReplaysTest, UnplayableReplaySaysWhyOnce) {

@@ -94,7 +94,7 @@ TEST_F(ReplayWindowTest, WindowGameChecksAndPlaysBackToItsEnd) {
         script.KeyDown(t + 900, plat::Key::Plus);
         script.KeyDown(t + 1300, plat::Key::Plus);  // 4x is the most
       }
-      WatchReplay(r);
+      WatchReplay(r, "");
       ASSERT_TRUE(watched.has_value());
       EXPECT_EQ(replay::ResultLine(*watched), replay::ResultLine(r.result));
       EXPECT_EQ(MuSolVar::Difficulty, 0);
@@ -131,7 +131,7 @@ TEST_F(ReplayWindowTest, EscStopsSpeedKeysGoFrom1xTo4x) {
   script.KeyDown(t + 1050, plat::Key::Minus);
   script.KeyDown(t + 1250, plat::Key::Minus);
   script.KeyDown(t + 1450, plat::Key::Escape);
-  WatchReplay(kept[0]);
+  WatchReplay(kept[0], "");
   EXPECT_FALSE(watched.has_value());  // stopped before its end
   EXPECT_EQ(Window(), nullptr);
   EXPECT_LT(app().NowMs() - t, 1600);
@@ -154,7 +154,7 @@ TEST_F(ReplayWindowTest, AGameClosedByItsCloseBoxIsKeptToo) {
   std::string error;
   ASSERT_TRUE(replay::Check(kept[0], (root / "data").string(), checked, error)) << error;
   EXPECT_EQ(checked, kept[0].result);
-  WatchReplay(kept[0]);
+  WatchReplay(kept[0], "");
   ASSERT_TRUE(watched.has_value());
   EXPECT_EQ(*watched, kept[0].result);
 }

@@ -12,7 +12,7 @@ if [ "${3:-release}" = sanitized ]; then
   echo "SKIPPED: a build with sanitizers is not packaged; the normal build's package is checked"
   exit 77
 fi
-for tool in lintian dpkg-shlibdeps dpkg-deb readelf objdump; do
+for tool in lintian dpkg-shlibdeps dpkg-deb readelf objdump desktop-file-validate update-mime-database; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
     exit 77
@@ -42,7 +42,8 @@ for f in /usr/games/quarrow /usr/share/games/quarrow/data/m1.lvl /usr/share/game
   /usr/share/games/quarrow/data/settings.txt /usr/share/games/quarrow/data/1.sco \
   /usr/share/games/quarrow/gfx/splash.bmp /usr/share/games/quarrow/SOMU/theme.mid \
   /usr/share/man/man6/quarrow.6.gz /usr/share/doc/quarrow/copyright /usr/share/doc/quarrow/changelog.Debian.gz \
-  /usr/share/applications/quarrow.desktop /usr/share/metainfo/org.example.quarrow.metainfo.xml; do
+  /usr/share/applications/quarrow.desktop /usr/share/metainfo/org.example.quarrow.metainfo.xml \
+  /usr/share/mime/packages/quarrow.xml; do
   grep -qx "$f" "$work/files" || fail "the package lacks $f"
 done
 for size in 16 32 48 64 128 256; do
@@ -97,6 +98,22 @@ if command -v appstreamcli >/dev/null 2>&1; then
   appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.quarrow.metainfo.xml" ||
     fail "the AppStream metadata is not valid"
 fi
+# The menu entry, with its cave editor action, opens the files it names: a
+# replay file is of a kind of its own, known by its name and its first
+# bytes, and the game is what opens it.
+desktop=$work/root/usr/share/applications/quarrow.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate: the menu entry is not valid"
+grep -qx 'Exec=quarrow %f' "$desktop" || fail "the menu entry does not pass the file it opens: $(grep ^Exec= "$desktop")"
+grep -qx 'MimeType=application/x-quarrow-replay;' "$desktop" || fail "the menu entry names no replay type"
+grep -qx 'Exec=quarrow --edit' "$desktop" || fail "no action for the cave editor"
+mkdir -p "$work/mime/packages"
+cp "$work/root/usr/share/mime/packages/quarrow.xml" "$work/mime/packages/"
+XDG_DATA_DIRS="$work" update-mime-database "$work/mime" >"$work/mime.log" 2>&1 || fail "update-mime-database: $(cat "$work/mime.log")"
+[ ! -s "$work/mime.log" ] || fail "update-mime-database says: $(cat "$work/mime.log")"
+grep -q ':application/x-quarrow-replay:\*\.replay' "$work/mime/globs2" || fail "no *.replay in the MIME globs: $(cat "$work/mime/globs2")"
+grep -q 'quarrow replay ' "$work/mime/magic" || fail "the MIME magic does not know a replay's first bytes"
+echo "desktop entry and replay MIME type: valid"
+
 # The icons have an alpha channel (PNG colour type 6) at the size their folder names.
 for size in 16 32 48 64 128 256; do
   icon=$work/root/usr/share/icons/hicolor/${size}x${size}/apps/quarrow.png

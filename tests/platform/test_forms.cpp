@@ -345,3 +345,39 @@ TEST_F(FormTest, OwnColourShowsWhereNoOpaqueControlLies) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two text boxes: only the one with the focus shows a caret, also after the
+// focus moved from one to the other and only the changed parts were painted.
+TEST_F(FormTest, OnlyTheFocusedTextBoxShowsACaret) {
+  struct Boxes : Form {
+    Boxes() : Form("frmBoxes", 200, 80) {
+      first = &Add<TextBox>("Text1", 0, Rect{10, 10, 120, 22});
+      second = &Add<TextBox>("Text1", 1, Rect{10, 44, 120, 22});
+    }
+    TextBox* first;
+    TextBox* second;
+  };
+  auto& f = app().Load<Boxes>();
+  f.Show();
+  // Black pixels inside the empty boxes, inside their sunken edges: the caret.
+  auto caret = [&f](const TextBox& box) {
+    const Rect r = box.FormBounds();
+    int n = 0;
+    for (int y = r.y + 3; y < r.y + r.h - 3; ++y)
+      for (int x = r.x + 3; x < r.x + 40; ++x)
+        if (f.Canvas().Pixel(x, y) == Color{0, 0, 0}) ++n;
+    return n;
+  };
+  script.Click(10, "frmBoxes", "Text1", 0);
+  app().RunFor(20);
+  EXPECT_GT(caret(*f.first), 0);
+  EXPECT_EQ(caret(*f.second), 0);
+  script.Click(30, "frmBoxes", "Text1", 1);
+  app().RunFor(40);
+  EXPECT_EQ(caret(*f.first), 0);
+  EXPECT_GT(caret(*f.second), 0);
+}
+
+}  // namespace

@@ -217,7 +217,7 @@ TEST_F(RecordCheck, TheCommandPrintsOneLineOrTheReason) {
   auto run = [&](const std::string& file, std::string& out, std::string& err) {
     std::FILE* o = std::fopen(outPath.c_str(), "w");
     std::FILE* e = std::fopen(errPath.c_str(), "w");
-    const int rc = CheckReplayCommand(file, folder.Path(), o, e);
+    const int rc = CheckReplayCommand(file, folder.Path(), "", o, e);
     std::fclose(o);
     std::fclose(e);
     std::ifstream oi(outPath), ei(errPath);

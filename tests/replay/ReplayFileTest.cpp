@@ -126,6 +126,49 @@ TEST(ReplayFile, EveryFaultIsRefusedAndNamed) {
   }
 }
 
+// A game of a cave pack names the pack (any folder name, written in one
+// word) and its number of caves; a replay without the line, as every older
+// one, is of the shipped caves.
+TEST(ReplayFile, APackIsNamedInOneWord) {
+  Replay r = Sample();
+  EXPECT_EQ(Write(r).find("\npack "), std::string::npos);
+  EXPECT_EQ(LastLevelOf(r), 50);
+  r.pack = "Ann's caves 100%";
+  r.packCaves = 3;
+  const std::string text = Write(r);
+  EXPECT_NE(text.find("\nframes "), std::string::npos);
+  EXPECT_NE(text.find("\npack Ann%27s%20caves%20100%25 3\nlevel 1 "), std::string::npos) << text;
+  Replay back;
+  std::string error;
+  ASSERT_TRUE(Parse(text, back, error)) << error;
+  EXPECT_EQ(back, r);
+  EXPECT_EQ(LastLevelOf(back), 3);
+}
+
+TEST(ReplayFile, APackNameLeadsToOneFolderOnly) {
+  Replay r = Sample();
+  r.pack = "mine";
+  r.packCaves = 3;
+  const std::string good = Write(r);
+  const struct {
+    const char* line;
+    const char* says;
+  } cases[] = {
+      {"pack ..%2Fup 3", "folder"},    {"pack a%2Fb 3", "folder"},  {"pack %2E%2E 3", "folder"},
+      {"pack %2E 3", "folder"},        {"pack a%5Cb 3", "folder"},  {"pack a%0Ab 3", "folder"},
+      {"pack %6Dine 3", "folder"},     {"pack mine%2 3", "folder"}, {"pack mine%2f 3", "folder"},
+      {"pack mine%zz 3", "folder"},    {"pack  3", "folder"},       {"pack mine", "folder"},
+      {"pack mine 0", "1 to 50"},      {"pack mine 51", "1 to 50"}, {"pack mine 1", "more caves than"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Edit(good, "pack mine 3", c.line);
+    Replay back;
+    std::string error;
+    EXPECT_FALSE(Parse(text, back, error)) << c.line;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.line << ": " << error;
+  }
+}
+
 TEST(ReplayFile, AReplayFarTooLargeIsNotRead) {
   std::string huge = Write(Sample());
   huge.resize(kMaxReplayBytes + 1, 'x');

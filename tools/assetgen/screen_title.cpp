@@ -152,6 +152,14 @@ Image MenuPicture() {
   for (int y = 296; y <= 486; y += 38) Recess(img, 312, y - 2, 164, 34);
   for (int cx : {306, 481})
     for (int cy : {290, 521}) Rivet(img, cx, cy);
+  // a gold-rimmed plate above the slab, for the name of the caves the
+  // buttons play (a caption of the menu's own, x 300, y 252, 188x24)
+  Outline(img, 297, 248, 194, 31, kNearBlack);
+  Bevel(img, 298, 249, 192, 29, Pal(8), Pal(3), 1);
+  Bevel(img, 299, 250, 190, 27, Pal(31), Pal(31), 1);
+  FillRect(img, 300, 251, 188, 25, Pal(1));
+  Bevel(img, 300, 251, 188, 25, kNearBlack, Pal(24), 1);
+  for (int cx : {394 - 60, 394 + 60}) FillRect(img, cx - 1, 279, 3, 3, Pal(3));  // its two hooks on the slab
   const Image hero = HeroPortrait(3);
   Paste(img, hero, 70, 530 - hero.Height() + 3);
   Hoard(img, 645, 532, 34, 913);

@@ -17,6 +17,8 @@ void MakeScreens(AssetWriter& out) {
       {"btn_start", "Start Game"}, {"btn_options", "Options"}, {"btn_highscores", "High Scores"},
       {"btn_help", "Help"},        {"btn_credits", "Credits"}, {"btn_exit", "Exit"},
       {"btn_close", "Close"},
+      {"btn_play", "Play"},        {"btn_newpack", "New Pack"}, {"btn_edit", "Edit"},
+      {"btn_folder", "Open Folder"},
   };
   for (const auto& b : buttons) out.Picture(std::string("gfx/") + b.file + ".bmp", ButtonPicture(b.caption));
   out.Picture("gfx/key_up.bmp", ArrowKeyPicture(Arrow::kUp));

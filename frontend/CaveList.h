@@ -1,0 +1,48 @@
+// The caves a player can play, as the Caves screen lists them: the shipped
+// caves first, then every cave pack in caves/ of the player's data folder,
+// each with its name, author, number of caves, best score and, for a pack
+// that cannot be played, the one-line reason. Also which of them the menu's
+// "Start Game" plays.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace frontend {
+
+// The folder the players' cave packs live in: caves/ of the player's data
+// folder (made when missing); empty when the environment names no home.
+std::string CavesFolder();
+
+struct CaveEntry {
+  std::string Id;  // the pack's folder name; empty for the shipped caves
+  std::string Name;
+  std::string Author;
+  int Caves = 0;  // 0 when a broken pack's count is not known
+  std::optional<int32_t> Best;  // the best score of its high-score file
+  bool Broken = false;
+  std::string Problem;  // why it cannot be played: "m2.lvl: the file is missing"
+  std::string Message;  // the message the game gives when it is played all the same
+};
+
+// At most this many packs are listed (by name); a folder of more is shown cut.
+inline constexpr size_t kMaxListedPacks = 200;
+
+// The shipped caves, then the packs in the order of their folder names.
+std::vector<CaveEntry> ListCaves();
+// The entry of one pack (broken with its reason when it cannot be played).
+CaveEntry PackEntry(const std::string& id);
+// The row of the Caves screen's list for an entry.
+std::string CaveRow(const CaveEntry& e);
+
+// Makes the caves of the entry the ones the menu plays (the shipped caves
+// for an empty id). False, with the one message for a broken pack in
+// *problem, when the pack cannot be opened; the choice then stays as it was.
+bool UseCaves(const std::string& id, std::string* problem);
+// The id of the caves the menu plays now.
+std::string CavesInUse();
+// The name of the caves in use, for the menu's caption.
+std::string CavesInUseName();
+
+}  // namespace frontend

@@ -1,0 +1,162 @@
+#include "DesktopFiles.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "App.h"
+#include "Basics.h"
+#include "CaveList.h"
+#include "Check.h"
+#include "FileIo.h"
+#include "FileRead.h"
+#include "Forms.h"
+#include "LevelFile.h"
+#include "Screens.h"
+
+namespace frontend {
+
+namespace fs = std::filesystem;
+using namespace quarrow::packs;
+
+namespace {
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// A folder name for the caves folder that needs no quoting: what is not a
+// letter, a digit, '-' or '_' becomes '-'.
+std::string PlainId(const std::string& name) {
+  std::string id;
+  for (const char ch : name) {
+    const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '-' ||
+                    ch == '_';
+    id += ok ? ch : '-';
+  }
+  if (id.size() > kMaxNewNameChars - 4) id.resize(kMaxNewNameChars - 4);
+  return id.empty() ? std::string("pack") : id;
+}
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+OpenedKind KindOfOpened(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return OpenedKind::Pack;
+  if (fs::path(path).filename() == kInfoFile) return OpenedKind::Pack;
+  if (EndsWith(path, ".replay")) return OpenedKind::Replay;
+  return OpenedKind::Unknown;
+}
+
+int WatchReplayFile(const std::string& path) {
+  plat::App& app = plat::App::Get();
+  quarrow::replay::Replay r;
+  std::string error;
+  if (!quarrow::replay::ReadReplayFile(path, r, error)) {
+    app.MessageBox("This replay cannot be played: the file is damaged.\n\n" + error, "Quarrow");
+    return 1;
+  }
+  const std::string levels = quarrow::replay::LevelFolderOf(r, plat::BasePath() + "/data", CavesFolder());
+  if (!quarrow::replay::CanPlay(r, levels, error)) {
+    app.MessageBox("This replay cannot be played. " + error, "Quarrow");
+    return 1;
+  }
+  quarrow::WatchReplay(std::move(r), levels);
+  return 0;
+}
+
+bool LookAtPack(const std::string& path, PackToAdd& add, std::string& error) {
+  std::error_code ec;
+  fs::path folder = fs::absolute(path, ec);
+  if (!fs::is_directory(folder, ec)) folder = folder.parent_path();  // its pack.txt
+  folder = fs::weakly_canonical(folder, ec);
+  const std::string name = folder.filename().string();
+  Problem problem;
+  if (!OpenPack(folder.parent_path().string(), name, add.source, problem) ||
+      !CheckPack(add.source, plat::BasePath(), problem)) {
+    error = PackMessage(name, problem);
+    return false;
+  }
+  const std::string root = CavesFolder();
+  if (root.empty()) {
+    error = "There is no data folder to keep cave packs in: neither XDG_DATA_HOME nor HOME is set.";
+    return false;
+  }
+  if (SameFolder(folder.parent_path(), root)) {
+    add.id = name;
+    add.already = true;
+    return true;
+  }
+  const std::string base = PlainId(name);
+  for (int n = 1; n <= 99; ++n) {
+    const std::string id = n == 1 ? base : base + "-" + std::to_string(n);
+    if (!fs::exists(fs::path(root) / id, ec)) {
+      add.id = id;
+      return true;
+    }
+  }
+  error = "There are too many packs called \"" + base + "\" in " + root + " already.";
+  return false;
+}
+
+bool AddPack(const PackToAdd& add, std::string& error) {
+  const fs::path root = CavesFolder();
+  const fs::path target = root / add.id;
+  // Made whole beside the others under a hidden name, then given its own:
+  // the list never sees half a pack.
+  const fs::path temp = root / (".adding-" + std::to_string(::getpid()) + "-" + add.id);
+  std::error_code ec;
+  fs::remove_all(temp, ec);
+  fs::create_directories(temp, ec);
+  if (ec) {
+    error = "The folder " + temp.string() + " could not be made: " + ec.message() + ".";
+    return false;
+  }
+  auto fail = [&](const std::string& why) {
+    error = "The cave pack could not be added: " + why + ".";
+    std::error_code ignored;
+    fs::remove_all(temp, ignored);
+    return false;
+  };
+  for (int n = 1; n <= add.source.Caves; ++n) {
+    const std::string file = quarrow::LevelFileName(n) + ".lvl";
+    const plat::FileBytes bytes = plat::ReadFileBounded((fs::path(add.source.Folder) / file).string(), plat::FileKind::Level);
+    if (!bytes.Ok()) return fail(file + ": " + bytes.why);
+    std::string why;
+    if (!ReplaceFile((temp / file).string(), bytes.bytes, &why)) return fail(file + ": " + why);
+  }
+  std::string why;
+  if (!ReplaceFile((temp / kInfoFile).string(), PackInfoText(add.source.Name, add.source.Author), &why))
+    return fail(std::string(kInfoFile) + ": " + why);
+  fs::rename(temp, target, ec);
+  if (ec) return fail(target.string() + ": " + ec.message());
+  return true;
+}
+
+Offered OfferPack(const std::string& path, std::string* id) {
+  plat::App& app = plat::App::Get();
+  PackToAdd add;
+  std::string error;
+  if (!LookAtPack(path, add, error)) {
+    app.MessageBox(error + "\n\nIt was not added to your caves.", "Quarrow");
+    return Offered::Failed;
+  }
+  if (id) *id = add.id;
+  if (add.already) return Offered::Added;  // the Caves screen shows it
+  auto yes = std::make_shared<bool>(false);
+  app.Load<frmAddPack>(add, yes).ShowModal();
+  if (!*yes || app.Ended()) return Offered::Declined;
+  if (!AddPack(add, error)) {
+    app.MessageBox(error, "Quarrow");
+    return Offered::Failed;
+  }
+  return Offered::Added;
+}
+
+}  // namespace frontend
