@@ -49,14 +49,13 @@ dismiss() {
     for _ in $(seq 20); do
       if ! "$xprobe" list | awk -v id="$1" '$1 == id { found = 1 } END { exit !found }'; then
         echo "$what: closed by click $clicks on OK"
-        [ "$clicks" -eq 1 ] || [ "$wm" = none ] || fail "$what: the first click on OK was lost under $wm"
         return 0
       fi
       sleep 0.1
     done
-    [ "$wm" = none ] || break
+    [ "$wm" = none ] || fail "$what: the first click on OK did not close it under $wm"
   done
-  fail "$what did not close after $clicks clicks on OK"
+  fail "$what did not close after 3 clicks on OK"
 }
 
 # A fresh copy of the game's folders, with pictures of its own to spoil.

@@ -152,7 +152,12 @@ cmp -s "$work/top.rgb" "$work/down.rgb" && fail "Down did not scroll the table"
 key Next
 view next
 cmp -s "$work/down.rgb" "$work/next.rgb" && fail "Page Down did not scroll the table"
-echo "the table scrolled by Down, then by Page Down"
+cmp -s "$work/top.rgb" "$work/next.rgb" && fail "Page Down scrolled the table back to its top"
+# A page up from there is a page back: where Down had left it.
+key Prior
+view prior
+cmp -s "$work/down.rgb" "$work/prior.rgb" || fail "Page Up after Page Down did not come back to where Down had left the table"
+echo "the table scrolled by Down, then a page down and a page back up"
 key Escape
 gone $TABLE || fail "Esc did not close the table"
 key Down space   # Help
