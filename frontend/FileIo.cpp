@@ -116,7 +116,10 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string*
     ::close(fd);
     return false;
   };
-  if (::ftruncate(fd, 0) != 0) return fail(errno);
+  // Emptied only now that it is ours: another copy may have been writing it
+  // a moment ago. (Only a regular file has a length to cut.)
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) return fail(errno);
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
