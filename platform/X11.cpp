@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <iterator>
+#include <set>
 
 namespace plat::x11 {
 
@@ -16,6 +18,8 @@ bool started = false;
 std::atomic<uint64_t> errors{0};
 // SDL's connection to the server, the same for every window it makes.
 Display* connection = nullptr;
+// The keys the server told us went down and not yet up, by key code.
+std::set<unsigned> keysDown;
 
 // An X error is the answer to one request that could not be done: drawing
 // into a window another program destroyed, giving the focus to a window that
@@ -70,6 +74,22 @@ Raw Translate(const SDL_Event& e) {
       raw.x = x.xbutton.x;
       raw.y = x.xbutton.y;
       return raw;
+    case KeyPress:
+    case KeyRelease:
+      raw.kind = Raw::Kind::Key;
+      raw.window = x.xkey.window;
+      if (x.type == KeyRelease) keysDown.erase(x.xkey.keycode);
+      else raw.repeat = !keysDown.insert(x.xkey.keycode).second;
+      return raw;
+    case FocusIn: {
+      // A key let go while another program had the keyboard was never
+      // told to us: what is not down now is not held.
+      char now[32] = {};
+      XQueryKeymap(x.xfocus.display, now);
+      for (auto it = keysDown.begin(); it != keysDown.end();)
+        it = (now[*it / 8] & (1 << (*it % 8))) ? std::next(it) : keysDown.erase(it);
+      return raw;
+    }
     case DestroyNotify:
       raw.kind = Raw::Kind::Destroyed;
       raw.window = x.xdestroywindow.window;

@@ -5,6 +5,8 @@
 //                        frame, where there is one)
 //   xprobe close ID      sends WM_DELETE_WINDOW to the window
 //   xprobe focus         the window that has the keyboard focus
+//   xprobe follow        no window holds the focus: the keys go to the window
+//                        under the pointer, as on a server where nobody set it
 //   xprobe grab X Y W H FILE   keeps the pixels of that part of the screen
 //   xprobe diff FILE FILE      how many pixels differ between two grabs
 //   xprobe cells FILE FILE WIDTH CELL   which cells of a grab WIDTH pixels
@@ -119,6 +121,9 @@ int main(int argc, char** argv) {
     int revert;
     XGetInputFocus(d, &w, &revert);
     std::printf("%lu\n", w);
+  } else if (std::strcmp(argv[1], "follow") == 0) {
+    XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
   } else if (std::strcmp(argv[1], "close") == 0 && argc == 3) {
     const Window w = std::strtoul(argv[2], nullptr, 10);
     XEvent e{};
