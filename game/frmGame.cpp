@@ -7,6 +7,7 @@
 #include "App.h"
 #include "CavePack.h"
 #include "MuSol.h"
+#include "MuSolVar.h"
 #include "ModDirectDraw.h"
 #include "Rules.h"
 #include "Screens.h"
@@ -64,6 +65,8 @@ uint64_t FreshSeed() {
 }
 }  // namespace
 
+std::function<uint64_t()> frmGame::seedSource;
+
 frmGame::frmGame() : frmGame(std::optional<replay::Replay>{}) {}
 
 frmGame::frmGame(replay::Replay watch) : frmGame(std::optional<replay::Replay>{std::move(watch)}) {}
@@ -104,7 +107,7 @@ frmGame::frmGame(std::optional<replay::Replay> watch) : plat::Form("frmGame", 79
   } else {
     // Games of the shipped caves are kept; a pack's caves (or a cave on
     // trial from the editor) can change at any time, so their games are not.
-    session_ = std::make_unique<replay::Recorder>(*this, FreshSeed(), [](const replay::Replay& r) {
+    session_ = std::make_unique<replay::Recorder>(*this, seedSource ? seedSource() : FreshSeed(), [](const replay::Replay& r) {
       if (Screens().keepReplay && packs::ActiveCaves().Folder.empty()) Screens().keepReplay(r);
     });
   }
@@ -155,6 +158,10 @@ void frmGame::OnLoad() {
       return;
     }
   }
+  // Nothing of the last game but the clock's tick count reaches this one
+  // (a move or a death it was left in, its swig's length, its animation
+  // phases), and the game is played at the difficulty chosen now.
+  BeginGame(Game(), MuSolVar::Difficulty);
   session_->GameStarting(Game());
   if (!StartGame(Game(), *session_)) return;  // the player has been told; the window is closing
   UnloadLoading();

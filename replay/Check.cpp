@@ -19,7 +19,9 @@ constexpr uint32_t kGrace = 15000;  // input ticks (five minutes) past the recor
 // and nothing to see or hear.
 class HeadlessUi : public QuietUi {
  public:
-  HeadlessUi(std::string folder, GameClock& clock) : QuietUi(std::move(folder)), clock_(clock) {}
+  HeadlessUi(std::string folder, GameClock& clock, int lastLevel)
+      : QuietUi(std::move(folder)), clock_(clock), lastLevel_(lastLevel) {}
+  int LastLevel() override { return lastLevel_; }
   void SetTimerEnabled(int timer, bool enabled) override {
     if (timer >= 1 && timer <= 4) clock_[timer].SetEnabled(enabled);
   }
@@ -34,6 +36,7 @@ class HeadlessUi : public QuietUi {
 
  private:
   GameClock& clock_;
+  int lastLevel_;
 };
 
 }  // namespace
@@ -60,12 +63,12 @@ bool CanPlay(const Replay& r, const std::string& levelFolder, std::string& reaso
   return true;
 }
 
-bool Check(const Replay& r, const std::string& levelFolder, Result& result, std::string& error) {
+bool Check(const Replay& r, const std::string& levelFolder, Result& result, std::string& error, int lastLevel) {
   auto state = std::make_unique<GameState>();
   GameState& s = *state;
   GameClock clock;
-  HeadlessUi ui(levelFolder, clock);
-  Player player(ui, r, nullptr);  // puts the difficulty back when it goes
+  HeadlessUi ui(levelFolder, clock, lastLevel);
+  Player player(ui, r, nullptr);
   SetUpGameTimers(clock, s, player);
   clock.beforeTick = [&player](int n) { return player.TickStarting(n); };
   player.GameStarting(s);
@@ -92,21 +95,22 @@ int CheckReplayCommand(const std::string& path, const std::string& levelFolder, 
   std::string error;
   if (!ReadReplayFile(path, r, error)) {
     std::fprintf(err, "%s\n", error.c_str());
-    return 1;
+    return kCheckUnplayable;
   }
   if (!CanPlay(r, levelFolder, error)) {
     std::fprintf(err, "%s: %s\n", path.c_str(), error.c_str());
-    return 1;
+    return kCheckUnplayable;
   }
   Result result;
   if (!Check(r, levelFolder, result, error)) {
     std::fprintf(err, "%s: %s\n", path.c_str(), error.c_str());
-    return 1;
+    return kCheckUnplayable;
   }
   std::fprintf(out, "%s\n", ResultLine(result).c_str());
-  if (!(result == r.result))
-    std::fprintf(err, "note: the game was recorded ending at %s\n", ResultLine(r.result).c_str());
-  return 0;
+  if (result == r.result) return 0;
+  std::fprintf(err, "%s: the game replays to another end than it was recorded at\n  recorded %s\n  replayed %s\n",
+               path.c_str(), ResultLine(r.result).c_str(), ResultLine(result).c_str());
+  return kCheckMismatch;
 }
 
 }  // namespace quarrow::replay
