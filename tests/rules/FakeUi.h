@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "GameUi.h"
-#include "MuSolVar.h"
 #include "Rules.h"
 #include "TestLevels.h"
 
@@ -140,11 +139,9 @@ class RulesTest : public testing::Test {
  protected:
   void SetUp() override {
     ui.Folder = dir.Path();
-    savedDifficulty_ = MuSolVar::Difficulty;
-    MuSolVar::Difficulty = 1;
+    s.Difficulty = 1;
     SeedRandom(20240611);
   }
-  void TearDown() override { MuSolVar::Difficulty = savedDifficulty_; }
 
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir.Path() + "/" + name + ".lvl", std::ios::binary) << text;
@@ -180,9 +177,6 @@ class RulesTest : public testing::Test {
   TempFolder dir;
   FakeUi ui;
   GameState s;
-
- private:
-  int16_t savedDifficulty_ = 0;
 };
 
 }  // namespace quarrow::test
