@@ -190,7 +190,7 @@ TEST(ReplayFile, APackIsNamedInOneWord) {
   r.pack = "Ann's caves 100%";
   r.packCaves = 3;
   const std::string text = Write(r);
-  EXPECT_NE(text.find("\nframes "), std::string::npos);
+  EXPECT_LT(text.find("\ncarried "), text.find("\npack "));
   EXPECT_NE(text.find("\npack Ann%27s%20caves%20100%25 3\nlevel 1 "), std::string::npos) << text;
   Replay back;
   std::string error;
