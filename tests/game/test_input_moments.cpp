@@ -130,7 +130,7 @@ TEST_F(InputMomentTest, AKeyCountsOnlyWhereAndWhenPressed) {
     }
     app().RunFor(1000);
     ASSERT_NE(Window(), nullptr);
-    if (portalAt >= 0) EXPECT_EQ(Game().LevelIndex, 2);
+    EXPECT_EQ(Game().LevelIndex, portalAt >= 0 ? 2 : 1);
     EXPECT_EQ(Game().PlayerY, 320);
     EXPECT_EQ(Game().PlayerX, 288 + 32 * c.seen.cellsRight);
     EXPECT_EQ(Game().AleTimer > 0, c.seen.swig);
