@@ -203,7 +203,11 @@ std::string CheckTrack(const uint8_t* b, std::size_t start, std::size_t end, uin
     if (status == 0xFF) {
       if (at >= end) return cut;
       type = b[at++];
-    } else if (status != 0xF0 && status != 0xF7) {
+    } else if (status == 0xF7) {
+      // An escaped message (the rest of a system exclusive one, or bytes
+      // sent as they are): the synthesiser takes it for an unknown event.
+      return "it holds an escaped message (0xF7), which the synthesiser cannot read";
+    } else if (status != 0xF0) {
       return "it holds the event " + Hex(status) + ", which has no place in a file";
     }
     uint32_t length = 0;

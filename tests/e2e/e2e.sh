@@ -84,15 +84,21 @@ row() { "$xprobe" grab "$gx" $((gy + (2 + 320) * S)) $((576 * S)) $((32 * S)) "$
 # his column (col) for one on the side the key points to.
 walk() {
   local cells c new="" i
-  # The row as it stands, once it stays the same: a window that just closed
-  # above it may not have been painted over yet.
+  # Where the game window is now (a window manager may still have moved it
+  # after it was shown), and its row as it stands: drawn in every cell (a
+  # new game's field can still be black) and the same twice over (a window
+  # that just closed above it may not have been painted over yet).
+  read -r gid gx gy < <(settled $GAME) || fail "$2: no game window"
+  head -c $((576 * S * 32 * S * 4)) /dev/zero >"$work/black.px"
   row before
-  for i in $(seq 20); do
+  for i in $(seq 50); do
     sleep 0.1
     row again
-    [ "$("$xprobe" diff "$work/before.px" "$work/again.px")" = 0 ] && break
+    [ "$("$xprobe" diff "$work/before.px" "$work/again.px")" = 0 ] &&
+      [ "$("$xprobe" cells "$work/black.px" "$work/again.px" $((576 * S)) $((32 * S)) | wc -w)" = 18 ] && break
     mv "$work/again.px" "$work/before.px"
   done
+  [ "$i" -lt 50 ] || fail "$2: Tamrek's row of the play field was not drawn, or did not hold still"
   xdotool keydown "$1"
   sleep 0.4
   xdotool keyup "$1"

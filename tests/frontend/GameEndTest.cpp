@@ -209,11 +209,15 @@ TEST_F(GameEndTest, AKeyHeldIntoThePromptActsNotThere) {
   script.KeyDown(500, plat::Key::Down);
   // The keyboard repeats the held key every 40 ms until it is let go, a
   // second after the prompt opened; then the player types and presses Enter.
-  bool held = true;
+  bool held = true, table = false;
   int64_t letGo = -1;
   plat::Timer keyboard(nullptr, 40, true, [&] {
     const int64_t now = app().NowMs();
     if (letGo < 0 && app().Find("frmInitials")) letGo = now + 1000;
+    if (!table && app().Find("frmHighScores")) {
+      table = true;
+      script.Click(now + 10, "frmHighScores", "imgButton", 5);
+    }
     if (!held) return;
     if (letGo >= 0 && now >= letGo) {
       held = false;
@@ -228,8 +232,8 @@ TEST_F(GameEndTest, AKeyHeldIntoThePromptActsNotThere) {
     repeat.repeat = true;
     script.At(now, repeat);
   });
-  const bool done = app().RunUntil([&] { return !held && app().Find("frmHighScores"); }, 60000);
-  ASSERT_TRUE(done) << "prompt shown: " << (letGo >= 0);
+  const bool done = app().RunUntil([&] { return table && !app().Find("frmHighScores"); }, 60000);
+  ASSERT_TRUE(done) << "prompt shown: " << (letGo >= 0) << ", table shown: " << table;
   EXPECT_EQ(ReadData("1.sco"), "0,\"1 - Fixture Hall\",\"WIN\"\r\n");
 }
 

@@ -77,6 +77,8 @@ TEST(MidiCheck, WholeTunesPassDamagedOnesAreRefused) {
        "a data byte stands where an event should begin"},
       {"a data byte out of range", Header(0, 1) + Chunk("MTrk", Raw({0x00, 0x90, 60, 0xC8}) + kEnd), false,
        "an event's data byte is out of range"},
+      {"an escaped message", Header(0, 1) + Chunk("MTrk", kNote + Raw({0x00, 0xF7, 0x01, 0x7F}) + kEnd), false,
+       "it holds an escaped message (0xF7)"},
       {"a real-time event in the file", Header(0, 1) + Chunk("MTrk", Raw({0x00, 0xF8}) + kEnd), false,
        "it holds the event 0xF8"},
       {"a tempo of two bytes", Header(0, 1) + Chunk("MTrk", Raw({0x00, 0xFF, 0x51, 0x02, 1, 2}) + kNote + kEnd), false,
