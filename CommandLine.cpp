@@ -137,10 +137,13 @@ std::string Usage() {
   s << "Esc or the game window's close box leaves a game. The screens around the\n"
        "game work with the mouse, the keyboard or a game pad; their keys and the\n"
        "cave editor's are in quarrow(6).\n\n";
+  const std::string mine = files::PlayerFilesFolder() + "/";
   s << "Files:\n"
-    << "  settings and high scores  " << files::PlayerFilesFolder() << "/ (settings.txt, 1.sco)\n"
-    << "  cave packs                " << files::PlayerFolderPath()
-    << "/caves/\n"
+    << "  settings                  " << mine << "settings.txt\n"
+    << "  volumes and fullscreen    " << mine << "options.txt\n"
+    << "  high scores               " << mine << "1.sco\n"
+    << "  replays of your games     " << mine << "replays/\n"
+    << "  cave packs                " << files::PlayerFolderPath() << "/caves/\n"
     << "  caves, pictures, sounds   " << files::BasePath() << "/ (data/, gfx/, SOMU/)\n";
   return s.str();
 }

@@ -28,7 +28,7 @@ test: build
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-# The tests run with tests/lsan.supp (set by tests/CMakeLists.txt): leaks
+# The tests run with tests/lsan.supp (set by CMakeLists.txt): leaks
 # inside system libraries are no fault of ours.
 test-asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUARROW_SANITIZE=ON $(LAUNCHER)

@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   frontend::InstallScreens();
+  plat::App::Get().keepClosedPictures = false;
   quarrow::editor::InstallEditorDoor();
   int status = 0;
   bool ran = false;  // the program has done what it was started for

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "audio/MuSolVar.h"
 #include "audio/TuneRendering.h"
@@ -16,10 +18,30 @@ namespace {
 // Every level names its music again, often the same file: the last piece
 // loaded is kept, and reused when the named file's bytes are the same, so
 // that the file is still read on every load but not decoded again.
+// A file's size and time of its last change: a level change that names the
+// same tune, unchanged since, reads nothing.
+struct Stamp {
+  std::string path;
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type changed{};
+  bool known = false;
+  bool operator==(const Stamp&) const = default;
+};
+Stamp StampOf(const std::string& path) {
+  std::error_code e1, e2;
+  Stamp s;
+  s.path = path;
+  s.size = std::filesystem::file_size(path, e1);
+  s.changed = std::filesystem::last_write_time(path, e2);
+  s.known = !e1 && !e2;
+  return s;
+}
+
 struct Tune {
   std::vector<uint8_t> source;  // the named file's bytes
   plat::Music music;            // its rendering, or the file itself
   std::string playedFrom;       // the file music was made from
+  Stamp stamp;                  // of the named file when it was read
 };
 Tune& CachedTune() {
   static Tune tune;
@@ -32,7 +54,7 @@ Tune& CachedTune() {
 // soundfont, and tens of milliseconds at every load. A MIDI file of the
 // player's own, or one changed since, is played by the synthesiser.
 plat::Music LoadTune(const std::string& folder, const std::string& file, const std::vector<uint8_t>& source,
-                     std::string& playedFrom) {
+                     std::string& playedFrom, std::string* error) {
   const std::string rendering = TuneRenderingFile(file);
   if (!rendering.empty()) {
     std::vector<uint8_t> ogg;
@@ -44,7 +66,7 @@ plat::Music LoadTune(const std::string& folder, const std::string& file, const s
       }
     }
   }
-  plat::Music music = plat::Music::FromBytes(source, file, nullptr);
+  plat::Music music = plat::Music::FromBytes(source, folder + file, error);
   playedFrom = music.Empty() ? std::string() : file;
   return music;
 }
@@ -52,6 +74,8 @@ plat::Music LoadTune(const std::string& folder, const std::string& file, const s
 
 struct MuSolClass::Device {
   std::vector<plat::Effect> effects;  // slot s at effects[s]; slot 0 stays empty
+  std::vector<std::string> files;     // the file of each slot
+  uint64_t opening = 0;               // the device's opening they were read for
   bool hasMusic = false;
 };
 
@@ -77,34 +101,56 @@ void MuSolClass::AddTrack(int32_t track, const std::string& file) {
 
 void MuSolClass::InitAudio() {
   CleanupAudio();
+  std::unique_ptr<Device> kept = std::move(kept_);  // let go of at the end
   auto device = std::make_unique<Device>();
-  bool ok = slotCount_ >= 0 && plat::SoundDevice::Open(nullptr);
+  std::string why;  // the first failure: the box keeps its one sentence, the terminal gets the file and the reason
+  bool ok = false;
+  if (slotCount_ < 0) why = "no sounds are declared";
+  else if (!plat::SoundDevice::Open(&why)) why = "no sound device: " + why;
+  else ok = true;
+  device->opening = plat::SoundDevice::Openings();
+  device->files = trackFiles_;
+  if (kept && kept->opening != device->opening) kept.reset();
   const std::string folder = files::BasePath() + "/SOMU/";
   for (int32_t s = 0; ok && s <= slotCount_; ++s) {
     const std::string& file = trackFiles_[static_cast<size_t>(s)];
     if (file.empty()) {
+      why = "sound " + std::to_string(s) + " has no file";
       ok = false;
       break;
     }
     if (s == 0) {
-      std::vector<uint8_t> bytes;
-      ok = plat::Music::ReadFile(folder + file, bytes, nullptr);
       Tune& tune = CachedTune();
+      const Stamp stamp = StampOf(folder + file);
+      if (!tune.music.Empty() && stamp.known && stamp == tune.stamp) {
+        device->hasMusic = true;
+        device->effects.emplace_back();
+        continue;
+      }
+      std::vector<uint8_t> bytes;
+      ok = plat::Music::ReadFile(folder + file, bytes, &why);
+      tune.stamp = Stamp{};
       if (ok && (tune.music.Empty() || tune.source != bytes)) {
         plat::Music::Stop();
         tune.music = plat::Music();  // the old one goes before the new one is made
-        tune.music = LoadTune(folder, file, bytes, tune.playedFrom);
+        tune.music = LoadTune(folder, file, bytes, tune.playedFrom, &why);
         tune.source = std::move(bytes);
       }
+      if (ok && !tune.music.Empty()) tune.stamp = stamp;
       ok = ok && !tune.music.Empty();
       device->hasMusic = ok;
       device->effects.emplace_back();
     } else {
-      device->effects.push_back(plat::Effect::Load(folder + file, nullptr));
+      plat::Effect effect;
+      for (size_t k = 1; kept && k < kept->files.size() && k < kept->effects.size() && effect.Empty(); ++k)
+        if (kept->files[k] == file) effect = std::move(kept->effects[k]);
+      if (effect.Empty()) effect = plat::Effect::Load(folder + file, &why);
+      device->effects.push_back(std::move(effect));
       ok = !device->effects.back().Empty();
     }
   }
   if (!ok) {
+    std::fprintf(stderr, "Quarrow: the sounds cannot be played: %s\n", why.c_str());
     plat::App::Get().MessageBox("Could not initialize DirectMusic.", "DirectMusic Initialization Failure");
     return;  // the manager stays empty: nothing sounds until the next set loads
   }
@@ -117,7 +163,8 @@ void MuSolClass::ApplyVolumes() {
   plat::SoundDevice::SetLevels(level(MuSolVar::MusicVolume), level(MuSolVar::SoundVolume));
 }
 
-void MuSolClass::CleanupAudio() {
+void MuSolClass::CleanupAudio(bool keepEffects) {
+  if (keepEffects && device_ && plat::SoundDevice::IsOpen()) kept_ = std::move(device_);
   device_.reset();
   ready_ = false;
 }
@@ -150,7 +197,9 @@ void MuSolClass::VolumeUpdate(int32_t volume) {
 void LoadSounds(const std::string& music) {
   MuSolClass& m = MuSol();
   m.StopMusic();
-  m.CleanupAudio();
+  // A level change names the same sixteen effects again: they are taken
+  // over rather than read and decoded anew.
+  m.CleanupAudio(true);
   m.AudioCount(kEffectCount);
   m.AddTrack(0, music);
   for (int s = 1; s <= kEffectCount; ++s) m.AddTrack(s, kEffectFiles[s - 1]);

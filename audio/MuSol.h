@@ -21,7 +21,10 @@ class MuSolClass {
   void Hear(int16_t slot);
   void Hear(Sound sound) { Hear(Slot(sound)); }
   void InitAudio();
-  void CleanupAudio();
+  // With keepEffects, the effects of the set go aside until the next
+  // InitAudio, which takes over those it names again instead of reading
+  // them anew, and lets go of the rest.
+  void CleanupAudio(bool keepEffects = false);
   void VolumeUpdate(int32_t volume);
   // Sets the device to the player's loudness of music and effects
   // (MuSolVar::MusicVolume and SoundVolume); it holds for every later sound.
@@ -46,6 +49,7 @@ class MuSolClass {
   std::vector<int16_t> played_;
   bool ready_ = false;
   std::unique_ptr<Device> device_;
+  std::unique_ptr<Device> kept_;  // see CleanupAudio
 };
 
 // The one audio manager of the program.

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "audio/MuSolVar.h"
 #include "game/LevelFile.h"
 #include "game/QuietUi.h"
 #include "game/Rules.h"
@@ -74,9 +73,9 @@ void BM_MovementAndInputTick(benchmark::State& state) {
   const std::string folder = mkdtemp(pattern.data());
   std::ofstream(folder + "/m1.lvl", std::ios::binary) << FullLevel(20, 20);
   QuietUi ui(folder);
-  MuSolVar::Difficulty = 2;  // the longest chase reach: the most work per steering
   SeedRandom(1);
   GameState s;
+  BeginGame(s, 2);  // the longest chase reach: the most work per steering
   const bool started = StartGame(s, ui);
   std::filesystem::remove_all(folder);
   if (!started || s.Trolls.size() != 20 || s.Rogues.size() != 20) {

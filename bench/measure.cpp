@@ -38,8 +38,10 @@
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"
 #include "bench/measure_floor.h"
+#include "bench/measure_quiet.h"
 #include "bench/measure_report.h"
 #include "display/ModDirectDraw.h"
+#include "files/FileRead.h"
 #include "files/Folders.h"
 #include "game/GameState.h"
 #include "game/LevelFile.h"
@@ -112,7 +114,9 @@ int Pacing(int seconds, const fs::path& folder) {
   std::vector<double> lateMs;
   int64_t first = -1, last = 0;
   long ticks = 0;
-  const int64_t warmUp = app.GetClock().NowUs() + 1000000;
+  // Counted from a second after the level has loaded: on a busy machine the
+  // load itself can take longer than a second.
+  int64_t warmUp = plat::kNever;
   app.tickObserver = [&](const plat::Timer& t, int64_t due, int64_t fired) {
     if (t.Interval() != 20 || fired < warmUp) return;  // the level load's own stall is not pacing
     lateMs.push_back(static_cast<double>(fired - due) / 1000.0);
@@ -122,11 +126,13 @@ int Pacing(int seconds, const fs::path& folder) {
       ++ticks;
     }
   };
+  if (const char* k = std::getenv("MEASURE_SCALE")) app.forcedScale = std::atoi(k);
   ShowGameWindow();
   if (!app.Find("frmGame")) {
     std::fprintf(stderr, "the game window did not open\n");
     return 1;
   }
+  warmUp = app.GetClock().NowUs() + 1000000;
   const double cpu0 = CpuSeconds();
   const auto wall0 = std::chrono::steady_clock::now();
   app.RunUntil([] { return false; }, seconds * 1000LL);
@@ -154,6 +160,20 @@ double StatusMb(const char* field) {
   return 0;
 }
 
+bool CopyCave45(const fs::path& folder) {
+  std::error_code ec;
+  fs::copy_file(BinFolder() / "data" / "m45.lvl", folder / "data" / "m1.lvl", fs::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+
+bool CopyShippedCaves(const fs::path& folder) {
+  std::error_code ec;
+  for (int i = 1; i <= 50 && !ec; ++i)
+    fs::copy_file(BinFolder() / "data" / ("m" + std::to_string(i) + ".lvl"), folder / "data" / ("m" + std::to_string(i) + ".lvl"),
+                  fs::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+
 // Cave 45 as shipped, played in a real window with music and effects on;
 // Tamrek stands at his start and has lives enough for the whole run.
 int Play(int seconds, const fs::path& folder) {
@@ -163,12 +183,15 @@ int Play(int seconds, const fs::path& folder) {
   Screens().showMainMenu = [] { plat::App::Get().End(); };
   Screens().showInitials = [] { plat::App::Get().End(); };
   plat::App& app = plat::App::Get();
+  if (const char* k = std::getenv("MEASURE_SCALE")) app.forcedScale = std::atoi(k);
   ShowGameWindow();
-  if (!app.Find("frmGame")) {
+  auto* game = app.Find<frmGame>("frmGame");
+  if (!game) {
     std::fprintf(stderr, "the game window did not open\n");
     return 1;
   }
   Game().Lives = 1000;
+  const int scale = game->Scale();
   if (std::getenv("MEASURE_TRACE")) {
     int shown = 0;
     app.tickObserver = [&shown](const plat::Timer& t, int64_t due, int64_t fired) {
@@ -181,9 +204,10 @@ int Play(int seconds, const fs::path& folder) {
   app.RunUntil([] { return false; }, seconds * 1000LL);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   const double cpu = measure::ProcessCpuSeconds() - cpu0;
-  std::printf("play cave 45, music %s, %.1f s: CPU %.2f %% of one core; peak memory (VmHWM) %.1f MB, now (VmRSS) %.1f MB\n",
-              MuSolVar::MusicOn ? "on" : "off", wall, 100.0 * cpu / wall, StatusMb("VmHWM:"), StatusMb("VmRSS:"));
-  std::printf("RESULT play_cpu=%.3f play_hwm=%.2f\n", 100.0 * cpu / wall, StatusMb("VmHWM:"));
+  std::printf("play cave 45 at scale %d, music %s, %.1f s: CPU %.2f %% of one core; peak memory (VmHWM) %.1f MB, now (VmRSS) %.1f MB\n",
+              scale, MuSolVar::MusicOn ? "on" : "off", wall, 100.0 * cpu / wall, StatusMb("VmHWM:"), StatusMb("VmRSS:"));
+  const std::string key = scale == 1 ? "play" : "play" + std::to_string(scale);
+  std::printf("RESULT %s_cpu=%.3f %s_hwm=%.2f\n", key.c_str(), 100.0 * cpu / wall, key.c_str(), StatusMb("VmHWM:"));
   return 0;
 }
 
@@ -240,6 +264,7 @@ int Frame(int frames) {
     return 1;
   }
   plat::App& app = plat::App::Get();
+  if (const char* k = std::getenv("MEASURE_SCALE")) app.forcedScale = std::atoi(k);
   FieldForm& form = app.Load<FieldForm>();
   form.Show();
   InitDisplay(*form.arena);
@@ -305,16 +330,23 @@ int Load(int levels, const fs::path& folder) {
     return 1;
   }
   for (int n = 1; n <= 4; ++n) game->HiResTimer(n).SetEnabled(false);
-  std::vector<double> newTune;
+  std::vector<double> newTune, filesSame, filesNew;
   double rssAfter5 = 0, rssAfter25 = 0;
   size_t heapAfter5 = 0;
   std::string tune = Game().MusicFile;
+  int16_t style = Game().CaveStyle;
   for (int i = 1; i <= levels; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
+    const uint64_t files0 = files::FilesRead();
     if (!LoadLevel(Game(), *game, LevelFileName(1 + i % 50))) return 1;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    // The level file itself is read by every load.
+    const double files = static_cast<double>(files::FilesRead() - files0);
     if (Game().MusicFile != tune && i > 1) newTune.push_back(ms);
+    if (i > 1 && Game().MusicFile == tune && Game().CaveStyle == style) filesSame.push_back(files);
+    if (i > 1 && Game().MusicFile != tune && Game().CaveStyle != style) filesNew.push_back(files);
     tune = Game().MusicFile;
+    style = Game().CaveStyle;
     if (i == 5) {
       rssAfter5 = StatusMb("VmRSS:");
       heapAfter5 = mallinfo2().uordblks;
@@ -327,6 +359,9 @@ int Load(int levels, const fs::path& folder) {
   std::printf("memory (VmRSS) after 5 loads %.1f MB, after 25 %.1f MB, after %d %.1f MB; heap in use after 5 %.1f MB, after %d %.1f MB; peak %.1f MB\n",
               rssAfter5, rssAfter25, levels, rssEnd, static_cast<double>(heapAfter5) / 1048576.0, levels,
               static_cast<double>(heapEnd) / 1048576.0, StatusMb("VmHWM:"));
+  std::printf("files read by a level load (the level file included): %.0f with the same cave style and tune, %.0f with both new\n",
+              measure::Median(filesSame), measure::Median(filesNew));
+  std::printf("RESULT load_files_same=%.0f load_files_new=%.0f\n", measure::Median(filesSame), measure::Median(filesNew));
   std::printf("RESULT load_ms=%.3f load_rss5=%.2f load_rss25=%.2f load_rss_end=%.2f load_heap5=%.3f load_heap_end=%.3f load_hwm=%.2f\n",
               measure::Median(newTune), rssAfter5, rssAfter25, rssEnd, static_cast<double>(heapAfter5) / 1048576.0,
               static_cast<double>(heapEnd) / 1048576.0, StatusMb("VmHWM:"));
@@ -365,6 +400,8 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "pacing";
   const auto arg = [&](int i, int otherwise) { return argc > i ? std::atoi(argv[i]) : otherwise; };
   if (mode == "report") return measure::Report(argv[0], arg(2, 3), arg(3, 10));
+  if (mode == "floor-idle") return measure::FloorIdle(arg(2, 10));
+  if (mode == "floor-audio") return measure::FloorAudio(arg(2, 10));
   // The floors are bare SDL programs of their own.
   if (mode == "floor-pace" || mode == "floor-frame" || mode == "floor-load") {
     const std::string bin = files::BasePath();
@@ -388,7 +425,8 @@ int main(int argc, char** argv) {
       rc = measure::FloorLoad(arg(2, 20), bin, r);
       if (rc == 0) {
         std::printf("floor load, pictures and sound effects: %.2f ms (pictures %.2f ms)\n", r.ms, r.picturesMs);
-        std::printf("RESULT floor_load_ms=%.3f\n", r.ms);
+        std::printf("RESULT floor_load_ms=%.3f floor_load_files=%zu\n", r.ms,
+                    measure::LevelPictures().size() + measure::LevelSounds().size() + 1);
       }
     }
     return rc;
@@ -418,9 +456,13 @@ int main(int argc, char** argv) {
   else if (mode == "play") rc = Play(arg(2, 10), folder);
   else if (mode == "frame") rc = Frame(arg(2, 1000));
   else if (mode == "load") rc = Load(arg(2, 50), folder);
+  else if (mode == "menu") rc = measure::IdleMenu(arg(2, 10));
+  else if (mode == "pause") rc = CopyCave45(folder) ? measure::IdlePause(arg(2, 10)) : 1;
+  else if (mode == "games") rc = CopyShippedCaves(folder) ? measure::Games(arg(2, 10)) : 1;
   else {
     std::fprintf(stderr,
                  "usage: measure report [ROUNDS] [SECONDS] | play [SECONDS] | frame [FRAMES] | load [LEVELS] |\n"
+                 "       menu [SECONDS] | pause [SECONDS] | games [GAMES] | floor-idle [SECONDS] | floor-audio [SECONDS] |\n"
                  "       floor-pace [SECONDS] | floor-frame [FRAMES] | floor-load [REPS] | pacing [SECONDS] | memory\n");
     rc = 2;
   }

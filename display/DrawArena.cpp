@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kCells = kCols * kRows;
 constexpr size_t kPartsShownApart = 4;
+// On a window painted larger, each pixel of the field is k by k pixels to
+// paint and show: there even many small parts cost less than the rectangle
+// around them, which is most often the whole field.
+constexpr size_t kPartsShownApartScaled = 64;
 
 size_t CellIndex(int c, int r) { return static_cast<size_t>((r - 1) * kCols + (c - 1)); }
 
@@ -194,7 +198,7 @@ void DrawArena(GameState& s) {
   dx.ShownRepaints = dx.Arena->Repaints();
   // The window shows a few parts one by one; many (the gems turning all over
   // the cave) are shown as the one rectangle around them all.
-  if (parts.size() <= kPartsShownApart) {
+  if (parts.size() <= (dx.Arena->Scale() > 1 ? kPartsShownApartScaled : kPartsShownApart)) {
     for (const plat::Rect& part : parts) dx.Arena->Changed(part);
     return;
   }

@@ -45,6 +45,14 @@ void ReleaseArena() {
   DisplayObjects& dx = modDX();
   dx.Arena = nullptr;
   dx.BackBuffer = nullptr;
+  dx.WallTile = plat::Surface();
+  dx.BackgroundSurface = plat::Surface();
+  dx.Sprites = SpriteSet();
+  dx.CaveLayer = plat::Surface();
+  dx.CaveLayerValid = false;
+  dx.CaveStyleLoaded = 0;
+  dx.SpritesLoaded = false;
+  dx.Shown = FrameContents();
   ForgetShownFrame();
 }
 
@@ -61,6 +69,7 @@ bool LoadCave(int16_t caveStyle, std::string* error) {
   DisplayObjects& dx = modDX();
   dx.WallTile = std::move(wall);
   dx.BackgroundSurface = std::move(background);
+  dx.CaveStyleLoaded = caveStyle;
   dx.CaveLayerValid = false;
   ForgetShownFrame();
   return true;
@@ -105,8 +114,15 @@ bool LoadSprites(std::string* error) {
   set->AleSprite.SetColorKey(kWhite);
 
   modDX().Sprites = std::move(*set);
+  modDX().SpritesLoaded = true;
   ForgetShownFrame();
   return true;
+}
+
+bool LoadLevelPictures(int16_t caveStyle, std::string* error) {
+  const DisplayObjects& dx = modDX();
+  if ((dx.CaveStyleLoaded != caveStyle || dx.CaveStyleLoaded == 0) && !LoadCave(caveStyle, error)) return false;
+  return dx.SpritesLoaded || LoadSprites(error);
 }
 
 }  // namespace quarrow

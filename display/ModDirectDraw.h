@@ -48,6 +48,10 @@ struct DisplayObjects {
   plat::Surface WallTile;             // 32 by 32, white transparent
   plat::Surface BackgroundSurface;    // 576 by 576
   SpriteSet Sprites;
+  // What the pictures above were read for: the cave style of the last
+  // LoadCave that succeeded (0: none), and whether a whole sprite set is in.
+  int16_t CaveStyleLoaded = 0;
+  bool SpritesLoaded = false;
 
   // The background with every wall tile of the cave on it: the walls never
   // change during a level, so they are drawn once, not in every frame.
@@ -65,7 +69,8 @@ DisplayObjects& modDX();
 
 // Creates the back buffer and binds the frames to the game window's Arena.
 void InitDisplay(plat::PictureBox& arena);
-// Forgets the Arena (its window is gone); the pictures stay until replaced.
+// Forgets the Arena (its window is gone) and lets go of every picture: no
+// screen but the play field shows them, and the next one reads them again.
 void ReleaseArena();
 // The same when the frames are still bound to this arena, and nothing
 // otherwise: a window that goes after another has bound the frames (the
@@ -77,6 +82,10 @@ void ReleaseArena(const plat::PictureBox& arena);
 bool LoadCave(int16_t caveStyle, std::string* error);
 // Loads every sprite file again. On failure the old sprites stay.
 bool LoadSprites(std::string* error);
+// What a level needs that is not in already: the sprites once for the play
+// field, the cave's two pictures when its style differs from the last one
+// read. A level change of the same style reads no picture at all.
+bool LoadLevelPictures(int16_t caveStyle, std::string* error);
 
 // Composes one frame from the game state and shows it. Changes nothing in the
 // state but a key gem or portal frame of 0, which becomes 1. Only the cells

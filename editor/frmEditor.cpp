@@ -17,6 +17,7 @@
 #include "platform/App.h"
 #include "platform/Basics.h"
 #include "platform/Palette.h"
+#include "platform/Theme.h"
 #include "play/Screens.h"
 #include "play/Version.h"
 
@@ -28,14 +29,14 @@ using plat::Color;
 using plat::FontSpec;
 using plat::Rect;
 
-// The colours of the game's side panel: dark stone, gold headings, pale text.
-using palette::kButton;
-using palette::kDim;
+// The colours of the game's side panel: dark stone, gold headings, pale text
+// (and a quieter grey that still reads well on the stone).
 using palette::kFaultText;
+using palette::kFrost;
 using palette::kGold;
-using palette::kGreen;
-using palette::kPale;
-using palette::kStone;
+using palette::kGrass;
+using palette::kMist;
+using palette::kNight;
 
 constexpr int kLeft = 584;   // the panel's column
 constexpr int kWide = 206;
@@ -66,21 +67,22 @@ frmEditor::frmEditor() : plat::Form("frmEditor", 794, 582) { SetBackColor(Color{
 plat::Label& frmEditor::AddText(const std::string& name, Rect r, const std::string& caption, double points, Color color,
                                 plat::Align align) {
   auto& l = Add<plat::Label>(name, -1, r, caption);
-  l.SetFont(FontSpec{points, points > 9, false});
+  // The values and headings bold, as on the game's panel; the names of the
+  // items and the long texts (the tour, the audit's findings, the status
+  // line) keep the regular face for room.
+  const bool value = name.rfind("val", 0) == 0 || name == "lblEasy" || name == "lblNormal" || name == "lblHard";
+  l.SetFont(FontSpec{points, points > 9 || value, false});
   l.SetForeColor(color);
   l.SetAlign(align);
   return l;
 }
 
-plat::Label& frmEditor::AddButton(const std::string& name, Rect r, const std::string& caption,
-                                  std::function<void()> action) {
-  // The face takes the click; its caption sits on it, set a little lower so
-  // that it stands in the middle.
-  auto& face = Add<plat::Label>(name, -1, r);
-  face.SetBackColor(kButton);
-  face.onClick = [action = std::move(action)](int) { action(); };
-  const int drop = std::max(0, (r.h - plat::LineHeight(FontSpec{8.25, false, false})) / 2);
-  return AddText(name + "Caption", Rect{r.x, r.y + drop, r.w, r.h - drop}, caption, 8.25, kPale, plat::Align::Center);
+plat::CommandButton& frmEditor::AddButton(const std::string& name, Rect r, const std::string& caption,
+                                          std::function<void()> action) {
+  auto& b = Add<plat::CommandButton>(name, -1, r, caption);
+  b.SetFont(FontSpec{8.25, true, false});
+  b.onClick = [action = std::move(action)](int) { action(); };
+  return b;
 }
 
 void frmEditor::OnLoad() {
@@ -91,15 +93,19 @@ void frmEditor::OnLoad() {
   if (!icon.Empty()) SetIcon(icon);
   tunes_ = FindTunes();
 
-  Add<plat::Label>("Panel", -1, Rect{578, 0, 216, 582}).SetBackColor(kStone);
+  // The game's stone and wood; without its picture, plain stone.
+  plat::Surface panel = plat::Surface::LoadBmp(PictureFolder() + "editpanel.bmp", &error);
+  if (!panel.Empty()) Add<plat::Image>("Panel", -1, Rect{578, 0, 216, 582}, std::move(panel));
+  else Add<plat::Label>("Panel", -1, Rect{578, 0, 216, 582}).SetBackColor(kNight);
+  error.clear();
   view_ = &Add<EditorView>(*this, Rect{0, 2, 576, 576});
   AddText("lblPalette", Rect{kLeft, 4, kWide, 16}, "Palette", 9.75, kGold);
   palette_ = &Add<EditorPalette>(*this, Rect{kLeft, 22, EditorPalette::kCell * 5 + 1, EditorPalette::kCell * 2 + 1});
-  AddText("lblTool", Rect{kLeft, 108, kWide, 14}, "", 8.25, kPale);
+  AddText("lblTool", Rect{kLeft, 108, kWide, 14}, "", 8.25, kFrost);
 
   AddText("lblCave", Rect{kLeft, 126, kWide, 16}, "Cave", 9.75, kGold);
   const char* names[] = {"Title", "Number", "Music", "Style", "Time"};
-  for (int i = 0; i < 5; ++i) AddText(std::string("lbl") + names[i], Rect{kLeft, 146 + 22 * i, 46, 16}, names[i], 8.25, kDim);
+  for (int i = 0; i < 5; ++i) AddText(std::string("lbl") + names[i], Rect{kLeft, 146 + 22 * i, 46, 16}, names[i], 8.25, kMist);
   title_ = &Add<plat::TextBox>("txtTitle", -1, Rect{kValueX, 144, 156, 20});
   title_->SetMaxLength(kMaxTitleBytes);
   title_->onChange = [this] {
@@ -125,27 +131,27 @@ void frmEditor::OnLoad() {
     const int y = 144 + 22 * st.row;
     auto step = st.step;
     AddButton(std::string("cmdLess") + st.name, Rect{kValueX, y, 20, 18}, "<", [this, step] { (this->*step)(-1); });
-    AddText(std::string("val") + st.name, Rect{kValueX + 22, y + 1, st.valueWidth, 16}, "", 8.25, kPale,
+    AddText(std::string("val") + st.name, Rect{kValueX + 22, y + 1, st.valueWidth, 16}, "", 8.25, kFrost,
             plat::Align::Center);
     AddButton(std::string("cmdMore") + st.name, Rect{kValueX + 24 + st.valueWidth, y, 20, 18}, ">",
               [this, step] { (this->*step)(1); });
   }
   const char* levels[] = {"Easy", "Normal", "Hard"};
   for (int d = 0; d < 3; ++d) {
-    auto& l = AddText(std::string("lbl") + levels[d], Rect{kLeft + 70 * d, 256, 66, 16}, "", 8.25, kDim,
+    auto& l = AddText(std::string("lbl") + levels[d], Rect{kLeft + 70 * d, 256, 66, 16}, "", 8.25, kMist,
                       plat::Align::Center);
     l.onClick = [this, d](int) { ChooseDifficulty(d); };
   }
-  AddText("lblTour", Rect{kLeft, 274, kWide, 14}, "", 8.25, kDim);
+  AddText("lblTour", Rect{kLeft, 274, kWide, 14}, "", 8.25, kMist);
 
   AddText("lblAudit", Rect{kLeft, 292, kWide, 16}, "", 9.75, kGold);
   // A pack's cave has a row to go to its other caves and to add one; the
   // findings make room for it.
   const bool pack = !s.Pack.empty();
-  AddText("lblFindings", Rect{kLeft, 310, kWide, pack ? 142 : 170}, "", 8.25, kPale);
+  AddText("lblFindings", Rect{kLeft, 310, kWide, pack ? 142 : 170}, "", 8.25, kFrost);
   if (pack) {
     AddButton("cmdPrevCave", Rect{kLeft, 458, 20, 22}, "<", [this] { StepCave(-1); });
-    AddText("lblPackCave", Rect{kLeft + 22, 461, 72, 16}, "", 8.25, kPale, plat::Align::Center);
+    AddText("lblPackCave", Rect{kLeft + 22, 461, 72, 16}, "", 8.25, kFrost, plat::Align::Center);
     AddButton("cmdNextCave", Rect{kLeft + 96, 458, 20, 22}, ">", [this] { StepCave(1); });
     AddButton("cmdNewCave", Rect{kLeft + 122, 458, 84, 22}, "New cave", [this] { AddCave(); });
   }
@@ -155,7 +161,7 @@ void frmEditor::OnLoad() {
   AddButton("cmdPack", Rect{kLeft, 512, 101, 22}, "Save as pack", [this] { SaveAsPack(); });
   AddButton("cmdUndo", Rect{kLeft + 105, 512, 49, 22}, "Undo", [this] { Undo(); });
   AddButton("cmdRedo", Rect{kLeft + 157, 512, 49, 22}, "Redo", [this] { Redo(); });
-  AddText("lblStatus", Rect{kLeft, 540, kWide, 40}, "", 8.25, kDim);
+  AddText("lblStatus", Rect{kLeft, 540, kWide, 40}, "", 8.25, kMist);
 
   InitDisplay(*view_);
   picturesReady_ = LoadSprites(&error);
@@ -210,7 +216,7 @@ void frmEditor::Refresh() {
   for (int i = 0; i < 3; ++i) {
     plat::Label& l = *Item(std::string("lbl") + levels[i]);
     l.SetCaption(std::string(levels[i]) + " " + std::to_string(times[i]));
-    l.SetForeColor(MuSolVar::Difficulty == i ? kGold : kDim);
+    l.SetForeColor(MuSolVar::Difficulty == i ? kGold : kMist);
   }
   std::string tool = ToolName(s.CurrentTool);
   if (s.CurrentTool == Tool::Troll || s.CurrentTool == Tool::Rogue)
@@ -231,7 +237,7 @@ void frmEditor::Refresh() {
   leaveWarned_ = false;
   const size_t n = audit_.Faults.size();
   Item("lblAudit")->SetCaption(n == 0 ? "Audit: all is well" : "Audit: " + std::to_string(n) + (n == 1 ? " problem" : " problems"));
-  Item("lblAudit")->SetForeColor(n == 0 ? kGreen : kFaultText);
+  Item("lblAudit")->SetForeColor(n == 0 ? kGrass : kFaultText);
   std::string findings;
   const plat::FontSpec font{8.25, false, false};
   const int lines = Item("lblFindings")->Bounds().h / std::max(1, plat::LineHeight(font));
@@ -247,8 +253,8 @@ void frmEditor::Refresh() {
   }
   if (shown < n) findings += "... and " + std::to_string(n - shown) + " more";
   Item("lblFindings")->SetCaption(findings);
-  Item("cmdUndoCaption")->SetForeColor(s.Model.CanUndo() ? kPale : kDim);
-  Item("cmdRedoCaption")->SetForeColor(s.Model.CanRedo() ? kPale : kDim);
+  if (auto* b = dynamic_cast<plat::CommandButton*>(Find("cmdUndo"))) b->SetEnabled(s.Model.CanUndo());
+  if (auto* b = dynamic_cast<plat::CommandButton*>(Find("cmdRedo"))) b->SetEnabled(s.Model.CanRedo());
   Item("lblStatus")->SetCaption(s.Status);
   palette_->Changed();
   Redraw();

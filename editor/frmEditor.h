@@ -95,8 +95,8 @@ class frmEditor : public plat::Form {
   void EndTry();
   plat::Label& AddText(const std::string& name, plat::Rect r, const std::string& caption, double points,
                        plat::Color color, plat::Align align = plat::Align::Left);
-  plat::Label& AddButton(const std::string& name, plat::Rect r, const std::string& caption,
-                         std::function<void()> action);
+  plat::CommandButton& AddButton(const std::string& name, plat::Rect r, const std::string& caption,
+                                 std::function<void()> action);
 
   EditorView* view_ = nullptr;
   EditorPalette* palette_ = nullptr;

@@ -6,23 +6,24 @@
 #include "files/Folders.h"
 #include "platform/App.h"
 #include "platform/Palette.h"
+#include "platform/Theme.h"
 #include "play/Version.h"
 
 namespace quarrow::editor {
 
 namespace {
-using palette::kButton;
+using palette::kFrost;
 using palette::kGold;
-using palette::kPale;
-using palette::kStone;
+constexpr int kW = 360, kH = 170;
 }  // namespace
 
-frmPackName::frmPackName() : plat::Form("frmPackName", 360, 170) {
-  SetBackColor(kStone);
+frmPackName::frmPackName() : plat::Form("frmPackName", kW, kH) {
+  SetBackColor(plat::theme::kNight);
   SetCaption("Save as pack");
 }
 
 void frmPackName::OnLoad() {
+  SetPicture(plat::theme::Panel(kW, kH));
   const EditorSession& s = Session();
   auto label = [this](const std::string& name, plat::Rect r, const std::string& text, plat::Color color) -> plat::Label& {
     auto& l = Add<plat::Label>(name, -1, r, text);
@@ -33,12 +34,12 @@ void frmPackName::OnLoad() {
   label("Label2", plat::Rect{12, 8, 336, 32},
         "The cave is saved as cave " + std::to_string(s.Model.Level().LevelNumber) + " (its number) of the pack, in " +
             files::CavesFolder() + "/",
-        kPale);
+        kFrost);
   label("Label3", plat::Rect{12, 50, 80, 16}, "Pack name", kGold);
   auto& name = Add<plat::TextBox>("txtPack", -1, plat::Rect{96, 46, 250, 22}, s.PackName);
   name.SetMaxLength(packs::kMaxNewNameChars);
   // The rule a new pack's name follows, where the name is typed.
-  label("Label5", plat::Rect{96, 70, 252, 26}, std::string("A new pack's name: ") + packs::kNewPackNameRule, kPale)
+  label("Label5", plat::Rect{96, 70, 252, 26}, std::string("A new pack's name: ") + packs::kNewPackNameRule, kFrost)
       .SetFont(plat::FontSpec{7.5, false, false});
   label("Label4", plat::Rect{12, 102, 80, 16}, "Author", kGold);
   auto& author = Add<plat::TextBox>("txtAuthor", -1, plat::Rect{96, 98, 250, 22}, s.Author);
@@ -51,10 +52,11 @@ void frmPackName::OnLoad() {
   author.onKeyDown = enter;
   const char* captions[2] = {"Save", "Cancel"};
   for (int i = 0; i < 2; ++i) {
-    auto& b = Add<plat::Label>("Label1", i, plat::Rect{i == 0 ? 246 : 140, 134, 100, 26}, captions[i]);
+    const plat::Rect at{i == 0 ? 246 : 140, 134, 100, 26};
+    Add<plat::Plate>("imgFace", i, at);
+    auto& b = Add<plat::Label>("Label1", i, plat::Rect{at.x, at.y + 4, at.w, at.h - 4}, captions[i]);
     b.SetFont(plat::FontSpec{9.75, true, false});
-    b.SetForeColor(kPale);
-    b.SetBackColor(kButton);
+    b.SetForeColor(kFrost);
     b.SetAlign(plat::Align::Center);
     b.onClick = [this](int index) { Label1_Click(index); };
   }

@@ -29,4 +29,23 @@ bool CheckBmpHeader(const void* bytes, std::size_t size, int maxWidth, int maxHe
 // Whether bytes are a RIFF WAVE sound whose samples last at most maxSeconds.
 bool CheckWavHeader(const void* bytes, std::size_t size, int maxSeconds, std::string* why);
 
+// The most tracks a MIDI tune may have: as many as the synthesiser plays.
+inline constexpr int kMaxTuneTracks = 128;
+// Music loops without end; a tune shorter than this would be started again
+// and again without rest.
+inline constexpr int kMinTuneMilliseconds = 100;
+
+// Whether bytes are a standard MIDI file (format 0 or 1, time in ticks a
+// beat) that a synthesiser reads to its end without a fault: its tracks follow
+// its header with no chunk of another kind between them, each lies within the
+// file, every event of every track is whole, each track ends with its
+// end-of-track event, and the tune lasts at least kMinTuneMilliseconds.
+// A synthesiser that meets a damaged tune complains at every pass of its
+// loop, and loops at once.
+bool CheckMidiFile(const void* bytes, std::size_t size, std::string* why);
+
+// Whether bytes are meant as a MIDI tune (a synthesiser would take them), so
+// that they must pass CheckMidiFile before one sees them.
+bool LooksLikeMidi(const void* bytes, std::size_t size);
+
 }  // namespace files

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "files/FileRead.h"
 
@@ -18,9 +19,20 @@ enum class ReadResult { Ok, Missing, Failed };
 // Failed with *error set to a phrase such as "it is a named pipe, not a file".
 ReadResult ReadWholeFile(const std::string& path, files::FileKind kind, std::string* bytes, std::string* error);
 
+// Which file names the program itself saves in a folder.
+using OwnNames = bool (*)(std::string_view name);
+
 // Replaces the file with exactly these bytes. On failure the old file is left
 // as it was, the temporary file is removed and *error says why.
-bool ReplaceFile(const std::string& path, const std::string& bytes, std::string* error);
+// The temporary file is the file's name with ".tmp"; one left behind by a save
+// that was killed is removed by the next save into that folder, for every name
+// own says is the program's (without own: the file's own name only), unless a
+// save (of another copy of the game) is writing it at that moment.
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string* error, OwnNames own = nullptr);
+
+// The names of the player's files and of a pack's: settings.txt,
+// options.txt, 1.sco, pack.txt and the caves m1.lvl to m50.lvl.
+bool IsPlayerFileName(std::string_view name);
 
 // Called after the temporary file has been written and closed, just before it
 // replaces the real one; returning false makes the replacement fail there.

@@ -1,6 +1,8 @@
 // The one bounded, non-blocking way the game reads a file from outside.
 #include "files/FileRead.h"
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,7 +89,14 @@ FileBytes ReadFileBounded(const std::string& path, FileKind kind) {
   return ReadFileBounded(path, MaxFileBytes(kind), FileKindName(kind));
 }
 
+namespace {
+std::atomic<std::uint64_t> filesRead{0};
+}  // namespace
+
+std::uint64_t FilesRead() { return filesRead; }
+
 FileBytes ReadFileBounded(const std::string& path, std::size_t maxBytes, const char* what) {
+  ++filesRead;
   // Looked at before it is opened: opening a device can do things of its own.
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return FromErrno(errno);

@@ -56,6 +56,10 @@ FileBytes ReadFileBounded(const std::string& path, FileKind kind);
 // what names the file in the message about the cap ("a picture").
 FileBytes ReadFileBounded(const std::string& path, std::size_t maxBytes, const char* what);
 
+// How many files the rule was asked to read so far (measurements: a level
+// change reads only what differs from the level before).
+std::uint64_t FilesRead();
+
 // "8 MiB", "64 KiB", "300 bytes".
 std::string SizeText(std::uint64_t bytes);
 

@@ -127,7 +127,7 @@ bool AppendHighScore(const HighScoreRecord& r, std::string* error) {
   if (files::ReadWholeFile(path, files::FileKind::HighScores, &bytes, error) == files::ReadResult::Failed) return false;
   if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
   bytes += HighScoreLine(r);
-  return files::ReplaceFile(path, bytes, error);
+  return files::ReplaceFile(path, bytes, error, files::IsPlayerFileName);
 }
 
 }  // namespace frontend

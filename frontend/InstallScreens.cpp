@@ -2,6 +2,7 @@
 // game opens and the menu it returns to.
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 #include "audio/MuSolVar.h"
 #include "frontend/Forms.h"
@@ -33,10 +34,20 @@ void InstallScreens() {
     // Remembered at once; a file that cannot be written costs only that.
     SaveOptions();
   };
-  s.keepReplay = [](const quarrow::replay::Replay& r) {
+  // A replay that cannot be saved is told like a score that cannot be, but
+  // once: the next game would meet the same full or read-only disk, and
+  // every game is recorded without being asked.
+  s.keepReplay = [told = std::make_shared<bool>(false)](const quarrow::replay::Replay& r) {
     std::string error;
     LastReplay() = SaveReplay(r, std::time(nullptr), &error);
-    if (LastReplay().empty()) std::fprintf(stderr, "Quarrow: the replay of this game was not kept: %s\n", error.c_str());
+    if (!LastReplay().empty()) return;
+    std::fprintf(stderr, "Quarrow: the replay of this game was not kept: %s\n", error.c_str());
+    if (*told) return;
+    *told = true;
+    plat::App::Get().MessageBox("The replay of this game could not be saved: " + error +
+                                    ".\nThe game itself is not affected; replays that cannot be saved are not "
+                                    "mentioned again until the game is closed.",
+                                "Quarrow");
   };
   s.replayEnded = [](const quarrow::replay::Replay& watched, const quarrow::replay::Result& now) {
     if (now == watched.result) return;

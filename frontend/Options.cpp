@@ -88,7 +88,9 @@ std::string OptionsText() {
          (CavesChoice().empty() ? std::string() : "caves=" + CavesChoice() + "\r\n");
 }
 
-bool SaveOptions(std::string* error) { return files::ReplaceFile(OptionsPath(), OptionsText(), error); }
+bool SaveOptions(std::string* error) {
+  return files::ReplaceFile(OptionsPath(), OptionsText(), error, files::IsPlayerFileName);
+}
 
 int16_t StepVolume(int16_t volume, int steps) {
   const int v = std::clamp((std::clamp<int>(volume, 0, 100) + 5) / 10 * 10 + steps * 10, 0, 100);

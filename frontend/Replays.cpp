@@ -68,6 +68,9 @@ bool Split(std::string_view name, Parts* out) {
   return true;
 }
 
+// What the program saves in the replay folder: the replays and the links.
+bool IsReplayFolderName(std::string_view name) { return name == kLinks || Split(name, nullptr); }
+
 // Removes every replay the rule does not keep: the newest kKeepNewest and
 // the best kKeepBest by score (the newer first among equal scores).
 void Prune(const std::string& folder) {
@@ -126,7 +129,7 @@ std::string SaveReplay(const Replay& r, std::time_t when, std::string* error) {
     const std::string name = ReplayName(r.result.score, r.result.level, when, suffix);
     const std::string path = folder + "/" + name;
     if (fs::exists(fs::symlink_status(path, ec))) continue;
-    if (!files::ReplaceFile(path, quarrow::replay::Write(r), error)) {
+    if (!files::ReplaceFile(path, quarrow::replay::Write(r), error, IsReplayFolderName)) {
       if (error) *error = path + ": " + *error;
       return {};
     }
@@ -149,7 +152,7 @@ bool LinkReplay(size_t record, int32_t score, const std::string& file, std::stri
   if (files::ReadWholeFile(path, files::FileKind::HighScores, &bytes, error) == files::ReadResult::Failed) return false;
   if (!bytes.empty() && bytes.back() != '\n') bytes += "\n";
   bytes += std::to_string(record) + "," + std::to_string(score) + "," + file + "\n";
-  return files::ReplaceFile(path, bytes, error);
+  return files::ReplaceFile(path, bytes, error, IsReplayFolderName);
 }
 
 std::vector<std::string> LinkedReplays(const std::vector<HighScoreRecord>& records) {

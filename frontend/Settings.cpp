@@ -80,7 +80,7 @@ bool SaveSettings(std::string* error) {
   const int sound = MuSolVar::SoundOn == -1 ? 1 : 0;
   const std::string line =
       std::to_string(music) + "," + std::to_string(sound) + "," + std::to_string(MuSolVar::Difficulty) + "\r\n";
-  return files::ReplaceFile(SettingsPath(), line, error);
+  return files::ReplaceFile(SettingsPath(), line, error, files::IsPlayerFileName);
 }
 
 int DifficultyShown(int difficulty) { return difficulty >= 0 && difficulty <= 2 ? difficulty : 1; }

@@ -15,13 +15,13 @@ namespace {
 constexpr int kPipW = 7, kPipGap = 2, kPips = 10, kPad = 2;
 constexpr int kPipsW = kPips * kPipW + (kPips - 1) * kPipGap;
 const plat::FontSpec kFont{7.5, true, false};
+using palette::kFrost;
 using palette::kGold;
 using palette::kGoldDeep;
-using palette::kPale;
-using palette::kStone;
-using palette::kTroughLight;
+using palette::kGranite;
+using palette::kIron;
+using palette::kNight;
 using palette::kTroughShadow;
-using palette::kUnlit;
 
 int PipsLeft(int width) {
   const int textW = plat::TextWidth("100 %", kFont);
@@ -56,11 +56,11 @@ void VolumeLine::MouseDown(int x, int) {
 
 void VolumeLine::Paint(plat::Surface& canvas, const plat::Rect& at) {
   const int k = Scale();
-  canvas.FillRect(at, kStone);
+  canvas.FillRect(at, kNight);
   canvas.FillRect(plat::Rect{at.x, at.y, at.w, k}, kTroughShadow);
   canvas.FillRect(plat::Rect{at.x, at.y, k, at.h}, kTroughShadow);
-  canvas.FillRect(plat::Rect{at.x, at.y + at.h - k, at.w, k}, kTroughLight);
-  canvas.FillRect(plat::Rect{at.x + at.w - k, at.y, k, at.h}, kTroughLight);
+  canvas.FillRect(plat::Rect{at.x, at.y + at.h - k, at.w, k}, kIron);
+  canvas.FillRect(plat::Rect{at.x + at.w - k, at.y, k, at.h}, kIron);
   const int lit = value_ / 10;
   const int x0 = at.x + PipsLeft(Bounds().w) * k;
   const int y0 = at.y + kPad * k + k, h = at.h - 2 * kPad * k - 2 * k;
@@ -70,11 +70,11 @@ void VolumeLine::Paint(plat::Surface& canvas, const plat::Rect& at) {
       canvas.FillRect(pip, kGoldDeep);
       canvas.FillRect(plat::Rect{pip.x, pip.y, pip.w, std::max(k, pip.h - 2 * k)}, kGold);
     } else {
-      canvas.FillRect(pip, kUnlit);
+      canvas.FillRect(pip, kGranite);
     }
   }
   plat::Surface text =
-      plat::RenderText(std::to_string(value_) + " %", plat::ScaledFont(kFont, k), kPale, 0, plat::Align::Left);
+      plat::RenderText(std::to_string(value_) + " %", plat::ScaledFont(kFont, k), kFrost, 0, plat::Align::Left);
   if (!text.Empty()) {
     const int tx = x0 + (kPipsW + 6) * k;
     const int ty = at.y + (at.h - text.Height()) / 2;

@@ -40,26 +40,31 @@ std::string TitleTuneLine() {
 }
 
 std::string LevelTunesLine(int maxWidthPx) {
-  std::vector<std::string> withComposer, composers;
+  // Every tune is written out by the build: ours, or our arrangement of an
+  // old one. The credit names whose tunes we arranged, never "various".
+  std::vector<std::string> withComposer, arranged;
   std::set<std::string> seen;
-  bool traditional = false;
+  bool ours = false, traditional = false;
   for (const auto& t : quarrow_tunes::kTunes) {
     if (IsTitleTune(t)) continue;
     const std::string composer = t.composer;
     withComposer.push_back(std::string(t.title) + " (" + composer + ")");
-    if (composer == "Traditional") traditional = true;
-    else if (seen.insert(composer).second) composers.push_back(composer == "Quarrow team" ? "the Quarrow team" : composer);
+    if (composer == "Quarrow team") ours = true;
+    else if (composer == "Traditional") traditional = true;
+    else if (seen.insert(composer).second) arranged.push_back(composer.substr(composer.rfind(' ') + 1));
   }
   if (withComposer.empty()) return "In the caves: the title music";
-  std::string byComposer = "In the caves: music by ";
-  if (composers.empty()) byComposer = "In the caves: traditional tunes";
-  else byComposer += Joined(composers, " and ") + (traditional ? ", with traditional tunes" : "");
+  if (traditional) arranged.push_back("folk tunes");
+  std::string byUs = "In the caves: ";
+  if (ours) byUs += arranged.empty() ? "our own tunes" : "our own tunes and arrangements of ";
+  else byUs += "our arrangements of ";
+  if (!arranged.empty()) byUs += Joined(arranged, " and ");
   // From the fullest wording to the shortest; the label has room for two
   // lines, and wrapping at word ends wastes part of the first.
   const std::vector<std::string> choices = {
       "In the caves: " + Joined(withComposer, ", "),
-      byComposer,
-      "In the caves: music by various composers",
+      byUs,
+      ours ? "In the caves: our own tunes and arrangements" : "In the caves: our own arrangements",
   };
   for (const auto& c : choices)
     if (plat::TextWidth(c, kLineFont) * 10 <= maxWidthPx * 17) return c;

@@ -28,6 +28,7 @@ void frmHighScores::OnLoad() {
            plat::FontSpec{9.75, true, false}, kDarkBlue, plat::Align::Center);
   auto& grid = Add<plat::Grid>("Grid", -1, plat::TwipsRect(60, 450, 6075, 2535));
   grid.SetFont(plat::FontSpec{8.25, false, false});
+  grid.SetEmptyText("No scores yet");
   auto& button = AddButton(*this, pictures, 5, 1920, 3090, "btn_close.bmp");
   button.onClick = [this](int) {
     ButtonSound();

@@ -1,5 +1,7 @@
 // The end of every game: "OK" keeps the game in the high-score file, either
 // choice closes the game window and brings back the menu.
+#include <utility>
+
 #include "frontend/Forms.h"
 #include "frontend/HighScores.h"
 #include "frontend/Replays.h"
@@ -26,6 +28,17 @@ void frmInitials::OnLoad() {
   text.onKeyDown = [this](plat::Key k) {
     if (k == plat::Key::Enter) Label1_Click(0);
   };
+  // White captions on the light grey would hardly be read: each stands on
+  // the face of a button, as the picture buttons of the other screens do.
+  // The labels write at their top: the faces sit a little higher, so that
+  // the captions stand in their middle.
+  auto face = [this](int index, int left) -> plat::Plate& {
+    plat::Rect r = plat::TwipsRect(left, 2460, 1455, 405);
+    r.y -= 3;
+    return Add<plat::Plate>("imgFace", index, r);
+  };
+  auto& cancelFace = face(1, 60);
+  auto& okFace = face(0, 3450);
   auto& cancel = AddLabel(*this, "Label1", 1, 60, 2460, 1455, 405, "Cancel", plat::FontSpec{13.5, true, false},
                           kWhite, plat::Align::Center);
   cancel.onClick = click;
@@ -35,8 +48,12 @@ void frmInitials::OnLoad() {
   // The text box, then the captions left to right; Enter in the box is "OK"
   // and Esc anywhere is "Cancel".
   Order().Add(text);
-  Order().Add(cancel);
-  Order().Add(ok);
+  // The focus frame goes round the whole face; Enter presses the caption.
+  for (auto [caption, face] : {std::pair{&cancel, &cancelFace}, std::pair{&ok, &okFace}}) {
+    plat::FocusOrder::Stop stop;
+    stop.controls = {caption, face};
+    Order().Add(std::move(stop));
+  }
   Order().onEscape = [this] { Label1_Click(1); };
   SetFocus(&text);
   if (quarrow::Game().GameWon == -1) heading.SetCaption("Congratulations!");

@@ -2,6 +2,7 @@
 // the caves they play. Unloading it ends the program, except while it hands
 // over to the game window or the cave editor.
 #include <exception>
+#include <functional>
 
 #include "audio/MuSol.h"
 #include "frontend/CaveList.h"
@@ -26,6 +27,26 @@ void Step(F&& f) {
 
 const char* const kButtonFiles[6] = {"btn_start.bmp", "btn_options.bmp", "btn_highscores.bmp",
                                      "btn_help.bmp",  "btn_credits.bmp", "btn_exit.bmp"};
+
+// The options, the table and the credits are smaller than the menu and sit
+// over its column of buttons: while one is open the buttons step back, so
+// that no edge of one shows under the screen in front. The menu may be gone
+// when the screen closes (a replay watched from the table), so it is looked
+// up again then.
+void ShowOverMenu(plat::Form& screen) {
+  plat::App& app = plat::App::Get();
+  auto buttons = [&app](bool on) {
+    plat::Form* menu = app.Find("frmMain");
+    for (int i = 0; menu && i < 6; ++i)
+      if (plat::Control* b = menu->Find("imgButton", i)) b->SetVisible(on);
+  };
+  buttons(false);
+  struct Back {
+    std::function<void(bool)> show;
+    ~Back() { show(true); }
+  } back{buttons};
+  screen.ShowModal();
+}
 }  // namespace
 
 frmMain::frmMain() : plat::Form("frmMain", plat::Twips(11910), plat::Twips(8625)) {
@@ -91,10 +112,10 @@ void frmMain::imgButton_Click(int index) {
   Step([] { ButtonSound(); });
   switch (index) {
     case 0: StartGame(); break;
-    case 1: Step([&] { app.Load<frmOptions>().ShowModal(); }); break;
-    case 2: Step([&] { app.Load<frmHighScores>().ShowModal(); }); break;
-    case 3: Step([&] { app.Load<frmHelp>().ShowModal(); }); break;
-    case 4: Step([&] { app.Load<frmCredits>().ShowModal(); }); break;
+    case 1: Step([&] { ShowOverMenu(app.Load<frmOptions>()); }); break;
+    case 2: Step([&] { ShowOverMenu(app.Load<frmHighScores>()); }); break;
+    case 3: Step([&] { ShowOverMenu(app.Load<frmHelp>()); }); break;
+    case 4: Step([&] { ShowOverMenu(app.Load<frmCredits>()); }); break;
     case 5: Step([&] { Unload(); }); break;
     default: break;
   }

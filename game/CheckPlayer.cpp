@@ -115,7 +115,10 @@ PortalOutcome EnterPortal(GameState& s, GameUi& ui) {
     return PortalOutcome::None;
   }
   // The carried gems are paid here and cleared by the reset for the next level.
+  // The score label shows the bonus at once: after the last cave nothing else
+  // writes it, and the initials would store more than the panel shows.
   AddPoints(s, kGemPoints * (s.DiamondCount + s.RubyCount + s.EmeraldCount + s.AmethystCount));
+  ui.SetInfo(StatusLabel::Score, std::to_string(s.Score));
   ui.Hear(Sound::Gem);
 
   if (s.LevelIndex >= ui.LastLevel()) {

@@ -11,6 +11,13 @@ GameState& Game() {
   return state;
 }
 
+void BeginGame(GameState& s, int16_t difficulty) {
+  const int16_t clockTicks = s.ClockTicks;
+  s = GameState{};
+  s.ClockTicks = clockTicks;
+  s.Difficulty = difficulty;
+}
+
 void NewGame(GameState& s) {
   s.AleCount = 0;
   s.Lives = 3;

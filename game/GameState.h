@@ -107,11 +107,24 @@ struct GameState {
   // Input ticks since the last clock unit, 0..20. Kept across lives, levels and games.
   int16_t ClockTicks = 0;
 
+  // The difficulty this game is played at (0 "Easy", 1 "Normal", 2 "Hard"):
+  // the player's choice as it stood when the game began. It sets the swig's
+  // length, the level times and the trolls' reach; changing the option
+  // during a game changes nothing of it.
+  int16_t Difficulty = 0;
+
   bool operator==(const GameState&) const = default;
 };
 
 // The one game of the program.
 GameState& Game();
+
+// The very start of a game in a run of the program: everything as it was
+// when the program started, but for the clock's tick count, which runs on
+// from game to game; and the difficulty the game will be played at.
+// Nothing else of the game before (a move or a death under way, a swig's
+// length, animation phases) reaches the new one.
+void BeginGame(GameState& s, int16_t difficulty);
 
 // Resets for a new game and for the next level.
 void NewGame(GameState& s);

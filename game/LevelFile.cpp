@@ -47,6 +47,16 @@ struct Item {
   }
 };
 
+// An optional sign and at least one digit: what a number item looks like,
+// whether or not it fits its type.
+bool IsNumber(std::string_view token) {
+  const size_t sign = !token.empty() && (token[0] == '-' || token[0] == '+') ? 1 : 0;
+  if (token.size() == sign) return false;
+  for (size_t i = sign; i < token.size(); ++i)
+    if (token[i] < '0' || token[i] > '9') return false;
+  return true;
+}
+
 template <class T>
 const char* TypeName() {
   if constexpr (std::is_same_v<T, int16_t>) return "a 16-bit number";
@@ -56,7 +66,8 @@ const char* TypeName() {
 }
 
 // Walks the text item by item. Items are separated by a comma or a line break
-// (CR LF, LF or CR); blanks before an item and empty lines are skipped.
+// (CR LF, LF or CR); blanks before an item are skipped, and so are empty lines
+// before a number (an empty line read as a number could only be refused).
 class Reader {
  public:
   explicit Reader(std::string_view text) : t_(text) {
@@ -65,15 +76,21 @@ class Reader {
   }
 
   const std::string& Error() const { return error_; }
+  void AddToError(const std::string& more) { error_ += more; }
+  // Whether the last failure was a text standing alone on its line where a
+  // number belongs: most often the heading of the next grid, met early
+  // because a grid or a list is short.
+  bool FailedOnALoneText() const { return loneText_; }
   int ItemLine() const { return itemLine_; }
-  // Whether the item read last was the first on its line.
-  bool ItemBeganLine() const { return itemBeganLine_; }
 
-  // A text item that is the whole of its line's rest: as Text, except that an
-  // empty line is an empty item rather than a gap before the next one (an
-  // item ends at a line break, and the title and the music name mean
-  // something even when empty).
-  bool LineText(const Item& item, std::string& out) {
+  // A text item where an empty line means something (the title, the music
+  // name, a heading). An item ends at a line break, so an empty line there is
+  // that item, empty, as long as what follows reads on from it: the next
+  // line begins with a number, as the item after each of these does. When
+  // the next line begins with a text instead, the empty line is only a gap
+  // before the item (read as the item, it would leave that text where a
+  // number belongs, and the file could not be read at all).
+  bool TextItem(const Item& item, std::string& out) {
     if (started_) {
       SkipBlanks();
       if (p_ < t_.size() && t_[p_] == ',') ++p_;
@@ -81,7 +98,8 @@ class Reader {
     }
     // What follows is the item itself, so Text finds no separator to skip.
     SkipBlanks();
-    if (p_ < t_.size() && (AtBreak() || t_[p_] == ',')) {
+    const bool emptyAtComma = p_ < t_.size() && t_[p_] == ',';
+    if (emptyAtComma || (AtBreak() && NextLineBeginsWithNumber())) {
       started_ = true;
       itemLine_ = line_;
       itemBeganLine_ = true;
@@ -89,19 +107,6 @@ class Reader {
       return true;
     }
     return Text(item, out);
-  }
-
-  // How many values stand on the rest of the current line, after the item
-  // read last. A comma with nothing after it counts for none.
-  int ValuesLeftOnLine() const {
-    int n = 0;
-    bool inValue = false;
-    for (size_t q = p_; q < t_.size() && t_[q] != '\r' && t_[q] != '\n'; ++q) {
-      const bool separator = t_[q] == ',' || IsBlank(t_[q]);
-      if (!separator && !inValue) ++n;
-      inValue = !separator;
-    }
-    return n;
   }
 
   // A text item: to the next comma or line break, trailing blanks dropped; or,
@@ -140,15 +145,18 @@ class Reader {
     while (q < t_.size() && t_[q] != ',' && t_[q] != '\r' && t_[q] != '\n' && !IsBlank(t_[q])) ++q;
     const std::string_view token = t_.substr(p_, q - p_);
     if (token.empty()) return Fail(item, "a number is missing");
-    size_t i = (token[0] == '-' || token[0] == '+') ? 1 : 0;
-    if (i == token.size()) return Fail(item, Quoted(token) + " is not a number");
+    if (!IsNumber(token)) {
+      const size_t keep = p_;
+      p_ = q;
+      loneText_ = itemBeganLine_ && ValuesLeftOnLine() == 0;
+      p_ = keep;
+      return Fail(item, Quoted(token) + " is not a number");
+    }
     // Saturates far above every type we read, so a long run of digits is simply too big.
     constexpr int64_t kCap = int64_t{1} << 40;
     int64_t value = 0;
-    for (; i < token.size(); ++i) {
-      const char ch = token[i];
-      if (ch < '0' || ch > '9') return Fail(item, Quoted(token) + " is not a number");
-      if (value < kCap) value = value * 10 + (ch - '0');
+    for (size_t i = token[0] == '-' || token[0] == '+' ? 1 : 0; i < token.size(); ++i) {
+      if (value < kCap) value = value * 10 + (token[i] - '0');
     }
     if (token[0] == '-') value = -value;
     if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max()) {
@@ -159,13 +167,22 @@ class Reader {
     return true;
   }
 
-  // After the last item only blanks and line breaks may follow.
-  bool Finish() {
+  // After the last item only blanks and line breaks may follow. On failure,
+  // sameLine tells whether what follows stands on the line of the last value,
+  // and looksLikeValues whether it begins with a number.
+  bool Finish(bool& sameLine, bool& looksLikeValues) {
+    const int lastLine = line_;
     SkipBlanks();
     SkipSpace();
     if (p_ < t_.size()) {
-      error_ = "line " + std::to_string(line_) + ": unexpected data after the last ale row: " +
-               Quoted(RestOfLine());
+      sameLine = line_ == lastLine;
+      size_t q = p_;
+      while (q < t_.size() && (t_[q] == ',' || IsBlank(t_[q]))) ++q;
+      size_t e = q;
+      while (e < t_.size() && t_[e] != ',' && t_[e] != '\r' && t_[e] != '\n' && !IsBlank(t_[e])) ++e;
+      looksLikeValues = IsNumber(t_.substr(q, e - q));
+      error_ = "line " + std::to_string(line_) + ": end of the file expected after the last ale row, but " +
+               Quoted(RestOfLine()) + " follows";
       return false;
     }
     return true;
@@ -189,6 +206,18 @@ class Reader {
   }
 
  private:
+  // How many values stand on the rest of the current line, from here. A
+  // comma with nothing after it counts for none.
+  int ValuesLeftOnLine() const {
+    int n = 0;
+    bool inValue = false;
+    for (size_t q = p_; q < t_.size() && t_[q] != '\r' && t_[q] != '\n'; ++q) {
+      const bool separator = t_[q] == ',' || IsBlank(t_[q]);
+      if (!separator && !inValue) ++n;
+      inValue = !separator;
+    }
+    return n;
+  }
   static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
   bool AtBreak() const { return p_ < t_.size() && (t_[p_] == '\r' || t_[p_] == '\n'); }
   void SkipBlanks() {
@@ -206,6 +235,15 @@ class Reader {
       if (!AtBreak()) return;
       SkipBreak();
     }
+  }
+  // Whether the first item after the line breaks and blanks ahead is a
+  // number (the end of the text counts as none).
+  bool NextLineBeginsWithNumber() const {
+    size_t q = p_;
+    while (q < t_.size() && (IsBlank(t_[q]) || t_[q] == '\r' || t_[q] == '\n')) ++q;
+    size_t e = q;
+    while (e < t_.size() && t_[e] != ',' && t_[e] != '\r' && t_[e] != '\n' && !IsBlank(t_[e])) ++e;
+    return IsNumber(t_.substr(q, e - q));
   }
   std::string_view RestOfLine() const {
     size_t q = p_;
@@ -245,6 +283,7 @@ class Reader {
   int itemLine_ = 1;
   bool itemBeganLine_ = false;
   bool started_ = false;
+  bool loneText_ = false;
   std::string error_;
 };
 
@@ -264,51 +303,68 @@ bool ReadEntries(Reader& r, const char* countName, const char* entryName,
   return true;
 }
 
-// Whether a heading holds what looks like a grid value.
-bool LooksLikeValue(const std::string& text) {
-  if (text.empty()) return false;
-  for (const char ch : text)
-    if ((ch < '0' || ch > '9') && ch != '-' && ch != '+') return false;
+constexpr int kGridValues = kRows * kCols;
+
+// What the reader saw of one grid, kept so that a refusal can say which grid
+// holds too many or too few values, and on which line a row is off.
+struct GridSeen {
+  GridSeen(const char* rows, const char* rowItem) : Rows(rows), RowItem(rowItem) {}
+  const char* Rows;     // "wall rows"
+  const char* RowItem;  // "wall row"
+  std::string Heading;
+  int HeadingLine = 0;
+  int Values = 0;
+  std::vector<std::pair<int, int>> Lines;  // a line, and how many of the grid's values stand on it
+
+  void Count(int line) {
+    if (Lines.empty() || Lines.back().first != line) Lines.emplace_back(line, 0);
+    ++Lines.back().second;
+    ++Values;
+  }
+  // " (line 16 holds 20 values)": the first line, other than the one given,
+  // whose values make no whole number of rows; empty when every line does.
+  std::string UnevenLine(int except) const {
+    for (const auto& [line, n] : Lines)
+      if (line != except && n % kCols != 0)
+        return " (line " + std::to_string(line) + " holds " + std::to_string(n) + " values)";
+    return "";
+  }
+};
+
+// Line layout is free: a grid is its heading and then 324 values, however
+// they are spread over lines. A row that is short on one line and long on the
+// next reads as the two rows it adds up to.
+template <class T>
+bool ReadGrid(Reader& r, const char* heading, GridSeen& seen, Layer<T>& layer) {
+  if (!r.TextItem(Item{heading}, seen.Heading)) return false;
+  seen.HeadingLine = r.ItemLine();
+  for (int row = 1; row <= kRows; ++row) {
+    for (int col = 1; col <= kCols; ++col) {
+      if (!r.Number(Item{seen.RowItem, row, nullptr, col}, layer(col, row))) return false;
+      seen.Count(r.ItemLine());
+    }
+  }
   return true;
 }
 
-// The layout of a grid row is free, but a row written as its own line must
-// end with its line: that is where a missing or an extra value shows, and the
-// message names the row rather than a later item that the count pushed aside.
-template <class T>
-bool ReadGrid(Reader& r, const char* heading, const char* rowName, const char* tooMany, Layer<T>& layer,
-              bool lastGrid) {
-  std::string text;
-  if (!r.Text(Item{heading}, text)) return false;
-  if (r.ItemBeganLine() && LooksLikeValue(text) && r.ValuesLeftOnLine() > 0)
-    return r.Fail(Item{heading}, std::string("a line of values stands where the heading belongs: ") + tooMany);
-  for (int row = 1; row <= kRows; ++row) {
-    bool ownLine = false;
-    int firstLine = 0, nextLineColumn = 0, lastLine = 0;
-    for (int col = 1; col <= kCols; ++col) {
-      if (!r.Number(Item{rowName, row, nullptr, col}, layer(col, row))) return false;
-      if (col == 1) {
-        ownLine = r.ItemBeganLine();
-        firstLine = r.ItemLine();
-      } else if (nextLineColumn == 0 && r.ItemLine() != firstLine) {
-        nextLineColumn = col;
-      }
-      lastLine = r.ItemLine();
-    }
-    // The last ale row is judged by what may follow the whole level.
-    if (!ownLine || (lastGrid && row == kRows)) continue;
-    const int more = r.ValuesLeftOnLine();
-    if (more == 0) continue;
-    // Named at the line the row begins on, where the author will look.
-    const Item item{rowName, row};
-    const std::string holds = "; a row holds " + std::to_string(kCols);
-    if (lastLine == firstLine) return r.FailAt(firstLine, item, "it has " + std::to_string(kCols + more) + " values" + holds);
-    if (lastLine == firstLine + 1)
-      return r.FailAt(firstLine, item, "it has " + std::to_string(nextLineColumn - 1) + " values" + holds);
-    return r.FailAt(firstLine, item,
-                    "its values run on to line " + std::to_string(lastLine) + " and stop in the middle of it" + holds);
+// Why a text standing alone on its line met grid g where a value belongs.
+// Either g's heading took a value (a list or the grid before holds more than
+// it should, or the heading is missing), or g itself is short and the text is
+// the heading after it.
+std::string ShortGridHint(const GridSeen* grids, int g) {
+  const GridSeen& seen = grids[g];
+  if (IsNumber(seen.Heading)) {
+    std::string cause = g == 0 ? std::string("the lists above hold more entries than their counts say")
+                               : std::string("the ") + grids[g - 1].Rows + " hold more than " +
+                                     std::to_string(kGridValues) + " values";
+    std::string hint = "; the heading before the " + std::string(seen.Rows) + " was read as " +
+                       Quoted(seen.Heading) + " on line " + std::to_string(seen.HeadingLine) + ": " + cause +
+                       ", or that heading is missing";
+    if (g > 0 && !grids[g - 1].Lines.empty()) hint += grids[g - 1].UnevenLine(grids[g - 1].Lines.back().first);
+    return hint;
   }
-  return true;
+  return "; the " + std::string(seen.Rows) + " hold only " + std::to_string(seen.Values) + " of their " +
+         std::to_string(kGridValues) + " values" + seen.UnevenLine(0);
 }
 
 // The music name becomes a path inside the sound folder; it must not lead out of it.
@@ -328,19 +384,20 @@ bool PlainFileName(const std::string& name) {
 bool ParseLevel(std::string_view text, LevelData& out, std::string& error) {
   Reader r(text);
   if (r.Empty()) {
-    error = "the file is empty";
+    error = "line 1: title: the file is empty";
     return false;
   }
   LevelData d;
+  GridSeen grids[3] = {{"wall rows", "wall row"}, {"gem rows", "gem row"}, {"ale rows", "ale row"}};
   const bool ok = [&] {
-    if (!r.LineText(Item{"title"}, d.LevelName)) return false;
+    if (!r.TextItem(Item{"title"}, d.LevelName)) return false;
     if (files::CountChars(d.LevelName) > kMaxTitleChars) {
       return r.Fail(Item{"title"}, "it has " + std::to_string(files::CountChars(d.LevelName)) +
                                        " characters, more than any screen can show; a title has at most " +
                                        std::to_string(kMaxTitleChars));
     }
     if (!r.Number(Item{"level number"}, d.LevelNumber)) return false;
-    if (!r.LineText(Item{"music file"}, d.MusicFile)) return false;
+    if (!r.TextItem(Item{"music file"}, d.MusicFile)) return false;
     if (d.MusicFile.size() > kMaxFileNameBytes) {
       return r.Fail(Item{"music file"}, Quoted(d.MusicFile) + " is longer than a file name can be");
     }
@@ -359,14 +416,24 @@ bool ParseLevel(std::string_view text, LevelData& out, std::string& error) {
     if (!ReadEntries(r, "troll count", "troll", d.Trolls)) return false;
     if (!ReadEntries(r, "rogue count", "rogue", d.Rogues)) return false;
     if (!ReadEntries(r, "third-list count", "third-list entry", d.Extras)) return false;
-    if (!ReadGrid(r, "heading before the wall rows", "wall row", "the lists above hold more entries than their counts say",
-                  d.Walls, false))
+    const char* const headings[3] = {"heading before the wall rows", "heading before the gem rows",
+                                     "heading before the ale rows"};
+    auto grid = [&](int g, auto& layer) {
+      if (ReadGrid(r, headings[g], grids[g], layer)) return true;
+      if (r.FailedOnALoneText()) r.AddToError(ShortGridHint(grids, g));
       return false;
-    if (!ReadGrid(r, "heading before the gem rows", "gem row", "there are more than 18 wall rows", d.Gems, false))
+    };
+    if (!grid(0, d.Walls) || !grid(1, d.Gems) || !grid(2, d.Ale)) return false;
+    bool sameLine = false, looksLikeValues = false;
+    if (!r.Finish(sameLine, looksLikeValues)) {
+      if (looksLikeValues) {
+        const GridSeen& ale = grids[2];
+        r.AddToError(std::string("; the ale rows hold more than ") + std::to_string(kGridValues) + " values" +
+                     ale.UnevenLine(sameLine ? ale.Lines.back().first : 0));
+      }
       return false;
-    if (!ReadGrid(r, "heading before the ale rows", "ale row", "there are more than 18 gem rows", d.Ale, true))
-      return false;
-    return r.Finish();
+    }
+    return true;
   }();
   if (!ok) {
     error = r.Error();

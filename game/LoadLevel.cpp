@@ -3,7 +3,6 @@
 #include <limits>
 #include <string>
 
-#include "audio/MuSolVar.h"
 #include "game/LevelFile.h"
 #include "game/Rules.h"
 
@@ -69,7 +68,7 @@ bool LoadLevel(GameState& s, GameUi& ui, const std::string& name) {
     ui.LevelFailed(error);
     return false;
   }
-  const int32_t by = TimeAdjustment(MuSolVar::Difficulty);
+  const int32_t by = TimeAdjustment(s.Difficulty);
   int32_t levelTime = 0;
   int32_t timeLeft = 0;
   if (!Adjusted(d.LevelTime, by, levelTime)) {
@@ -131,7 +130,7 @@ bool LoadLevel(GameState& s, GameUi& ui, const std::string& name) {
 }
 
 bool StartGame(GameState& s, GameUi& ui) {
-  switch (MuSolVar::Difficulty) {
+  switch (s.Difficulty) {
     case 0: s.AleDuration = 40; break;
     case 1: s.AleDuration = 20; break;
     case 2: s.AleDuration = 10; break;

@@ -1,5 +1,4 @@
 // How trolls and rogues choose their way at a cell.
-#include "audio/MuSolVar.h"
 #include "game/Rules.h"
 
 namespace quarrow {
@@ -65,7 +64,7 @@ int16_t ChaseRange(int16_t difficulty) {
 
 void MoveTroll(GameState& s, int16_t index) {
   if (index < 1 || static_cast<size_t>(index) > s.Trolls.size()) return;
-  Steer(s, s.Trolls[static_cast<size_t>(index - 1)], ChaseRange(MuSolVar::Difficulty));
+  Steer(s, s.Trolls[static_cast<size_t>(index - 1)], ChaseRange(s.Difficulty));
 }
 
 void MoveRogue(GameState& s, int16_t index) {

@@ -12,14 +12,16 @@
 
 namespace quarrow {
 
-// Level loading: reads data/<name>.lvl, applies the difficulty adjustment and
-// prepares the level (sounds, gem phases, corners, title, pictures, labels).
+// Level loading: reads data/<name>.lvl, applies the adjustment of the game's
+// difficulty (s.Difficulty) and prepares the level (sounds, gem phases,
+// corners, title, pictures, labels).
 // Returns false, with the game state's level untouched, when the file cannot
 // be built; the player has then been told through GameUi::LevelFailed.
 bool LoadLevel(GameState& s, GameUi& ui, const std::string& name);
 
 // The game window's load, minus the window's own steps: AleDuration,
-// LifeProgress, NewGame, LevelIndex 1, the gem labels, and level m1.
+// LifeProgress, NewGame, LevelIndex 1, the gem labels, and level m1. The
+// game is played at s.Difficulty; BeginGame (or a replay) has set it.
 bool StartGame(GameState& s, GameUi& ui);
 
 // The four ticks.

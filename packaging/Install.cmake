@@ -66,9 +66,9 @@ ale lets him knock both out for a while. When every gem of a cave is
 taken, a key gem appears; take it and a portal opens to the next
 cave, against the cave's clock.
 
-It is played with the arrow keys, the space bar and F1 (or a game
-pad); the screens around the game are used with the mouse. Pictures,
-sounds and tunes are the game's own.")
+It is played with the arrow keys, the space bar and F1, or with a game
+pad; the screens around the game work with the keyboard alone, a game
+pad alone or the mouse. Pictures, sounds and tunes are the game's own.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${QUARROW_DEBIAN_REVISION})

@@ -2,6 +2,9 @@
 #include "platform/App.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -107,7 +110,13 @@ void App::FocusNext(Form* gone) {
 }
 
 void App::Bury() {
-  if (depth_ == 0) graveyard_.clear();
+  if (depth_ != 0 || graveyard_.empty()) return;
+  graveyard_.clear();
+#ifdef __GLIBC__
+  // What the closed screens held goes back to the system, not only to the
+  // allocator: the next screen may never need that much again.
+  malloc_trim(0);
+#endif
 }
 
 void App::Register(Timer* t) {
@@ -178,38 +187,73 @@ void App::MouseUp(Form* f, int x, int y) {
   pressed->DispatchMouseUp(cx, cy, inside);
 }
 
+bool App::Address(const Event& e, Event& at) const {
+  at = e;
+  if (e.form.empty() && !e.native) return true;
+  return Named(e, &at.window) != nullptr;
+}
+
+void App::PadPressed(const Input::PadPress& p, Form* to) {
+  if (!to || !to->Loaded()) return;
+  // Start is Enter on a screen worked by its focus order; elsewhere (in
+  // play, in the editor) it stays the key it holds. A message box closes on
+  // a pad's press as on a key's.
+  const Key sent = p.onScreen != Key::None && !to->Order().Empty() ? p.onScreen : p.key;
+  if (to->DispatchKey(sent)) input_.Spend(p.key);
+}
+
 void App::Dispatch(const Event& e) {
   DepthGuard guard(depth_);
   using T = Event::Type;
+  // Text comes right after the key-down that typed it.
+  const bool dropText = dropText_;
+  dropText_ = false;
   switch (e.type) {
     case T::Quit: End(); return;
     case T::KeyDown: {
       const Key k = e.key == Key::BackTab ? Key::Tab : e.key;
-      Form* f = TargetOf(e);
-      if (!e.repeat) {
-        const bool was = Holds(k);
-        held_.insert(k);
-        Changed(k, was, f);
+      Event at;
+      // Sent to a window that has gone, or to one under a modal window: the
+      // press is nobody's, then and after.
+      Form* f = Address(e, at) ? TargetOf(at) : nullptr;
+      if (e.repeat) {
+        // A held key repeats only in the window it went down in: held into a
+        // window that opened meanwhile (the initials at the end of a game),
+        // it acts there once it is pressed again, not before.
+        if (!input_.PressedIn(k, f)) {
+          dropText_ = true;
+          return;
+        }
+      } else {
+        input_.KeyDown(k, f);
       }
-      if (f && f->DispatchKey(e.key, e.alt, e.ctrl, e.repeat) && !e.repeat) Spend(k);
+      if (f && f->DispatchKey(e.key, e.alt, e.ctrl, e.repeat) && !e.repeat) input_.Spend(k);
       return;
     }
-    case T::KeyUp: {
+    case T::KeyUp:
       // Shift may have been pressed or let go while Tab was down.
-      const Key k = e.key == Key::BackTab ? Key::Tab : e.key;
-      const bool was = Holds(k);
-      held_.erase(k);
-      Changed(k, was, nullptr);
+      input_.KeyUp(e.key == Key::BackTab ? Key::Tab : e.key);
+      return;
+    case T::PadAdded: input_.PadAdded(e.pad); return;
+    case T::PadRemoved: input_.PadGone(e.pad); return;
+    case T::PadButtonDown:
+    case T::PadButtonUp: {
+      Form* to = TargetOf(Event{});  // a pad's press goes where the keys go
+      for (const Input::PadPress& p : input_.PadButton(e.pad, e.button, e.type == T::PadButtonDown, to))
+        PadPressed(p, to);
       return;
     }
-    case T::PadAdded: pads_[e.pad]; return;
-    case T::PadRemoved: OnPadGone(e.pad); return;
-    case T::PadButtonDown: OnPadButton(e, true); return;
-    case T::PadButtonUp: OnPadButton(e, false); return;
-    case T::PadAxisMotion: OnPadAxis(e); return;
-    case T::Text:
-      if (Form* f = TargetOf(e)) f->DispatchText(e.text);
+    case T::PadAxisMotion: {
+      Form* to = TargetOf(Event{});
+      for (const Input::PadPress& p : input_.PadAxis(e.pad, e.axis, e.value, to)) PadPressed(p, to);
       return;
+    }
+    case T::Text: {
+      Event at;
+      if (dropText || !Address(e, at)) return;
+      if (Form* f = TargetOf(at)) f->DispatchText(e.text);
+      return;
+    }
     case T::MouseDown:
     case T::MouseUp: {
       Event at = e;
@@ -235,7 +279,8 @@ void App::Dispatch(const Event& e) {
       return;
     }
     case T::MouseWheel: {
-      Form* f = TargetOf(e);
+      Event at;
+      Form* f = Address(e, at) ? TargetOf(at) : nullptr;
       int x = 0, y = 0;
       if (f && f->ToClient(e.x, e.y, &x, &y)) f->DispatchWheel(x, y, e.wheel);
       else if (f) f->DispatchWheel(-1, -1, e.wheel);  // off the picture: the focused control scrolls
@@ -373,10 +418,8 @@ void App::Reset() {
   Bury();
   ended_ = false;
   stalled_ = false;
-  held_.clear();
-  pads_.clear();
-  presses_.clear();
-  spent_.clear();
+  input_.Clear();
+  dropText_ = false;
   forcedScale = 0;
 }
 
@@ -384,107 +427,6 @@ bool App::AnyFullscreen() const {
   for (auto& f : forms_)
     if (f->Loaded() && f->Fullscreen()) return true;
   return false;
-}
-
-bool App::TappedSince(Key k, const Form& in, uint64_t mark) const {
-  auto it = presses_.find(k);
-  return it != presses_.end() && it->second.up != 0 && it->second.down > mark && !it->second.spent &&
-         it->second.form == in.Serial();
-}
-
-bool App::Holds(Key k) const {
-  if (held_.count(k)) return true;
-  for (const auto& [id, pad] : pads_) {
-    if (pad.buttons.count(k)) return true;
-    if ((k == Key::Left && pad.stickX < 0) || (k == Key::Right && pad.stickX > 0) ||
-        (k == Key::Up && pad.stickY < 0) || (k == Key::Down && pad.stickY > 0))
-      return true;
-  }
-  return false;
-}
-
-void App::Spend(Key k) {
-  // A press that a window used (Space on a close button, Esc on a question)
-  // is that window's: nobody else sees it, held or tapped.
-  spent_.insert(k);
-  presses_[k].spent = true;
-}
-
-void App::Changed(Key k, bool wasHeld, Form* to, Key press) {
-  const bool now = Holds(k);
-  if (now && !wasHeld) {
-    const bool pad = !held_.count(k);
-    if (pad) to = TargetOf(Event{});  // a pad's press goes where the keys go
-    presses_[k] = Press{++inputSeq_, 0, to ? to->Serial() : 0};
-    // A pad's press reaches the form like a key's: a message box closes on it.
-    if (pad && to) {
-      // Start is Enter on a screen worked by its focus order; elsewhere (in
-      // play, in the editor) it stays the key it holds.
-      const Key sent = press != Key::None && !to->Order().Empty() ? press : k;
-      if (to->DispatchKey(sent)) Spend(k);
-    }
-  } else if (!now && wasHeld) {
-    presses_[k].up = ++inputSeq_;
-    spent_.erase(k);
-  }
-}
-
-namespace {
-Key KeyOf(PadButton b) {
-  switch (b) {
-    case PadButton::DpadUp: return Key::Up;
-    case PadButton::DpadDown: return Key::Down;
-    case PadButton::DpadLeft: return Key::Left;
-    case PadButton::DpadRight: return Key::Right;
-    case PadButton::South: return Key::Space;
-    case PadButton::East: return Key::Escape;
-    case PadButton::Start: return Key::F1;
-    default: return Key::None;
-  }
-}
-
-// A stick counts as pushed past about half way and as let go below about a
-// third, so that a thumb resting near the edge does not flicker the key.
-int StickDirection(int value, int was) {
-  constexpr int kPush = 16000, kLetGo = 11000;
-  if (value <= -kPush || (was < 0 && value <= -kLetGo)) return -1;
-  if (value >= kPush || (was > 0 && value >= kLetGo)) return 1;
-  return 0;
-}
-}  // namespace
-
-void App::OnPadButton(const Event& e, bool down) {
-  const Key k = KeyOf(e.button);
-  if (k == Key::None) return;
-  if (!down && !pads_.count(e.pad)) return;  // a pad already pulled out
-  const bool was = Holds(k);
-  auto& buttons = pads_[e.pad].buttons;
-  if (down) buttons.insert(k);
-  else buttons.erase(k);
-  // Start is the help key in play and Enter on every other screen.
-  Changed(k, was, nullptr, e.button == PadButton::Start ? Key::Enter : Key::None);
-}
-
-void App::OnPadAxis(const Event& e) {
-  if (e.axis == plat::PadAxis::Other) return;
-  const bool horizontal = e.axis == plat::PadAxis::LeftX;
-  const Key minus = horizontal ? Key::Left : Key::Up, plus = horizontal ? Key::Right : Key::Down;
-  const bool wasMinus = Holds(minus), wasPlus = Holds(plus);
-  PadState& pad = pads_[e.pad];
-  int& dir = horizontal ? pad.stickX : pad.stickY;
-  dir = StickDirection(e.value, dir);
-  Changed(minus, wasMinus, nullptr);
-  Changed(plus, wasPlus, nullptr);
-}
-
-void App::OnPadGone(int32_t pad) {
-  // Whatever it held is let go, as if each button had come up.
-  const Key keys[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Space, Key::Escape, Key::F1};
-  constexpr int n = sizeof keys / sizeof keys[0];
-  bool was[n];
-  for (int i = 0; i < n; ++i) was[i] = Holds(keys[i]);
-  pads_.erase(pad);
-  for (int i = 0; i < n; ++i) Changed(keys[i], was[i], nullptr);
 }
 
 void App::SetWaitCursor(bool on) {

@@ -4,9 +4,7 @@
 // queue in the game, a manual clock and a script in tests.
 #pragma once
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/Form.h"
+#include "platform/Input.h"
 #include "platform/Timer.h"
 
 namespace plat {
@@ -65,17 +64,19 @@ class App {
   // Whether the key is held now, on the keyboard or by a game pad standing in
   // for it (d-pad and left stick: the arrows; south button: Space; east
   // button: Esc; Start: F1); held while either holds it. A press that a
-  // window used is not held for anyone else until it is let go. A poller
-  // that must not lose a press shorter than its period reads the keys
-  // through a KeyReader.
-  bool KeyHeld(Key k) const { return !spent_.count(k) && Holds(k); }
+  // window used is not held for anyone else until it is let go. A window
+  // reads its own keys through a KeyReader: a press belongs to the window it
+  // went to (see Input.h).
+  bool KeyHeld(Key k) const { return input_.Held(k); }
+  // Held now, pressed in that window and not used up there.
+  bool KeyHeldIn(Key k, const Form& f) const { return input_.HeldIn(k, f); }
   // The game pads plugged in now.
-  size_t PadCount() const { return pads_.size(); }
+  size_t PadCount() const { return input_.PadCount(); }
   // Counts the presses and releases of keys; a KeyReader remembers where it
   // stood. Also whether k was pressed in the form after that mark and
   // released since.
-  uint64_t InputMark() const { return inputSeq_; }
-  bool TappedSince(Key k, const Form& in, uint64_t mark) const;
+  uint64_t InputMark() const { return input_.Mark(); }
+  bool TappedSince(Key k, const Form& in, uint64_t mark) const { return input_.TappedSince(k, in, mark); }
 
   // A message box with one OK button, shown modally. Tests set the hook to
   // see the message instead.
@@ -91,6 +92,10 @@ class App {
   // Painting of windows can be left out in long headless runs; forms then
   // paint only when a test asks them to.
   bool paintWindows = true;
+  // A closed window's last picture stays readable in its Canvas() (tests
+  // look at it). The game has no use for that copy, which at scale 3 is as
+  // large as the window, and turns it off.
+  bool keepClosedPictures = true;
 
   void SetWaitCursor(bool on);
 
@@ -128,21 +133,12 @@ class App {
   void MouseUp(Form* f, int x, int y);
   void PaintAll();
   void Bury();
-  // Keys held by the keyboard or a pad; see KeyHeld.
-  struct PadState {
-    std::set<Key> buttons;  // keys its buttons hold
-    int stickX = 0, stickY = 0;  // -1, 0 or 1 each way
-  };
-  bool Holds(Key k) const;
-  // After a source took or let go of k; a press belongs to the form it went
-  // to. A new press reaches a window that has a focus order as `press` when
-  // that is not k itself.
-  void Changed(Key k, bool wasHeld, Form* to, Key press = Key::None);
-  // The form the press went to used it.
-  void Spend(Key k);
-  void OnPadButton(const Event& e, bool down);
-  void OnPadAxis(const Event& e);
-  void OnPadGone(int32_t pad);
+  // A new press of a game pad, handed to the window it went to like a key.
+  void PadPressed(const Input::PadPress& p, Form* to);
+  // The window a key, text or wheel event is addressed to, where the event
+  // names it by form (a script) or by the window system's own id (X): the
+  // SDL window id it stands for, or false when that window has gone.
+  bool Address(const Event& e, Event& at) const;
 
   Clock* clock_;
   EventSource* events_;
@@ -160,19 +156,10 @@ class App {
   std::vector<Modal> modal_;
   std::vector<Timer*> timers_;
   uint64_t timerOrder_ = 0;
-  std::set<Key> held_;     // by the keyboard
-  std::map<int32_t, PadState> pads_;
-  // The last press of each key: when, and for which form (by serial number,
-  // as the form may be gone); released when up is not 0; spent when that
-  // form used it.
-  struct Press {
-    uint64_t down = 0, up = 0;
-    uint64_t form = 0;
-    bool spent = false;
-  };
-  std::map<Key, Press> presses_;
-  uint64_t inputSeq_ = 0;
-  std::set<Key> spent_;    // pressed and used by a window, not yet let go
+  Input input_;  // who each key press belongs to
+  // The key-down just passed over was a repeat of a press that is not its
+  // window's: the text it typed goes with it.
+  bool dropText_ = false;
   Form* active_ = nullptr;
   Form* pressedIn_ = nullptr;  // the form the left button went down in
   int depth_ = 0;  // nested loops and handlers on the stack
@@ -181,14 +168,15 @@ class App {
 };
 
 // The keyboard as one poller sees it, such as the game's input tick. A key
-// counts when it is held at the moment of the question, or when it was
-// pressed in the poller's form and released since the poller's last moment:
-// a press shorter than one period is not lost, and nothing typed into another
-// window or before the moment began reaches the poller.
+// counts when it was pressed in the poller's form and is held at the moment
+// of the question, or was released since the poller's last moment: a press
+// shorter than one period is not lost, and nothing pressed in another window
+// (a modal one above, a window the poller's form was opened from) or before
+// the moment began reaches the poller, held or tapped.
 class KeyReader {
  public:
   explicit KeyReader(const Form& owner) : owner_(owner), mark_(App::Get().InputMark()) {}
-  bool Held(Key k) const { return App::Get().KeyHeld(k) || App::Get().TappedSince(k, owner_, mark_); }
+  bool Held(Key k) const { return App::Get().KeyHeldIn(k, owner_) || App::Get().TappedSince(k, owner_, mark_); }
   // A new moment begins: what was pressed and released before no longer counts.
   void Restart() { mark_ = App::Get().InputMark(); }
 

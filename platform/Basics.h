@@ -78,6 +78,9 @@ enum class PadAxis {
 // SDL set-up. The game calls Init; tests and benchmarks first call
 // UseHeadlessDrivers so that they need no screen and no sound card.
 void UseHeadlessDrivers();
+// What Init says when no video driver was asked for and no display can be
+// opened: the DISPLAY and WAYLAND_DISPLAY it was given (either may be null).
+std::string NoDisplayText(const char* display, const char* wayland);
 bool Init(std::string* error);
 void Quit();
 // Whether the program was asked from outside to end (SIGTERM, SIGINT). The

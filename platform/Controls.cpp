@@ -5,6 +5,7 @@
 
 #include "platform/App.h"
 #include "platform/Form.h"
+#include "platform/Theme.h"
 
 namespace plat {
 
@@ -35,14 +36,6 @@ int AlignedX(const Rect& at, int width, Align a) {
     case Align::Right: return at.x + at.w - width;
     default: return at.x;
   }
-}
-
-// A sunken or raised edge, k pixels thick on a canvas at scale k.
-void Border(Surface& canvas, const Rect& r, Color topLeft, Color bottomRight, int k = 1) {
-  canvas.FillRect(Rect{r.x, r.y, r.w, k}, topLeft);
-  canvas.FillRect(Rect{r.x, r.y, k, r.h}, topLeft);
-  canvas.FillRect(Rect{r.x, r.y + r.h - k, r.w, k}, bottomRight);
-  canvas.FillRect(Rect{r.x + r.w - k, r.y, k, r.h}, bottomRight);
 }
 
 Rect Inset(const Rect& r, int d) { return Rect{r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d}; }
@@ -220,8 +213,7 @@ void Frame::Paint(Surface& canvas, const Rect& at) {
   canvas.FillRect(at, back_);
   const int lh = LineHeight(font);
   const Rect box{at.x, at.y + lh / 2, at.w, at.h - lh / 2};
-  Border(canvas, box, Color{128, 128, 128}, Color{255, 255, 255}, k);
-  Border(canvas, Inset(box, k), Color{255, 255, 255}, Color{128, 128, 128}, k);
+  theme::GroupLine(canvas, box, k);
   Surface text = RenderText(caption_, font, fore_, 0, Align::Left);
   if (!text.Empty()) {
     canvas.FillRect(Rect{at.x + 6 * k, at.y, text.Width() + 4 * k, text.Height()}, back_);
@@ -272,21 +264,74 @@ void OptionButton::Paint(Surface& canvas, const Rect& at) {
   canvas.FillRect(at, back_);
   const int d = 13;
   const int cx = at.x + k, cy = at.y + (at.h - d * k) / 2;
-  // A round radio mark drawn from rows of a small circle.
-  static const char* kRing[13] = {"    #####    ", "  ##.....##  ", " #.........# ", " #.........# ",
-                                  "#...........#", "#...........#", "#...........#", "#...........#",
-                                  "#...........#", " #.........# ", " #.........# ", "  ##.....##  ",
-                                  "    #####    "};
+  // A round socket sunk in the stone, lit from the top left ('#' dark rim,
+  // '+' lit rim, '.' the hollow); the chosen one holds a gold stone.
+  static const char* kSocket[13] = {"    #####    ", "  ##.....##  ", " #.........+ ", " #.........+ ",
+                                    "#...........+", "#...........+", "#...........+", "#...........+",
+                                    "#...........+", " #.........+ ", " +.........+ ", "  ++.....++  ",
+                                    "    +++++    "};
   for (int y = 0; y < d; ++y)
     for (int x = 0; x < d; ++x) {
-      const char ch = kRing[y][x];
-      if (ch == '#') canvas.FillRect(Rect{cx + x * k, cy + y * k, k, k}, Color{128, 128, 128});
-      if (ch == '.') canvas.FillRect(Rect{cx + x * k, cy + y * k, k, k}, Color{255, 255, 255});
+      const char ch = kSocket[y][x];
+      if (ch == '#') canvas.FillRect(Rect{cx + x * k, cy + y * k, k, k}, theme::kGranite);
+      if (ch == '+') canvas.FillRect(Rect{cx + x * k, cy + y * k, k, k}, theme::kMist);
+      if (ch == '.') canvas.FillRect(Rect{cx + x * k, cy + y * k, k, k}, theme::kNight);
     }
-  if (value_) canvas.FillRect(Rect{cx + 4 * k, cy + 4 * k, 5 * k, 5 * k}, Color{0, 0, 0});
+  if (value_) {
+    static const char* kStone[7] = {"  ###  ", " #*###b", "##*####", "#######", "######b", " ####bb", "  bbb  "};
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 7; ++x) {
+        const char ch = kStone[y][x];
+        if (ch == ' ') continue;
+        const Color c = ch == '*' ? theme::kWhite : ch == 'b' ? theme::kBronze : theme::kGold;
+        canvas.FillRect(Rect{cx + (3 + x) * k, cy + (3 + y) * k, k, k}, c);
+      }
+  }
   Surface text = RenderText(caption_, ScaledFont(font_, k), fore_, 0, Align::Left);
   if (!text.Empty()) BlitClipped(canvas, text, at.x + (d + 6) * k, at.y + (at.h - text.Height()) / 2, at);
 }
+
+// CommandButton
+
+CommandButton::CommandButton(std::string name, int index, Rect bounds, std::string caption)
+    : Control(std::move(name), index, bounds), caption_(std::move(caption)) {}
+
+void CommandButton::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  Invalidate();
+}
+
+void CommandButton::SetFont(const FontSpec& f) {
+  font_ = f;
+  Invalidate();
+}
+
+void CommandButton::SetEnabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  Invalidate();
+}
+
+Color CommandButton::CaptionColor() const { return enabled_ ? theme::kFrost : theme::kMist; }
+
+void CommandButton::Press() {
+  if (enabled_) Control::Press();
+}
+
+void CommandButton::Paint(Surface& canvas, const Rect& at) {
+  const int k = Scale();
+  theme::Face(canvas, at, k);
+  Surface text = RenderText(caption_, ScaledFont(font_, k), CaptionColor(), 0, Align::Left);
+  if (text.Empty()) return;
+  // In the middle of the face, by the height the text really has.
+  const Rect room{at.x + theme::kFaceRim * k, at.y + theme::kFaceRim * k, at.w - 2 * theme::kFaceRim * k,
+                  at.h - 2 * theme::kFaceRim * k};
+  BlitClipped(canvas, text, room.x + (room.w - text.Width()) / 2, room.y + (room.h - text.Height()) / 2, room);
+}
+
+// Plate
+
+void Plate::Paint(Surface& canvas, const Rect& at) { theme::Face(canvas, at, Scale()); }
 
 // TextBox
 
@@ -364,17 +409,16 @@ void TextBox::Text(const std::string& typed) {
 void TextBox::Paint(Surface& canvas, const Rect& at) {
   const int k = Scale();
   const FontSpec font = ScaledFont(font_, k);
-  canvas.FillRect(at, Color{255, 255, 255});
-  Border(canvas, at, Color{128, 128, 128}, Color{255, 255, 255}, k);
-  Border(canvas, Inset(at, k), Color{64, 64, 64}, Color{212, 208, 200}, k);
+  theme::Recess(canvas, at, k);
   const bool focused = OwnerForm() && OwnerForm()->Focus() == this;
-  Surface text = RenderText(text_, font, selectAll_ && focused ? Color{255, 255, 255} : Color{0, 0, 0}, 0, Align::Left);
+  const bool selected = selectAll_ && focused;
+  Surface text = RenderText(text_, font, selected ? theme::kWhite : theme::kFrost, 0, Align::Left);
   const int tx = at.x + 4 * k;
   const int lh = LineHeight(font);
   const int ty = at.y + (at.h - lh) / 2;
-  if (selectAll_ && focused && !text.Empty()) canvas.FillRect(Rect{tx, ty, text.Width(), text.Height()}, Color{0, 0, 128});
+  if (selected && !text.Empty()) canvas.FillRect(Rect{tx, ty, text.Width(), text.Height()}, theme::kIndigo);
   BlitClipped(canvas, text, tx, ty, Inset(at, 2 * k));
-  if (focused && !selectAll_) canvas.FillRect(Rect{tx + text.Width() + k, ty + 2 * k, k, lh - 4 * k}, Color{0, 0, 0});
+  if (focused && !selectAll_) canvas.FillRect(Rect{tx + text.Width() + k, ty + 2 * k, k, lh - 4 * k}, theme::kGold);
 }
 
 // Grid
@@ -389,6 +433,11 @@ void Grid::AddRow(const std::string& text) {
   rows_.push_back(text);
   cache_.emplace_back();
   marks_.push_back(false);
+  Invalidate();
+}
+
+void Grid::SetEmptyText(const std::string& text) {
+  empty_ = text;
   Invalidate();
 }
 
@@ -484,45 +533,60 @@ void Grid::Paint(Surface& canvas, const Rect& at) {
     for (auto& c : cache_) c = Surface();
     cacheScale_ = k;
   }
-  canvas.FillRect(at, Color{128, 128, 128});
+  theme::Recess(canvas, at, k);
   const Rect inner = Inset(at, 2 * k);
-  canvas.FillRect(inner, Color{255, 255, 255});
-  Border(canvas, at, Color{128, 128, 128}, Color{255, 255, 255}, k);
   const bool scrolls = static_cast<int>(rows_.size()) > VisibleRows();
   const int textW = inner.w - (scrolls ? 17 * k : 0);
   const int rh = RowHeight() * k;
+  if (rows_.empty() && !empty_.empty()) {
+    Surface t = RenderText(empty_, ScaledFont(font_, k), theme::kMist, 0, Align::Left);
+    BlitClipped(canvas, t, inner.x + (inner.w - t.Width()) / 2, inner.y + (inner.h - t.Height()) / 2, inner);
+  }
   for (int i = 0; i < VisibleRows() + 1; ++i) {
     const size_t row = static_cast<size_t>(top_ + i);
     if (row >= rows_.size()) break;
     const Rect cell{inner.x, inner.y + i * rh, textW, rh};
-    if (static_cast<int>(row) == selected_) canvas.FillRect(cell, Color{200, 216, 255});
+    if (static_cast<int>(row) == selected_) canvas.FillRect(cell, theme::kIndigo);
     if (marks_[row]) {
       // A small arrow pointing right: this row can be played again.
       const int size = std::max(4, rh / 3);
       const int cx = cell.x + 4 * k, cy = cell.y + rh / 2;
       for (int dx = 0; dx < size; ++dx) {
         const int half = size - dx;
-        canvas.FillRect(Rect{cx + dx, cy - half, 1, 2 * half}, Color{0, 128, 0});
+        canvas.FillRect(Rect{cx + dx, cy - half, 1, 2 * half}, theme::kGrass);
       }
     }
-    if (cache_[row].Empty()) cache_[row] = RenderText(rows_[row], ScaledFont(font_, k), Color{0, 0, 0}, 0, Align::Left);
+    if (cache_[row].Empty()) cache_[row] = RenderText(rows_[row], ScaledFont(font_, k), theme::kFrost, 0, Align::Left);
     const Surface& t = cache_[row];
     BlitClipped(canvas, t, cell.x + (cell.w - t.Width()) / 2, cell.y + (rh - t.Height()) / 2,
                 Rect{inner.x, inner.y, textW, inner.h});
-    canvas.FillRect(Rect{cell.x, std::min(cell.y + rh - k, inner.y + inner.h - k), textW, k}, Color{192, 192, 192});
+    canvas.FillRect(Rect{cell.x, std::min(cell.y + rh - k, inner.y + inner.h - k), textW, k}, theme::kSlate);
   }
   if (scrolls) {
     const int b = 17 * k;
     const Rect bar{inner.x + inner.w - b, inner.y, b, inner.h};
-    canvas.FillRect(bar, Color{224, 224, 224});
-    canvas.FillRect(Rect{bar.x, bar.y, bar.w, b}, Color{192, 192, 192});
-    canvas.FillRect(Rect{bar.x, bar.y + bar.h - b, bar.w, b}, Color{192, 192, 192});
+    canvas.FillRect(bar, theme::kSlate);
+    // The two ends are small buttons with an arrow each.
+    for (int end = 0; end < 2; ++end) {
+      const Rect face{bar.x, end == 0 ? bar.y : bar.y + bar.h - b, b, b};
+      theme::Face(canvas, face, k);
+      const int mid = face.x + face.w / 2, size = 4;
+      for (int j = 0; j < size; ++j) {
+        const int y = end == 0 ? face.y + 6 * k + j * k : face.y + face.h - 7 * k - j * k;
+        canvas.FillRect(Rect{mid - j * k - k / 2, y, (2 * j + 1) * k, k}, theme::kFrost);
+      }
+    }
     const int track = bar.h - 2 * b;
     const int total = static_cast<int>(rows_.size());
     const int thumbH = std::max(10 * k, track * VisibleRows() / std::max(1, total));
     const int maxTop = std::max(1, total - VisibleRows());
     const int thumbY = bar.y + b + (track - thumbH) * top_ / maxTop;
-    canvas.FillRect(Rect{bar.x + k, thumbY, bar.w - 2 * k, thumbH}, Color{160, 160, 160});
+    const Rect thumb{bar.x + k, thumbY, bar.w - 2 * k, thumbH};
+    canvas.FillRect(thumb, theme::kIron);
+    canvas.FillRect(Rect{thumb.x, thumb.y, thumb.w, k}, theme::kMist);
+    canvas.FillRect(Rect{thumb.x, thumb.y, k, thumb.h}, theme::kMist);
+    canvas.FillRect(Rect{thumb.x, thumb.y + thumb.h - k, thumb.w, k}, theme::kNearBlack);
+    canvas.FillRect(Rect{thumb.x + thumb.w - k, thumb.y, k, thumb.h}, theme::kNearBlack);
   }
 }
 

@@ -160,7 +160,7 @@ class Frame : public Control {
  private:
   std::string caption_;
   Color fore_{0, 0, 0}, back_{192, 192, 192};
-  FontSpec font_;
+  FontSpec font_{9.75, true, false};
 };
 
 // One of a group of option buttons sharing a parent; one is chosen at a time.
@@ -182,8 +182,41 @@ class OptionButton : public Control {
  private:
   std::string caption_;
   Color fore_{0, 0, 0}, back_{192, 192, 192};
-  FontSpec font_;
+  FontSpec font_{9.75, true, false};
   bool value_ = false;
+};
+
+// A push button drawn in the theme: a raised face with its caption in the
+// middle. One that is not enabled shows its caption quietly and takes no click.
+class CommandButton : public Control {
+ public:
+  CommandButton(std::string name, int index, Rect bounds, std::string caption);
+  void SetCaption(const std::string& caption);
+  const std::string& Caption() const { return caption_; }
+  void SetFont(const FontSpec& f);
+  void SetEnabled(bool on);
+  bool Enabled() const { return enabled_; }
+  // The colour the caption is written in now.
+  Color CaptionColor() const;
+  void Paint(Surface& canvas, const Rect& at) override;
+  bool Opaque() const override { return true; }
+  bool TakesClicks() const override { return enabled_ && Control::TakesClicks(); }
+  void Press() override;
+
+ private:
+  std::string caption_;
+  FontSpec font_{9.0, true, false};
+  bool enabled_ = true;
+};
+
+// The face of a button under a caption that is a label of its own (the
+// clickable captions of a screen): it draws the face and takes no click.
+class Plate : public Control {
+ public:
+  Plate(std::string name, int index, Rect bounds) : Control(std::move(name), index, bounds) {}
+  void Paint(Surface& canvas, const Rect& at) override;
+  bool Opaque() const override { return true; }
+  bool TakesClicks() const override { return false; }
 };
 
 // A single-line text box with a maximum length.
@@ -219,6 +252,9 @@ class Grid : public Control {
  public:
   Grid(std::string name, int index, Rect bounds);
   void SetFont(const FontSpec& f) { font_ = f; }
+  // What an empty list says in its middle, in its own font.
+  void SetEmptyText(const std::string& text);
+  const std::string& EmptyText() const { return empty_; }
   void AddRow(const std::string& text);
   void Clear();
   size_t RowCount() const { return rows_.size(); }
@@ -252,6 +288,7 @@ class Grid : public Control {
   int RowHeight() const;
   FontSpec font_;
   std::vector<std::string> rows_;
+  std::string empty_;
   std::vector<bool> marks_;
   int selected_ = -1;
   int lastClickRow_ = -1;

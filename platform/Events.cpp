@@ -2,10 +2,10 @@
 #include "platform/Events.h"
 
 #include <SDL.h>
-#include <time.h>
 
 #include <algorithm>
 
+#include "platform/Wait.h"
 #include "platform/X11.h"
 
 namespace plat {
@@ -60,22 +60,32 @@ PadButton TranslateButton(Uint8 b) {
   }
 }
 
-bool Convert(const SDL_Event& s, Event& e) {
+// On X each key event of SDL's comes right after the server's own, and the
+// text a key typed right after that key. What the server told of the key is
+// carried over to both: the window it sent the key to (sent.key, from the
+// last X key event, and sent.text, from the last key-down) and whether it was
+// the repeat of a held key. Any other event in between ends the carrying.
+bool Convert(const SDL_Event& s, Event& e, SdlEventSource::Sent& sent) {
   e = Event{};
+  const SdlEventSource::Sent was = sent;
+  sent = SdlEventSource::Sent{};
   switch (s.type) {
     case SDL_QUIT: e.type = Event::Type::Quit; return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       e.type = s.type == SDL_KEYDOWN ? Event::Type::KeyDown : Event::Type::KeyUp;
       e.window = s.key.windowID;
+      e.native = was.key;
+      if (s.type == SDL_KEYDOWN) sent.text = was.key;
       e.key = Translate(s.key.keysym.sym, s.key.keysym.mod);
-      e.repeat = s.key.repeat != 0;
+      e.repeat = s.key.repeat != 0 || (s.type == SDL_KEYDOWN && was.repeat);
       e.alt = (s.key.keysym.mod & KMOD_ALT) != 0;
       e.ctrl = (s.key.keysym.mod & KMOD_CTRL) != 0;
       return true;
     case SDL_TEXTINPUT:
       e.type = Event::Type::Text;
       e.window = s.text.windowID;
+      e.native = was.text;
       e.text = s.text.text;
       return true;
     case SDL_MOUSEBUTTONDOWN:
@@ -109,6 +119,10 @@ bool Convert(const SDL_Event& s, Event& e) {
         case x11::Raw::Kind::Press: e.type = Event::Type::MouseDown; break;
         case x11::Raw::Kind::Release: e.type = Event::Type::MouseUp; break;
         case x11::Raw::Kind::Destroyed: e.type = Event::Type::WindowGone; break;
+        case x11::Raw::Kind::Key:
+          sent.key = raw.window;
+          sent.repeat = raw.repeat;
+          return false;
         default: return false;
       }
       e.native = raw.window;
@@ -163,40 +177,24 @@ bool Convert(const SDL_Event& s, Event& e) {
 bool SdlEventSource::Poll(Event& e) {
   SDL_Event s;
   while (SDL_PollEvent(&s)) {
-    if (Convert(s, e)) return true;
+    if (Convert(s, e, sent_)) return true;
   }
   return false;
 }
 
-namespace {
-// How long before a deadline the wait stops sleeping and waits it out: a
-// short sleep comes back up to a few tens of microseconds late.
-constexpr int64_t kSpinUs = 200;
-}  // namespace
-
 void SdlEventSource::Wait(int64_t deadlineUs) {
-  // Sleep in short steps until about a millisecond before the deadline, then
-  // wait out the rest: SDL_Delay alone runs late and drifts. SDL's own
-  // waiting for events is not used: on X11 it wakes itself by sending an
-  // event to one of our windows, which fails fatally when that window has
-  // just been closed.
+  // On X, and without any display, the loop sleeps on what can wake it (see
+  // Wait.cpp). Another video driver has a wait of its own that is safe.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool own = x11::Active() || !driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
   for (;;) {
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || StopRequested()) return;
     const int64_t left = deadlineUs - clock_.NowUs();
     if (left <= 0) return;
-    if (left > 1500) {
-      SDL_Delay(static_cast<Uint32>(std::min<int64_t>((left - 1000) / 1000, 5)));
-    } else if (left > kSpinUs) {
-      // The last millisecond in one short sleep that wakes a little before
-      // the deadline: waiting it all out would keep a core busy for a
-      // twentieth of every 20 ms tick.
-      const int64_t sleepUs = left - kSpinUs;
-      const timespec ts{0, static_cast<long>(sleepUs * 1000)};
-      nanosleep(&ts, nullptr);
-    } else {
-      SDL_Delay(0);
-    }
+    const int64_t sleep = std::min(left, kHotPlugLookUs);
+    if (own) SleepUntilInput(sleep);
+    else SDL_WaitEventTimeout(nullptr, static_cast<int>((sleep + 999) / 1000));
   }
 }
 
@@ -231,6 +229,57 @@ void Script::KeyUp(int64_t ms, Key k) {
 void Script::Hold(Key k, int64_t fromMs, int64_t toMs) {
   KeyDown(fromMs, k);
   KeyUp(toMs, k);
+}
+
+void Script::HoldRepeating(Key k, int64_t fromMs, int64_t toMs, int64_t delayMs, int64_t everyMs) {
+  KeyDown(fromMs, k);
+  for (int64_t t = fromMs + delayMs; t < toMs; t += std::max<int64_t>(1, everyMs)) {
+    Event e;
+    e.type = Event::Type::KeyDown;
+    e.key = k;
+    e.repeat = true;
+    At(t, e);
+  }
+  KeyUp(toMs, k);
+}
+
+void Script::KeyDownIn(int64_t ms, const std::string& form, Key k) {
+  Event e;
+  e.type = Event::Type::KeyDown;
+  e.key = k;
+  e.form = form;
+  At(ms, e);
+}
+
+void Script::KeyUpIn(int64_t ms, const std::string& form, Key k) {
+  Event e;
+  e.type = Event::Type::KeyUp;
+  e.key = k;
+  e.form = form;
+  At(ms, e);
+}
+
+void Script::HoldIn(const std::string& form, Key k, int64_t fromMs, int64_t toMs) {
+  KeyDownIn(fromMs, form, k);
+  KeyUpIn(toMs, form, k);
+}
+
+void Script::TypeIn(int64_t ms, const std::string& form, const std::string& text) {
+  Event e;
+  e.type = Event::Type::Text;
+  e.text = text;
+  e.form = form;
+  At(ms, e);
+}
+
+void Script::Wheel(int64_t ms, const std::string& form, int x, int y, int amount) {
+  Event e;
+  e.type = Event::Type::MouseWheel;
+  e.form = form;
+  e.x = x;
+  e.y = y;
+  e.wheel = amount;
+  At(ms, e);
 }
 
 void Script::Type(int64_t ms, const std::string& text) {

@@ -54,8 +54,9 @@ struct Event {
   PadButton button = PadButton::None;
   PadAxis axis = PadAxis::Other;
   int value = 0;  // stick position, -32768 to 32767
-  // ClickControl / CloseForm / WindowGone targets; for MouseDown and
-  // MouseUp, the form whose window the position is in (instead of a window id).
+  // ClickControl / CloseForm / WindowGone targets; for the mouse, the keys
+  // and text, the form whose window the event was sent to (instead of a
+  // window id).
   std::string form;
   std::string control;
   int index = -1;
@@ -81,8 +82,17 @@ class SdlEventSource : public EventSource {
   bool Poll(Event& e) override;
   void Wait(int64_t deadlineUs) override;
 
+  // What the window system told of the last key, for SDL's events of it:
+  // the window it sent the key and its text to, and whether it repeated a
+  // key held down.
+  struct Sent {
+    uint64_t key = 0, text = 0;
+    bool repeat = false;
+  };
+
  private:
   Clock& clock_;
+  Sent sent_;
 };
 
 // A script of timed events over a manual clock: tests say what happens when.
@@ -96,7 +106,17 @@ class Script : public EventSource {
   void CtrlKey(int64_t ms, Key k);
   void KeyUp(int64_t ms, Key k);
   void Hold(Key k, int64_t fromMs, int64_t toMs);
+  // Held as a keyboard holds a key: repeated every everyMs from delayMs
+  // after the press until it is let go.
+  void HoldRepeating(Key k, int64_t fromMs, int64_t toMs, int64_t delayMs = 500, int64_t everyMs = 40);
   void Type(int64_t ms, const std::string& text);
+  // Keys, text and the wheel sent to the form's window, as the window system
+  // sends them to the window under the pointer whichever window has the focus.
+  void KeyDownIn(int64_t ms, const std::string& form, Key k);
+  void KeyUpIn(int64_t ms, const std::string& form, Key k);
+  void HoldIn(const std::string& form, Key k, int64_t fromMs, int64_t toMs);
+  void TypeIn(int64_t ms, const std::string& form, const std::string& text);
+  void Wheel(int64_t ms, const std::string& form, int x, int y, int amount);
   void Click(int64_t ms, const std::string& form, const std::string& control, int index = -1);
   void Close(int64_t ms, const std::string& form);
   // The left button pressed or released at (x, y) of the form's window, in

@@ -15,7 +15,7 @@ namespace {
 // screens, the grey ones and over white captions alike. Thicknesses in
 // client pixels, from the control outwards.
 using palette::kGold;
-using palette::kStone;
+using palette::kNight;
 constexpr int kGap = 1, kInner = 1, kGoldWidth = 2, kOuter = 1;
 constexpr int kReach = kGap + kInner + kGoldWidth + kOuter;
 // And a small gold arrow on each side pointing at it, so that the frame is
@@ -27,7 +27,7 @@ constexpr int kArrowGap = 2, kArrowW = 5, kArrowSide = kArrowGap + kArrowW;
 void Arrow(Surface& canvas, int tipX, int cy, int dir, int k) {
   for (int i = 0; i < kArrowW; ++i) {
     const int x = dir > 0 ? tipX - (i + 1) * k : tipX + i * k;
-    canvas.FillRect(Rect{x, cy - i * k, k, (2 * i + 1) * k}, kStone);
+    canvas.FillRect(Rect{x, cy - i * k, k, (2 * i + 1) * k}, kNight);
     if (i >= 1 && i < kArrowW - 1) canvas.FillRect(Rect{x, cy - (i - 1) * k, k, (2 * i - 1) * k}, kGold);
   }
 }
@@ -178,11 +178,11 @@ void FocusOrder::PaintHighlight(const Form& form, const Control* focus, Surface&
   const int cy = at.y + at.h / 2;
   Arrow(canvas, at.x - kArrowGap * k, cy, +1, k);
   Arrow(canvas, at.x + at.w + kArrowGap * k, cy, -1, k);
-  Ring(canvas, at, kOuter * k, kStone);
+  Ring(canvas, at, kOuter * k, kNight);
   at = Grow(at, -kOuter * k);
   Ring(canvas, at, kGoldWidth * k, kGold);
   at = Grow(at, -kGoldWidth * k);
-  Ring(canvas, at, kInner * k, kStone);
+  Ring(canvas, at, kInner * k, kNight);
 }
 
 }  // namespace plat

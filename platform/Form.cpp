@@ -28,6 +28,10 @@ void Subtract(const Rect& r, const Rect& cut, std::vector<Rect>& out) {
   if (x1 < r.x + r.w) out.push_back(Rect{x1, y0, r.x + r.w - x1, y1 - y0});      // right
 }
 
+// The most parts kept apart before the whole is painted instead: a frame of
+// the play field where every gem of a cave turns shows each one alone.
+constexpr size_t kMostParts = 72;
+
 uint64_t NextSerial() {
   static uint64_t n = 0;
   return ++n;
@@ -107,7 +111,9 @@ void Form::Load() {
     if (!icon_.Empty()) SDL_SetWindowIcon(window_, icon_.Raw());
   }
   ChooseScale();
-  canvas_ = Surface(w_ * scale_, h_ * scale_, back_);
+  // The canvas is made at the first paint: shown in a window, it is the
+  // window's own picture, and one of its own made now would only add its
+  // size to the program's peak.
   loaded_ = true;
   OnLoad();
 }
@@ -195,10 +201,13 @@ void Form::Close(bool keepCanvas) {
   visible_ = false;
   focus_ = nullptr;
   capture_ = nullptr;
+  const bool keep = keepCanvas && App::Get().keepClosedPictures;
   if (shared_) {
     // The canvas lives in the window's own picture, which goes with it.
-    canvas_ = keepCanvas ? canvas_.Copy() : Surface();
+    canvas_ = keep ? canvas_.Copy() : Surface();
     shared_ = false;
+  } else if (!keep) {
+    canvas_ = Surface();
   }
   if (window_) {
     if (lost_) x11::Forget(window_);
@@ -298,8 +307,9 @@ void Form::DispatchText(const std::string& text) {
 void Form::Invalidate(const Rect& r) {
   if (whole_ && dirty_) return;
   dirty_ = true;
-  // A few separate parts are painted one by one; many become the whole.
-  if (parts_.size() >= 6) {
+  // Separate parts are painted one by one, up to the many small ones of a
+  // play field at a large scale; more become the whole.
+  if (parts_.size() >= kMostParts) {
     whole_ = true;
     parts_.clear();
     return;

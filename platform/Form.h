@@ -107,6 +107,10 @@ class Form {
   bool CtrlKey() const { return ctrl_; }
   // The window went fullscreen or came back (Alt+Enter).
   virtual void OnFullscreenChange(bool) {}
+  // For the unload event: the window goes at once rather than after the
+  // event, so that a window the event opens (the menu after a game) is not
+  // on the screen, and in memory, beside it. The form is unloaded from here on.
+  void CloseWindowNow() { Close(); }
 
  private:
   friend class App;

@@ -3,41 +3,30 @@
 
 #include "platform/App.h"
 #include "platform/Controls.h"
+#include "platform/Theme.h"
 
 namespace plat {
 
 namespace {
 const FontSpec kFont{9.0, false, false};
 
-class OkButton : public Control {
- public:
-  OkButton(Rect r) : Control("cmdOK", -1, r) {}
-  bool TakesClicks() const override { return true; }
-  void Paint(Surface& canvas, const Rect& at) override {
-    const int k = Scale();
-    canvas.FillRect(at, Color{0, 0, 0});
-    canvas.FillRect(Rect{at.x + k, at.y + k, at.w - 2 * k, at.h - 2 * k}, Color{255, 255, 255});
-    canvas.FillRect(Rect{at.x + 2 * k, at.y + 2 * k, at.w - 3 * k, at.h - 3 * k}, Color{128, 128, 128});
-    canvas.FillRect(Rect{at.x + 2 * k, at.y + 2 * k, at.w - 4 * k, at.h - 4 * k}, Color{212, 208, 200});
-    Surface t = RenderText("OK", ScaledFont(kFont, k), Color{0, 0, 0}, 0, Align::Left);
-    if (!t.Empty()) canvas.Blit(t, at.x + (at.w - t.Width()) / 2, at.y + (at.h - t.Height()) / 2);
-  }
-};
-
 class MessageForm : public Form {
  public:
   MessageForm(const std::string& text, const std::string& title, int w, int h, int textH)
       : Form("MsgBox", w, h) {
     SetCaption(title);
-    SetBackColor(Color{212, 208, 200});
-    auto& icon = Add<Label>("lblIcon", -1, Rect{14, 16, 28, 28}, "i");
+    SetBackColor(theme::kNight);
+    SetPicture(theme::Panel(w, h));
+    // A gold "i" on a slate face: a word to read, not an alarm.
+    Add<Plate>("imgIcon", -1, Rect{14, 16, 28, 28});
+    auto& icon = Add<Label>("lblIcon", -1, Rect{14, 18, 28, 26}, "i");
     icon.SetFont(FontSpec{15.0, true, false});
-    icon.SetForeColor(Color{255, 255, 255});
-    icon.SetBackColor(Color{0, 70, 190});
+    icon.SetForeColor(theme::kGold);
     icon.SetAlign(Align::Center);
     auto& msg = Add<Label>("lblText", -1, Rect{54, 18, w - 70, textH}, text);
     msg.SetFont(kFont);
-    auto& ok = Add<OkButton>(Rect{(w - 80) / 2, h - 38, 80, 26});
+    msg.SetForeColor(theme::kFrost);
+    auto& ok = Add<CommandButton>("cmdOK", -1, Rect{(w - 80) / 2, h - 40, 80, 26}, "OK");
     ok.onClick = [this](int) { Unload(); };
     Order().Add(ok);
     Order().onEscape = [this] { Unload(); };

@@ -1,8 +1,9 @@
-// Every colour the program draws its screens, the editor and the focus frame
-// in, each under one name. Two families: the plain colours of the screens'
-// labels, as the screens were first laid out, and the panels' colours, taken
-// from the palette the pictures are drawn from (DawnBringer's 32), so that
-// the frames and texts drawn by code sit with the pictures.
+// Every colour the program draws its screens, its controls, the editor and the
+// focus frame in, each under one name. Two families: the plain colours of the
+// screens' labels, as the screens were first laid out, and the colours taken
+// from the palette the pictures are drawn from (DawnBringer's 32), so that the
+// frames, controls and texts drawn by code sit with the pictures. The look of
+// the standard controls (platform/Theme.h) is made of the second family.
 #pragma once
 #include "platform/Basics.h"
 
@@ -12,7 +13,7 @@ using plat::Color;
 
 // The labels of the screens and the game's side panel.
 inline constexpr Color kBlack{0, 0, 0};
-inline constexpr Color kWhite{255, 255, 255};
+inline constexpr Color kWhite{255, 255, 255};  // also text on the darkest faces
 inline constexpr Color kGrey{128, 128, 128};
 inline constexpr Color kLightGrey{192, 192, 192};
 inline constexpr Color kPaleGrey{224, 224, 224};
@@ -21,20 +22,24 @@ inline constexpr Color kDarkRed{192, 0, 0};
 inline constexpr Color kBlue{0, 0, 255};
 inline constexpr Color kPurple{128, 0, 128};
 
-// The panels: the dark stone of every panel and box, the gold of headings,
-// of the focus frame and of what is chosen, the pale blue of plain text.
-inline constexpr Color kStone{34, 32, 52};
-inline constexpr Color kGold{251, 242, 54};
-inline constexpr Color kPale{203, 219, 252};
-inline constexpr Color kButton{63, 63, 116};  // the face of a drawn button
+// The pictures' colours. Every text colour among them is chosen for a
+// contrast of at least 4.5:1 against what it is written on.
+inline constexpr Color kNearBlack{1, 1, 1};   // the rims' darkest line (pure black is a transparent colour)
+inline constexpr Color kNight{34, 32, 52};    // the dark stone of every panel and box; lists, text boxes
+inline constexpr Color kSlate{50, 60, 57};    // faces of buttons
+inline constexpr Color kGranite{89, 86, 82};  // the lit lower rim of a face; a volume step not lit
+inline constexpr Color kIron{105, 106, 106};  // the lit lower rim of a recess or a volume line's trough
 inline constexpr Color kDim{132, 126, 135};   // text that is not chosen or not open
-inline constexpr Color kEdge{143, 86, 59};    // the wooden edge of the leave question
-inline constexpr Color kGreen{106, 190, 48};  // all is well (the editor's audit)
-// The volume lines of the options screen.
-inline constexpr Color kTroughShadow{20, 16, 28};
-inline constexpr Color kTroughLight{105, 106, 106};
-inline constexpr Color kGoldDeep{223, 113, 38};  // a lit step
-inline constexpr Color kUnlit{89, 86, 82};       // a step not lit
+inline constexpr Color kMist{155, 173, 183};  // quiet text: an empty list, a button that cannot be pressed
+inline constexpr Color kFrost{203, 219, 252};  // plain text on stone and slate
+inline constexpr Color kGold{251, 242, 54};   // headings, the focus frame, what is chosen, the caret
+inline constexpr Color kGoldDeep{223, 113, 38};  // a lit volume step
+inline constexpr Color kBronze{138, 111, 48};  // the ring inside a face's rim, group frames
+inline constexpr Color kRust{102, 57, 49};     // the lower rim of a face
+inline constexpr Color kWood{143, 86, 59};     // the wooden edge of a panel
+inline constexpr Color kIndigo{63, 63, 116};   // a drawn button's face; the chosen row of a list, selected text
+inline constexpr Color kGrass{106, 190, 48};   // all is well (the editor's audit); a row that can be played again
+inline constexpr Color kTroughShadow{20, 16, 28};  // the dark upper edge of a volume line's trough
 
 // The cave editor's field: the ground of a cell, the arrows of a monster's
 // direction, and the marks of a fault (the frame on the cave, the text in the

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -14,6 +15,7 @@
 #include "platform/Basics.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
+#include "platform/Wait.h"
 #include "platform/X11.h"
 
 namespace plat {
@@ -22,6 +24,10 @@ void EndWhenDisplayIsLost();  // DisplayLost.cpp
 
 namespace {
 volatile std::sig_atomic_t stopSignal = 0;
+// Written to when a stop signal comes: the loop may be asleep, and the signal
+// may be delivered to any thread (the sound's, say), so it cannot count on
+// its sleep being interrupted.
+int stopPipe[2] = {-1, -1};
 
 // A second signal, or a loop that does not come round within a second, ends
 // the process at once.
@@ -29,10 +35,12 @@ void OnAlarm(int) { _exit(128 + stopSignal); }
 void OnStopSignal(int sig) {
   if (stopSignal) _exit(128 + sig);
   stopSignal = sig;
+  if (stopPipe[1] >= 0) (void)!write(stopPipe[1], "s", 1);
   alarm(1);
 }
 
 void HandleStopSignals() {
+  if (stopPipe[0] < 0 && pipe2(stopPipe, O_NONBLOCK | O_CLOEXEC) != 0) stopPipe[0] = stopPipe[1] = -1;
   struct sigaction a {};
   a.sa_handler = OnStopSignal;
   sigemptyset(&a.sa_mask);
@@ -43,6 +51,14 @@ void HandleStopSignals() {
 }
 }  // namespace
 
+std::string NoDisplayText(const char* display, const char* wayland) {
+  std::string text = "no display can be opened: ";
+  if (display && *display) text += "the X display \"" + std::string(display) + "\" cannot be opened";
+  else text += "DISPLAY is not set";
+  if (wayland && *wayland) text += ", nor can the Wayland display \"" + std::string(wayland) + "\"";
+  return text + ". Start it from a desktop session, or set DISPLAY to a running X server.";
+}
+
 void UseHeadlessDrivers() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -51,12 +67,12 @@ void UseHeadlessDrivers() {
 
 bool Init(std::string* error) {
 #ifdef __GLIBC__
-  // Every level lets go of its pictures and sounds and reads new ones of the
-  // same sizes. Kept by the allocator, that memory is used again; given back
-  // to the system at each level change, every page of it would be asked for
-  // and cleared anew, which costs more than reading the files.
-  mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
-  mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+  // Pictures of a whole window or play field get mappings of their own, so
+  // that a screen that closes gives them back to the system at once; the
+  // allocator's own growing of that limit would keep them after the first.
+  // Smaller ones (a label's text, made anew when it changes) stay in the
+  // heap, where their pages are used again without being asked for anew.
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
   // The program decides itself what closing a window means.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -68,6 +84,19 @@ bool Init(std::string* error) {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     if (error) *error = SDL_GetError();
     return false;
+  }
+  // Where no display can be opened SDL falls back on a driver that draws
+  // into memory, and the game would run where nobody sees it, for ever. That
+  // is right only for whoever asked for such a driver by name (the tests).
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!asked || !*asked) {
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    if (!chosen || SDL_strcmp(chosen, "offscreen") == 0 || SDL_strcmp(chosen, "dummy") == 0 ||
+        SDL_strcmp(chosen, "evdev") == 0) {
+      SDL_Quit();
+      if (error) *error = NoDisplayText(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+      return false;
+    }
   }
   // Our forms are painted in software; on X11 the window system's own shared
   // memory images show them far cheaper than a texture through OpenGL, which
@@ -93,9 +122,12 @@ bool Init(std::string* error) {
 
 bool StopRequested() { return stopSignal != 0; }
 
+int StopSignalFd() { return stopPipe[0]; }
+
 void Quit() {
   CloseFonts();
   if (TTF_WasInit()) TTF_Quit();
+  x11::Stop();
   SDL_Quit();
 }
 

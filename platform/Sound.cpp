@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
+#include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +19,7 @@ namespace {
 struct DeviceState {
   bool open = false;
   std::string error;
+  uint64_t openings = 0;
 };
 DeviceState& State() {
   static DeviceState s;
@@ -28,6 +32,38 @@ struct Loudness {
 Loudness& Levels() {
   static Loudness l;
   return l;
+}
+
+// The synthesiser SDL_mixer plays MIDI with writes its complaints to the
+// terminal, from the sound thread, as often as it meets the fault: a few
+// are passed on, the rest are counted out. Its log levels: 0 panic, 1 error,
+// 2 warning, 3 information, 4 debugging.
+constexpr int kSynthMessages = 5;
+std::atomic<int> synthMessages{0};
+
+void SynthLog(int level, const char* message, void*) {
+  if (level > 2) return;
+  const int n = ++synthMessages;
+  if (n <= kSynthMessages)
+    std::fprintf(stderr, "Quarrow: the MIDI synthesiser says: %s\n", message ? message : "");
+  else if (n == kSynthMessages + 1)
+    std::fprintf(stderr, "Quarrow: further messages of the MIDI synthesiser are not shown\n");
+}
+
+// SDL_mixer has its synthesiser linked or loads it when MIDI is asked for;
+// either way it is in the process once Mix_Init has run, and is found by
+// name. Without one there is nothing to quiet.
+void QuietSynthesiser() {
+  using LogFunction = void (*)(int, const char*, void*);
+  using SetLogFunction = LogFunction (*)(int, LogFunction, void*);
+  for (const char* name : {"libfluidsynth.so.3", "libfluidsynth.so.2", "libfluidsynth.so.1"}) {
+    void* lib = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
+    if (!lib) continue;
+    if (auto set = reinterpret_cast<SetLogFunction>(dlsym(lib, "fluid_set_log_function")))
+      for (int level = 0; level <= 4; ++level) set(level, SynthLog, nullptr);
+    dlclose(lib);  // only the reference taken here: SDL_mixer keeps its own
+    return;
+  }
 }
 
 int Clamped(int v) { return v < 0 ? 0 : v > MIX_MAX_VOLUME ? MIX_MAX_VOLUME : v; }
@@ -67,9 +103,12 @@ bool SoundDevice::Open(std::string* error) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);  // the next try starts from scratch
       } else {
+        synthMessages = 0;
+        QuietSynthesiser();
         Mix_AllocateChannels(32);  // effects overlap, even the same one twice
         UseSoundFont(DefaultSoundFont());
         s.open = true;
+        ++s.openings;
         ApplyLevels();
       }
     }
@@ -87,10 +126,14 @@ void SoundDevice::Close() {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  const uint64_t openings = s.openings;
   s = DeviceState{};
+  s.openings = openings;
 }
 
 bool SoundDevice::IsOpen() { return State().open; }
+
+uint64_t SoundDevice::Openings() { return State().openings; }
 
 void SoundDevice::SetVolume(int volume) {
   if (!State().open) return;
@@ -149,6 +192,15 @@ Music Music::FromBytes(std::vector<uint8_t> bytes, const std::string& name, std:
   out.bytes_ = std::move(bytes);
   if (!State().open) {
     if (error) *error = "no audio device";
+    return out;
+  }
+  // The synthesiser reads a MIDI tune only once it plays, on the sound
+  // thread, and a damaged one there stalls it: the tune is judged here first,
+  // and one that fails counts as one that cannot be loaded.
+  std::string why;
+  if (files::LooksLikeMidi(out.bytes_.data(), out.bytes_.size()) &&
+      !files::CheckMidiFile(out.bytes_.data(), out.bytes_.size(), &why)) {
+    if (error) *error = name + ": " + why;
     return out;
   }
   // The music keeps reading from its bytes while it plays, so they stay with it.

@@ -18,6 +18,9 @@ class SoundDevice {
   static bool Open(std::string* error);
   static void Close();
   static bool IsOpen();
+  // Counts the times the device was opened: sounds read for one opening
+  // are in its format, which the next may not share.
+  static uint64_t Openings();
   // The General MIDI soundfont for MIDI music; named explicitly so that a
   // large one installed later cannot slow every load.
   static void UseSoundFont(const std::string& path);

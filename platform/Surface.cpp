@@ -179,15 +179,28 @@ bool Surface::BlitScaled(const Surface& src, const Rect& srcRect, int dx, int dy
       SDL_memcpy(out, previous, static_cast<size_t>(x1 - x0) * 4);
       continue;
     }
-    const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + sy * from->pitch);
-    int sx = firstSx, run = firstRun;
-    for (int x = x0; x < x1; ++x) {
-      const Uint32 p = in[sx];
-      if (!useKey || (p & 0x00FFFFFF) != (key & 0x00FFFFFF)) *out = p;
-      ++out;
-      if (--run == 0) {
+    const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + sy * from->pitch) + firstSx;
+    if (!useKey) {
+      // Every pixel k times over, a run at a time: no test per pixel.
+      Uint32* const end = out + (x1 - x0);
+      int run = firstRun;
+      while (out < end) {
+        const Uint32 p = *in++;
+        const int n = static_cast<int>(std::min<std::ptrdiff_t>(run, end - out));
+        for (int i = 0; i < n; ++i) out[i] = p;
+        out += n;
         run = k;
-        ++sx;
+      }
+    } else {
+      int run = firstRun;
+      for (int x = x0; x < x1; ++x) {
+        const Uint32 p = *in;
+        if ((p & 0x00FFFFFF) != (key & 0x00FFFFFF)) *out = p;
+        ++out;
+        if (--run == 0) {
+          run = k;
+          ++in;
+        }
       }
     }
     previous = static_cast<const Uint8*>(to->pixels) + y * to->pitch + x0 * 4;

@@ -8,12 +8,18 @@
 
 #include <atomic>
 #include <cstdio>
+#include <iterator>
+#include <set>
 
 namespace plat::x11 {
 
 namespace {
 bool started = false;
 std::atomic<uint64_t> errors{0};
+// SDL's connection to the server, the same for every window it makes.
+Display* connection = nullptr;
+// The keys the server told us went down and not yet up, by key code.
+std::set<unsigned> keysDown;
 
 // An X error is the answer to one request that could not be done: drawing
 // into a window another program destroyed, giving the focus to a window that
@@ -35,7 +41,9 @@ int NoteError(Display* d, XErrorEvent* e) {
 bool Info(SDL_Window* w, SDL_SysWMinfo& info) {
   if (!started || !w) return false;
   SDL_VERSION(&info.version);
-  return SDL_GetWindowWMInfo(w, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11;
+  if (SDL_GetWindowWMInfo(w, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  connection = info.info.x11.display;
+  return true;
 }
 }  // namespace
 
@@ -66,6 +74,22 @@ Raw Translate(const SDL_Event& e) {
       raw.x = x.xbutton.x;
       raw.y = x.xbutton.y;
       return raw;
+    case KeyPress:
+    case KeyRelease:
+      raw.kind = Raw::Kind::Key;
+      raw.window = x.xkey.window;
+      if (x.type == KeyRelease) keysDown.erase(x.xkey.keycode);
+      else raw.repeat = !keysDown.insert(x.xkey.keycode).second;
+      return raw;
+    case FocusIn: {
+      // A key let go while another program had the keyboard was never
+      // told to us: what is not down now is not held.
+      char now[32] = {};
+      XQueryKeymap(x.xfocus.display, now);
+      for (auto it = keysDown.begin(); it != keysDown.end();)
+        it = (now[*it / 8] & (1 << (*it % 8))) ? std::next(it) : keysDown.erase(it);
+      return raw;
+    }
     case DestroyNotify:
       raw.kind = Raw::Kind::Destroyed;
       raw.window = x.xdestroywindow.window;
@@ -102,5 +126,18 @@ void Forget(SDL_Window* w) {
 }
 
 uint64_t ErrorCount() { return errors; }
+
+int ConnectionFd() { return started && connection ? ConnectionNumber(connection) : -1; }
+
+bool EventsQueued() {
+  if (!started || !connection) return false;
+  XFlush(connection);
+  return XEventsQueued(connection, QueuedAlready) > 0;
+}
+
+void Stop() {
+  started = false;
+  connection = nullptr;
+}
 
 }  // namespace plat::x11

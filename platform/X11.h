@@ -21,12 +21,19 @@ uint64_t WindowOf(SDL_Window* w);
 // The X events we read ourselves. A button event tells the window and the
 // place of the press as the X server saw them: SDL credits a press to the
 // window the pointer was last seen in, at the place it was last seen, which
-// is stale when a window appears, goes or moves under a still pointer.
+// is stale when a window appears, goes or moves under a still pointer. A key
+// event tells the window the server sent the key to: SDL credits every key
+// to the window it last saw gain the focus, or to none, while without a
+// window manager the server sends keys to the window under the pointer.
+// A key press is also told apart as the server's repeat of a key held down:
+// when the focus moves between our windows SDL lets every held key go and
+// takes the next repeat for a new press, in the window that just opened.
 struct Raw {
-  enum class Kind { Other, Press, Release, Destroyed };
+  enum class Kind { Other, Press, Release, Destroyed, Key };
   Kind kind = Kind::Other;
   uint64_t window = 0;
   int x = 0, y = 0;
+  bool repeat = false;  // a key pressed again without having been let go
 };
 Raw Translate(const SDL_Event& e);
 
@@ -40,5 +47,16 @@ void Forget(SDL_Window* w);
 
 // X errors noted so far.
 uint64_t ErrorCount();
+
+// For a loop that sleeps until the X server has something for it. The
+// connection's file descriptor: -1 without X, or before the first window
+// (the connection is learnt from one). Whether events wait already in
+// Xlib's own queue, read from the connection by some earlier call, where a
+// sleep on the descriptor would not see them; what is buffered for the
+// server is sent first, so that no answer is waited for that was never asked.
+int ConnectionFd();
+bool EventsQueued();
+// SDL closes the connection (plat::Quit): it is forgotten.
+void Stop();
 
 }  // namespace plat::x11

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
 #include "display/ModDirectDraw.h"
 #include "files/Folders.h"
 #include "game/Rules.h"
@@ -67,6 +68,8 @@ uint64_t FreshSeed() {
 }
 }  // namespace
 
+std::function<uint64_t()> frmGame::seedSource;
+
 frmGame::frmGame() : frmGame(std::optional<replay::Replay>{}) {}
 
 frmGame::frmGame(replay::Replay watch) : frmGame(std::optional<replay::Replay>{std::move(watch)}) {}
@@ -109,7 +112,7 @@ frmGame::frmGame(std::optional<replay::Replay> watch) : plat::Form("frmGame", 79
     // Every game is kept, a pack's too (its replay names the pack and holds
     // the hash of each of its caves played, so a cave changed since is
     // found out); a cave on trial from the editor is only being tried.
-    auto recorder = std::make_unique<replay::Recorder>(*this, FreshSeed(), [](const replay::Replay& r) {
+    auto recorder = std::make_unique<replay::Recorder>(*this, seedSource ? seedSource() : FreshSeed(), [](const replay::Replay& r) {
       if (Screens().keepReplay && !packs::ActiveCaves().Trial) Screens().keepReplay(r);
     });
     session_ = std::move(recorder);
@@ -165,6 +168,10 @@ void frmGame::OnLoad() {
     if (auto* recorder = dynamic_cast<replay::Recorder*>(session_.get()))
       recorder->NamePack(pack.Id, static_cast<int16_t>(pack.Caves));
   }
+  // Nothing of the last game but the clock's tick count reaches this one
+  // (a move or a death it was left in, its swig's length, its animation
+  // phases), and the game is played at the difficulty chosen now.
+  BeginGame(Game(), MuSolVar::Difficulty);
   session_->GameStarting(Game());
   if (!StartGame(Game(), *session_)) return;  // the player has been told; the window is closing
   UnloadLoading();
@@ -210,7 +217,10 @@ void frmGame::OnUnload() {
   ReleaseArena(*arena_);
   UnloadLoading();  // closed during a level change
   // A replay is watched from the high-score table, which is still open below.
-  if (!watching_ && Screens().showMainMenu) Screens().showMainMenu();
+  if (!watching_ && Screens().showMainMenu) {
+    CloseWindowNow();
+    Screens().showMainMenu();
+  }
 }
 
 void frmGame::OnActivate() { arena_->SetFocus(); }
@@ -306,7 +316,7 @@ void frmGame::LoadSounds(const std::string& musicFile) { quarrow::LoadSounds(mus
 
 bool frmGame::LoadPictures() {
   std::string error;
-  if (LoadCave(Game().CaveStyle, &error) && LoadSprites(&error)) return true;
+  if (LoadLevelPictures(Game().CaveStyle, &error)) return true;
   Fail(error);
   return false;
 }

@@ -2,6 +2,8 @@
 // its status labels, and the four timers that drive every rule.
 #pragma once
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +44,9 @@ class frmGame : public plat::Form, public GameUi {
   // with it the game's replay, stays what it was.
   void HoldClock(bool held) { pacer_->SetEnabled(!held); }
   bool Watching() const { return watching_; }
+  // Where the seed of a new game comes from: the machine's entropy, unless
+  // a test sets a sequence of its own (so that a random game replays).
+  static std::function<uint64_t()> seedSource;
   int Speed() const { return speed_; }  // 1, 2 or 4 while watching
   void SetSpeed(int speed);
 

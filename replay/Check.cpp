@@ -94,12 +94,12 @@ bool CanPlay(const Replay& r, const std::string& levelFolder, std::string& reaso
   return true;
 }
 
-bool Check(const Replay& r, const std::string& levelFolder, Result& result, std::string& error) {
+bool Check(const Replay& r, const std::string& levelFolder, Result& result, std::string& error, int lastLevel) {
   auto state = std::make_unique<GameState>();
   GameState& s = *state;
   GameClock clock;
-  HeadlessUi ui(levelFolder, LastLevelOf(r), clock);
-  Player player(ui, r, nullptr);  // puts the difficulty back when it goes
+  HeadlessUi ui(levelFolder, r.pack.empty() ? lastLevel : LastLevelOf(r), clock);
+  Player player(ui, r, nullptr);
   SetUpGameTimers(clock, s, player);
   clock.beforeTick = [&player](int n) { return player.TickStarting(n); };
   player.GameStarting(s);
@@ -127,22 +127,23 @@ int CheckReplayCommand(const std::string& path, const std::string& shippedFolder
   std::string error;
   if (!ReadReplayFile(path, r, error)) {
     std::fprintf(err, "%s\n", error.c_str());
-    return 1;
+    return kCheckUnplayable;
   }
   const std::string levelFolder = LevelFolderOf(r, shippedFolder, cavesRoot);
   if (!CanPlay(r, levelFolder, error)) {
     std::fprintf(err, "%s: %s\n", path.c_str(), error.c_str());
-    return 1;
+    return kCheckUnplayable;
   }
   Result result;
   if (!Check(r, levelFolder, result, error)) {
     std::fprintf(err, "%s: %s\n", path.c_str(), error.c_str());
-    return 1;
+    return kCheckUnplayable;
   }
   std::fprintf(out, "%s\n", ResultLine(result).c_str());
-  if (!(result == r.result))
-    std::fprintf(err, "note: the game was recorded ending at %s\n", ResultLine(r.result).c_str());
-  return 0;
+  if (result == r.result) return 0;
+  std::fprintf(err, "%s: the game replays to another end than it was recorded at\n  recorded %s\n  replayed %s\n",
+               path.c_str(), ResultLine(r.result).c_str(), ResultLine(result).c_str());
+  return kCheckMismatch;
 }
 
 }  // namespace quarrow::replay

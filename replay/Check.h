@@ -18,14 +18,24 @@ std::string LevelFolderOf(const Replay& r, const std::string& shippedFolder, con
 // caves the replay needs.
 bool CanPlay(const Replay& r, const std::string& levelFolder, std::string& reason);
 
-// Plays the replay through to where the recording ended. A replay that no
-// longer ends (the rules changed) is stopped five minutes of play after
-// the recorded end. False, with the reason, when a level cannot be built.
-bool Check(const Replay& r, const std::string& levelFolder, Result& result, std::string& error);
+// Plays the replay through to where the recording ended, on the caves of
+// levelFolder, the portal of cave lastLevel winning the game (the shipped
+// caves: 50). A replay that no longer ends (the rules changed) is stopped
+// five minutes of play after the recorded end. False, with the reason, when
+// a level cannot be built.
+bool Check(const Replay& r, const std::string& levelFolder, Result& result, std::string& error,
+           int lastLevel = kLastLevel);
 
-// quarrow --check-replay FILE: prints the result line and returns 0, or
-// prints the reason to err and returns 1. A replay of a cave pack is played
-// on that pack of the players' caves folder.
+// The exit statuses of quarrow --check-replay FILE besides 0 (the game
+// replays to the end it was recorded at).
+inline constexpr int kCheckUnplayable = 1;  // damaged, newer, or its level files changed
+inline constexpr int kCheckMismatch = 3;    // played through, but to another end
+
+// quarrow --check-replay FILE: prints the result line of the replayed game.
+// Returns 0 when it is the one the file recorded; kCheckMismatch, with the
+// recorded and the replayed line on err, when it is not; kCheckUnplayable,
+// with the reason on err, when the replay cannot be played at all. A replay
+// of a cave pack is played on that pack of the players' caves folder.
 int CheckReplayCommand(const std::string& path, const std::string& shippedFolder, const std::string& cavesRoot,
                        std::FILE* out, std::FILE* err);
 

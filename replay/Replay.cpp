@@ -18,9 +18,17 @@ namespace quarrow::replay {
 
 namespace {
 
-constexpr std::string_view kMagic = "quarrow replay 1";
+constexpr std::string_view kMagic = "quarrow replay ";  // and the format's number
 constexpr size_t kMaxLine = 400;
 constexpr char kKeyLetters[] = "HSUDLR";  // F1, Space, Up, Down, Left, Right: bit order
+constexpr int16_t kI16Min = std::numeric_limits<int16_t>::min();
+constexpr int16_t kI16Max = std::numeric_limits<int16_t>::max();
+constexpr uint16_t kMaxLoops = 255;  // message loops in one tick: a handful at most
+
+size_t CellIndex(int col, int row) { return static_cast<size_t>((row - 1) * kCols + col - 1); }
+
+// Whether the field appears on the carried line of a replay of this format.
+bool Written(const CarriedField& f, int format) { return f.kept || format == 1; }
 
 std::string Hex(uint64_t v) {
   static const char* digits = "0123456789abcdef";
@@ -199,13 +207,6 @@ bool Field(std::string_view word, std::string_view name, T lo, T hi, T& out) {
   return Number(word.substr(name.size() + 1), lo, hi, out);
 }
 
-constexpr int16_t kI16Min = std::numeric_limits<int16_t>::min();
-constexpr int16_t kI16Max = std::numeric_limits<int16_t>::max();
-
-bool Flag(std::string_view word, std::string_view name, int16_t& out) {
-  return Field<int16_t>(word, name, -1, 0, out);
-}
-
 bool ParseKeys(std::string_view s, uint8_t& out) {
   if (s == "-") {
     out = 0;
@@ -243,35 +244,31 @@ std::string VersionText(const Version& v) {
   return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
 }
 
+const std::array<CarriedField, 9> kCarriedFields = {{
+    {"clock", &Carried::ClockTicks, &GameState::ClockTicks, 0, 20, true},
+    {"moving", &Carried::PlayerMoving, &GameState::PlayerMoving, -1, 0, false},
+    {"dying", &Carried::PlayerDying, &GameState::PlayerDying, -1, 0, false},
+    {"prevx", &Carried::PlayerPrevX, &GameState::PlayerPrevX, kI16Min, kI16Max, false},
+    {"prevy", &Carried::PlayerPrevY, &GameState::PlayerPrevY, kI16Min, kI16Max, false},
+    {"ale", &Carried::AleDuration, &GameState::AleDuration, kI16Min, kI16Max, false},
+    {"keyframe", &Carried::KeyGemFrame, &GameState::KeyGemFrame, 0, 8, false},
+    {"portalframe", &Carried::PortalFrame, &GameState::PortalFrame, 0, 8, false},
+    {"won", &Carried::GameWon, &GameState::GameWon, -1, 0, false},
+}};
+
 Carried CarriedFrom(const GameState& s) {
   Carried c;
-  c.ClockTicks = s.ClockTicks;
-  c.PlayerMoving = s.PlayerMoving;
-  c.PlayerDying = s.PlayerDying;
-  c.PlayerPrevX = s.PlayerPrevX;
-  c.PlayerPrevY = s.PlayerPrevY;
-  c.AleDuration = s.AleDuration;
-  c.KeyGemFrame = s.KeyGemFrame;
-  c.PortalFrame = s.PortalFrame;
-  c.GameWon = s.GameWon;
+  for (const CarriedField& f : kCarriedFields) c.*f.carried = s.*f.state;
   for (int r = 1; r <= kRows; ++r)
-    for (int col = 1; col <= kCols; ++col) c.Frames[static_cast<size_t>((r - 1) * kCols + col - 1)] = s.GemMap(col, r).Frame;
+    for (int col = 1; col <= kCols; ++col) c.Frames[CellIndex(col, r)] = s.GemMap(col, r).Frame;
   return c;
 }
 
 void StartFrom(const Carried& c, GameState& s) {
   s = GameState{};
-  s.ClockTicks = c.ClockTicks;
-  s.PlayerMoving = c.PlayerMoving;
-  s.PlayerDying = c.PlayerDying;
-  s.PlayerPrevX = c.PlayerPrevX;
-  s.PlayerPrevY = c.PlayerPrevY;
-  s.AleDuration = c.AleDuration;
-  s.KeyGemFrame = c.KeyGemFrame;
-  s.PortalFrame = c.PortalFrame;
-  s.GameWon = c.GameWon;
+  for (const CarriedField& f : kCarriedFields) s.*f.state = c.*f.carried;
   for (int r = 1; r <= kRows; ++r)
-    for (int col = 1; col <= kCols; ++col) s.GemMap(col, r).Frame = c.Frames[static_cast<size_t>((r - 1) * kCols + col - 1)];
+    for (int col = 1; col <= kCols; ++col) s.GemMap(col, r).Frame = c.Frames[CellIndex(col, r)];
 }
 
 int LastLevelOf(const Replay& r) { return r.pack.empty() ? kLastLevel : r.packCaves; }
@@ -320,23 +317,26 @@ uint64_t StateHash(const GameState& s) {
 
 std::string Write(const Replay& r) {
   std::string out;
-  out += std::string(kMagic) + "\n";
+  out += std::string(kMagic) + std::to_string(r.format) + "\n";
   out += "program " + VersionText(r.program) + "\n";
   out += "difficulty " + std::to_string(r.difficulty) + "\n";
   out += "seed " + std::to_string(r.seed) + "\n";
   const Carried& c = r.carried;
-  out += "carried clock=" + std::to_string(c.ClockTicks) + " moving=" + std::to_string(c.PlayerMoving) +
-         " dying=" + std::to_string(c.PlayerDying) + " prevx=" + std::to_string(c.PlayerPrevX) +
-         " prevy=" + std::to_string(c.PlayerPrevY) + " ale=" + std::to_string(c.AleDuration) +
-         " keyframe=" + std::to_string(c.KeyGemFrame) + " portalframe=" + std::to_string(c.PortalFrame) +
-         " won=" + std::to_string(c.GameWon) + "\n";
-  out += "frames ";
-  for (int16_t f : c.Frames) out += (f >= 0 && f <= 9) ? static_cast<char>('0' + f) : '?';
+  out += "carried";
+  for (const CarriedField& f : kCarriedFields)
+    if (Written(f, r.format)) out += " " + std::string(f.name) + "=" + std::to_string(c.*f.carried);
   out += "\n";
+  if (r.format == 1) {
+    out += "frames ";
+    for (int16_t f : c.Frames) out += (f >= 0 && f <= 9) ? static_cast<char>('0' + f) : '?';
+    out += "\n";
+  }
   if (!r.pack.empty()) out += "pack " + Encoded(r.pack) + " " + std::to_string(r.packCaves) + "\n";
   for (const LevelHash& l : r.levels) out += "level " + std::to_string(l.index) + " " + Hex(l.hash) + "\n";
   for (const KeyChange& k : r.keys) out += "keys " + std::to_string(k.tick) + " " + Keys(k.keys) + "\n";
-  out += std::string("end ") + EndingName(r.ending) + " " + std::to_string(r.delivered) + "\n";
+  out += std::string("end ") + EndingName(r.ending) + " " + std::to_string(r.delivered);
+  if (r.format >= 2 && r.ending == Ending::Closed && r.closedIn != 0) out += " " + std::to_string(r.closedIn);
+  out += "\n";
   out += "result " + ResultLine(r.result) + "\n";
   return out;
 }
@@ -354,11 +354,15 @@ bool Parse(std::string_view text, Replay& out, std::string& error) {
     return false;
   };
   if (!lines.Next(line, error)) return false;
-  if (line != kMagic) {
-    if (line.substr(0, 15) == "quarrow replay ") return bad("the replay is of a newer kind than this program reads");
+  if (line.substr(0, kMagic.size()) != kMagic) {
     error = "this is not a Quarrow replay";
     return false;
   }
+  if (!Number<int>(line.substr(kMagic.size()), 1, 65535, r.format)) {
+    error = "this is not a Quarrow replay";
+    return false;
+  }
+  if (r.format > kReplayFormat) return bad("the replay is of a newer kind than this program reads");
 
   if (!lines.Next(line, error)) return false;
   auto w = Words(line);
@@ -386,22 +390,25 @@ bool Parse(std::string_view text, Replay& out, std::string& error) {
   if (!lines.Next(line, error)) return false;
   w = Words(line);
   Carried& c = r.carried;
-  if (w.size() != 10 || w[0] != "carried" || !Field<int16_t>(w[1], "clock", 0, 20, c.ClockTicks) ||
-      !Flag(w[2], "moving", c.PlayerMoving) || !Flag(w[3], "dying", c.PlayerDying) ||
-      !Field<int16_t>(w[4], "prevx", kI16Min, kI16Max, c.PlayerPrevX) ||
-      !Field<int16_t>(w[5], "prevy", kI16Min, kI16Max, c.PlayerPrevY) ||
-      !Field<int16_t>(w[6], "ale", kI16Min, kI16Max, c.AleDuration) ||
-      !Field<int16_t>(w[7], "keyframe", 0, 8, c.KeyGemFrame) ||
-      !Field<int16_t>(w[8], "portalframe", 0, 8, c.PortalFrame) || !Flag(w[9], "won", c.GameWon))
-    return bad("expected what the game took over from the one before");
+  {
+    bool ok = !w.empty() && w[0] == "carried";
+    size_t at = 1;
+    for (const CarriedField& f : kCarriedFields) {
+      if (!ok || !Written(f, r.format)) continue;
+      ok = at < w.size() && Field<int16_t>(w[at++], f.name, f.lo, f.hi, c.*f.carried);
+    }
+    if (!ok || at != w.size()) return bad("expected what the game took over from the one before");
+  }
 
-  if (!lines.Next(line, error)) return false;
-  w = Words(line);
-  if (w.size() != 2 || w[0] != "frames" || w[1].size() != c.Frames.size())
-    return bad("expected the frames of the 324 cells");
-  for (size_t i = 0; i < c.Frames.size(); ++i) {
-    if (w[1][i] < '0' || w[1][i] > '8') return bad("a cell's frame is not 0 to 8");
-    c.Frames[i] = static_cast<int16_t>(w[1][i] - '0');
+  if (r.format == 1) {
+    if (!lines.Next(line, error)) return false;
+    w = Words(line);
+    if (w.size() != 2 || w[0] != "frames" || w[1].size() != c.Frames.size())
+      return bad("expected the frames of the 324 cells");
+    for (size_t i = 0; i < c.Frames.size(); ++i) {
+      if (w[1][i] < '0' || w[1][i] > '8') return bad("a cell's frame is not 0 to 8");
+      c.Frames[i] = static_cast<int16_t>(w[1][i] - '0');
+    }
   }
 
   // The pack's name leads the game to one folder of the player's caves: a
@@ -443,12 +450,15 @@ bool Parse(std::string_view text, Replay& out, std::string& error) {
 
   if (!lines.Next(line, error)) return false;
   w = Words(line);
-  if (w.size() != 3 || w[0] != "end") return bad("expected how the game ended");
+  if (w.size() < 3 || w.size() > 4 || w[0] != "end") return bad("expected how the game ended");
   if (w[1] == "closed") r.ending = Ending::Closed;
   else if (w[1] == "over") r.ending = Ending::Over;
   else if (w[1] == "won") r.ending = Ending::Won;
   else return bad("the game ended in no known way");
   if (!Number<uint64_t>(w[2], 0, uint64_t{kMaxTicks} * 4, r.delivered)) return bad("expected the count of ticks");
+  if (w.size() == 4 && (r.format < 2 || r.ending != Ending::Closed ||
+                        !Number<uint16_t>(w[3], 1, kMaxLoops, r.closedIn)))
+    return bad("expected the message loop of the last tick in which the window was closed");
 
   if (!lines.Next(line, error)) return false;
   if (!ParseResult(Words(line), r.result)) return bad("expected the result");

@@ -28,7 +28,13 @@ Version ProgramVersion();
 std::string VersionText(const Version& v);  // "1.0.0"
 
 // What a game takes over from the game before it in the same run of the
-// program: everything else is set afresh by the start of a game.
+// program. Today that is the clock's tick count alone (the first clock unit
+// of a game comes after the ticks the last game left over); everything else
+// starts afresh (BeginGame). Replays of format 1 were recorded by a program
+// that also handed on Tamrek's motion, a death under way, his previous
+// place, the swig's length, the animation phases and the won flag; their
+// carried line names those too, and such a replay starts from them so that
+// it plays exactly as it was played.
 struct Carried {
   int16_t ClockTicks = 0;
   int16_t PlayerMoving = 0;
@@ -39,9 +45,22 @@ struct Carried {
   int16_t KeyGemFrame = 0;
   int16_t PortalFrame = 0;
   int16_t GameWon = 0;
-  std::array<int16_t, kCols * kRows> Frames{};  // GemMap frames, row by row
+  std::array<int16_t, kCols * kRows> Frames{};  // GemMap frames, row by row (format 1)
   bool operator==(const Carried&) const = default;
 };
+// Every field of Carried, in the order of the carried line: its name there,
+// where it lives in the game state, the range the reader accepts, and
+// whether today's games still hand it on. Copying, writing and reading all
+// go by this one list.
+struct CarriedField {
+  std::string_view name;
+  int16_t Carried::*carried;
+  int16_t GameState::*state;
+  int16_t lo, hi;
+  bool kept;  // handed on today; the others appear in format 1 only
+};
+extern const std::array<CarriedField, 9> kCarriedFields;
+
 Carried CarriedFrom(const GameState& s);
 // A fresh state holding only what was carried.
 void StartFrom(const Carried& c, GameState& s);
@@ -70,7 +89,13 @@ struct Result {
 std::string ResultLine(const Result& r);  // score=N level=N lives=N ticks=N state=HEX
 Result ResultOf(const GameState& s, uint32_t inputTicks);
 
+// Format 1: the carried line names every field of Carried and a frames line
+// follows; format 2 (written today): the carried line names only what is
+// still handed on, and a close inside a tick says where in it.
+inline constexpr int kReplayFormat = 2;
+
 struct Replay {
+  int format = kReplayFormat;
   Version program;
   int16_t difficulty = 0;
   uint64_t seed = 0;
@@ -84,6 +109,10 @@ struct Replay {
   std::vector<KeyChange> keys;
   Ending ending = Ending::Closed;
   uint64_t delivered = 0;  // ticks of the four timers, all told, up to the end
+  // A window closed inside the last of those ticks was closed in one of the
+  // message loops that tick ran (the help, the level change, a message box):
+  // their number, counted from 1 within the tick. 0: closed between ticks.
+  uint16_t closedIn = 0;
   Result result;
   bool operator==(const Replay&) const = default;
 };

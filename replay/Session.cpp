@@ -1,7 +1,6 @@
 // The recorder and the player that stand between the rules and the game window.
 #include "replay/Session.h"
 
-#include "audio/MuSolVar.h"
 #include "game/LevelFile.h"
 
 namespace quarrow::replay {
@@ -32,8 +31,9 @@ Recorder::Recorder(GameUi& inner, uint64_t seed, std::function<void(const Replay
 void Recorder::GameStarting(GameState& s) {
   state_ = &s;
   started_ = true;
+  loops_ = 0;
   replay_.program = ProgramVersion();
-  replay_.difficulty = MuSolVar::Difficulty;
+  replay_.difficulty = s.Difficulty;
   replay_.carried = CarriedFrom(s);
   SeedRandom(replay_.seed);
 }
@@ -41,6 +41,7 @@ void Recorder::GameStarting(GameState& s) {
 bool Recorder::TickStarting(int n) {
   if (finished_) return true;
   ++delivered_;
+  loops_ = 0;
   if (n == 3) {
     ++inputTicks_;
     asked_ = 0;
@@ -87,7 +88,17 @@ std::string Recorder::LevelFolder() {
 
 void Recorder::LevelFailed(const std::string& message) {
   failed_ = true;
-  inner_.LevelFailed(message);
+  Session::LevelFailed(message);
+}
+
+bool Recorder::MessageLoop(const std::function<void()>& run) {
+  // A close in here comes in the middle of the tick: the replay says in
+  // which of its loops, so that the player stops the game at the same place.
+  ++loops_;
+  ++inLoop_;
+  run();
+  --inLoop_;
+  return true;
 }
 
 void Recorder::ShowInitials() {
@@ -100,31 +111,36 @@ void Recorder::Finish(Ending how) {
   finished_ = true;
   replay_.ending = how;
   replay_.delivered = delivered_;
+  replay_.closedIn = how == Ending::Closed && inLoop_ > 0 ? loops_ : 0;
   replay_.result = ResultOf(*state_, inputTicks_);
-  if (failed_ || replay_.levels.empty()) return;
+  // A game that never reached its first input tick (its window could not be
+  // set up: a picture missing) was never played: there is nothing to watch.
+  if (failed_ || replay_.levels.empty() || inputTicks_ == 0) return;
   if (kept_) kept_(replay_);
 }
 
 // ---- playing back ----------------------------------------------------------
 
 Player::Player(GameUi& inner, Replay replay, std::function<void(const Result&)> ended)
-    : Session(inner), replay_(std::move(replay)), onEnd_(std::move(ended)) {
-  savedDifficulty_ = MuSolVar::Difficulty;
-}
-
-Player::~Player() { WindowClosing(); }
-
-void Player::WindowClosing() {
-  if (!restored_) MuSolVar::Difficulty = savedDifficulty_;
-  restored_ = true;
-}
+    : Session(inner), replay_(std::move(replay)), onEnd_(std::move(ended)) {}
 
 void Player::GameStarting(GameState& s) {
   state_ = &s;
+  loops_ = 0;
   StartFrom(replay_.carried, s);
-  MuSolVar::Difficulty = replay_.difficulty;
-  restored_ = false;
+  s.Difficulty = replay_.difficulty;
   SeedRandom(replay_.seed);
+}
+
+bool Player::MessageLoop(const std::function<void()>& run) {
+  if (ended_) return false;
+  ++loops_;
+  if (replay_.ending == Ending::Closed && replay_.closedIn == loops_ && delivered_ == replay_.delivered) {
+    End();  // the player closed the window in here
+    return false;
+  }
+  if (run) run();
+  return true;
 }
 
 bool Player::TickStarting(int n) {
@@ -134,6 +150,7 @@ bool Player::TickStarting(int n) {
     return false;
   }
   ++delivered_;
+  loops_ = 0;
   if (n == 3) {
     const uint32_t tick = inputTicks_++;
     while (next_ < replay_.keys.size() && replay_.keys[next_].tick <= tick) keys_ = replay_.keys[next_++].keys;

@@ -26,15 +26,9 @@ set(may_. editor editor/model frontend play replay display audio game/packs game
 set(layers files platform game game/audit game/packs audio display replay play editor/model frontend editor .)
 
 # Includes that break the map for now, one "file header" pair each with the
-# reason. The check fails when one is no longer needed, so the list only
-# shrinks.
-set(waivers
-  # The rules read the difficulty the player chose on the options screen,
-  # and the replay player swaps it for the recorded one: it is to reach them
-  # as part of the game's state instead.
-  "game/LoadLevel.cpp audio/MuSolVar.h"
-  "game/Monsters.cpp audio/MuSolVar.h"
-  "replay/Session.cpp audio/MuSolVar.h")
+# reason (none today). The check fails when one is no longer needed, so the
+# list only shrinks.
+set(waivers "")
 
 # The layer of a path from the root: its longest folder in the map, "." for
 # a file at the root, "" for tests, tools and benchmarks.

@@ -19,17 +19,30 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-bool SaveCave(const std::string& path, const LevelData& level, std::string& error) {
+namespace {
+// Writes the cave's text; own names the other files of the program in its folder.
+bool WriteCave(const std::string& path, const LevelData& level, files::OwnNames own, std::string& error) {
   std::string text, why;
   if (!WritableLevel(level, text, why)) {
     error = "The cave cannot be saved: " + why + ".";
     return false;
   }
-  if (!files::ReplaceFile(path, text, &why)) {
+  if (!files::ReplaceFile(path, text, &why, own)) {
     error = "The cave could not be saved to " + path + ": " + why + ".";
     return false;
   }
   return true;
+}
+
+// Where a new pack is put together before it gets its name: beside the
+// packs, under a name no pack can have (it holds "..").
+fs::path StagingFolder(const std::string& cavesRoot, const std::string& pack) {
+  return fs::path(cavesRoot) / ("." + pack + "..new");
+}
+}  // namespace
+
+bool SaveCave(const std::string& path, const LevelData& level, std::string& error) {
+  return WriteCave(path, level, nullptr, error);
 }
 
 std::string PackCavePath(const std::string& cavesRoot, const std::string& pack, const LevelData& level) {
@@ -70,17 +83,51 @@ bool SaveCaveToPack(const std::string& cavesRoot, const std::string& pack, const
     return false;
   }
   const fs::path folder = fs::path(cavesRoot) / pack;
-  fs::create_directories(folder, ec);
-  if (ec) {
-    error = "The pack folder " + folder.string() + " could not be made: " + ec.message() + ".";
-    return false;
-  }
   const fs::path info = folder / packs::kInfoFile;
-  if (!fs::exists(info, ec) && !files::ReplaceFile(info.string(), packs::PackInfoText(pack, author), &why)) {
-    error = "The pack's " + info.string() + " could not be written: " + why + ".";
-    return false;
+  // What a save killed half-way through a new pack left behind.
+  const fs::path staging = StagingFolder(cavesRoot, pack);
+  fs::remove_all(staging, ec);
+
+  // A new pack is made whole (its pack.txt and its cave) in a folder of its
+  // own and then takes its name in one step: stopped at any moment, the save
+  // leaves either no pack or a pack with its cave.
+  if (!fs::exists(fs::symlink_status(folder, ec))) {
+    fs::create_directories(staging, ec);
+    if (ec) {
+      error = "The pack folder " + folder.string() + " could not be made: " + ec.message() + ".";
+      return false;
+    }
+    const fs::path stagedCave = staging / fs::path(path).filename();
+    if (!files::ReplaceFile((staging / packs::kInfoFile).string(), packs::PackInfoText(pack, author), &why,
+                               files::IsPlayerFileName)) {
+      error = "The pack's " + info.string() + " could not be written: " + why + ".";
+      fs::remove_all(staging, ec);
+      return false;
+    }
+    if (!WriteCave(stagedCave.string(), level, files::IsPlayerFileName, error)) {
+      fs::remove_all(staging, ec);
+      return false;
+    }
+    fs::rename(staging, folder, ec);
+    if (!ec) {
+      savedPath = path;
+      return true;
+    }
+    // Made meanwhile by another copy of the game: the cave goes into it as
+    // into any pack that is there.
+    fs::remove_all(staging, ec);
+    if (!fs::is_directory(folder, ec)) {
+      error = "The pack folder " + folder.string() + " could not be made: " + ec.message() + ".";
+      return false;
+    }
   }
-  if (!SaveCave(path, level, error)) return false;
+
+  // A pack that is there: the cave is one file, replaced in one step. Its
+  // pack.txt, if it has none, comes after and is not needed: a pack without
+  // one is named after its folder.
+  if (!WriteCave(path, level, files::IsPlayerFileName, error)) return false;
+  if (!fs::exists(info, ec))
+    files::ReplaceFile(info.string(), packs::PackInfoText(pack, author), &why, files::IsPlayerFileName);
   savedPath = path;
   return true;
 }

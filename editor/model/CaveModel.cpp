@@ -7,9 +7,6 @@ namespace quarrow::editor {
 
 namespace {
 
-// Enough to undo an afternoon's work; each step is one copy of a small cave.
-constexpr size_t kMaxUndo = 2000;
-
 int16_t Px(int cell) { return static_cast<int16_t>((cell - 1) * kCellPx); }
 
 int ActorAt(const std::vector<ActorEntry>& list, int c, int r) {

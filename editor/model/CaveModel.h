@@ -28,6 +28,9 @@ inline constexpr int kMinNumber = 1, kMaxNumber = 50;
 inline constexpr int kMinStyle = 1, kMaxStyle = 6;
 inline constexpr int32_t kMinTime = 50, kMaxTime = 9990, kTimeStep = 10;
 inline constexpr size_t kMaxTitleBytes = 40;
+// How many changes Undo can take back: enough for an afternoon's work; each
+// is one copy of a small cave.
+inline constexpr size_t kMaxUndo = 2000;
 
 // A new cave: a solid outer ring, open floor inside.
 LevelData NewCave();

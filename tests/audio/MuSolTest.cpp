@@ -2,13 +2,19 @@
 // audio driver, with small sound files written by the test.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"
+#include "files/FileRead.h"
 #include "files/Folders.h"
 #include "platform/Sound.h"
 #include "tests/support/Headless.h"
@@ -195,4 +201,128 @@ TEST_F(MuSolTest, AMissingDeviceIsLookedForAgainAtEverySetLoad) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+// A tune the synthesiser could not read to its end counts as one that
+// cannot be loaded: one message, a silent set, and on the terminal the file
+// and what is wrong with it.
+TEST_F(MuSolTest, DamagedTuneIsATuneThatCannotBePlayed) {
+  const std::vector<uint8_t> tune = TinyMidi();
+  std::vector<uint8_t> noTrack(tune.begin(), tune.begin() + 22);
+  noTrack[21] = 0;  // a track of no bytes
+  std::vector<uint8_t> manyTracks = tune;
+  manyTracks[10] = manyTracks[11] = 0xFF;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* why;
+  } cases[] = {
+      {"cut by one byte", std::vector<uint8_t>(tune.begin(), tune.end() - 1), "it is cut short"},
+      {"one track of 22 bytes", noTrack, "it ends without its end-of-track event"},
+      {"0xFFFF tracks", manyTracks, "it declares 65535 tracks"},
+      {"cut in half", std::vector<uint8_t>(tune.begin(), tune.begin() + tune.size() / 2), "it is cut short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("tune.mid", c.bytes);
+    messages.clear();
+    MuSol().ClearPlayed();
+    testing::internal::CaptureStderr();
+    LoadSet(2);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.");
+    EXPECT_FALSE(MuSol().Ready());
+    MuSol().Hear(0);
+    MuSol().Hear(1);
+    EXPECT_TRUE(MuSol().Played().empty());
+    EXPECT_NE(said.find((root / "SOMU" / "tune.mid").string() + ": "), std::string::npos) << said;
+    EXPECT_NE(said.find(c.why), std::string::npos) << said;
+  }
+}
+
+// Any sound file the set cannot load is named on the terminal with its
+// reason; the box keeps its one sentence.
+TEST_F(MuSolTest, FailedFileNamedOnTheTerminal) {
+  const struct {
+    const char* effect;
+    std::string said;
+  } cases[] = {{"nothere.wav", "cannot open " + (root / "SOMU" / "nothere.wav").string()},
+               {"junk.wav", (root / "SOMU" / "junk.wav").string() + ": it is not a WAV sound"}};
+  for (const auto& c : cases) {
+    messages.clear();
+    MuSol().AudioCount(1);
+    MuSol().AddTrack(0, "tune.mid");
+    MuSol().AddTrack(1, c.effect);
+    testing::internal::CaptureStderr();
+    MuSol().InitAudio();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(messages.size(), 1u) << c.effect;
+    EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.");
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+}
+
+// The synthesiser complains from the sound thread each time it meets a
+// fault, which for a looping tune is all the time: a few of its messages
+// reach the terminal, then one line that says the rest are not shown.
+TEST_F(MuSolTest, SynthesiserMessagesNeverFloodTheTerminal) {
+  plat::SoundDevice::Close();
+  LoadSet(1);  // a device opened afresh, and with it SDL_mixer's synthesiser
+  ASSERT_TRUE(MuSol().Ready());
+  void* synth = dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(synth, nullptr) << "SDL_mixer plays MIDI with FluidSynth";
+  using Log = int (*)(int level, const char* format, ...);
+  const auto log = reinterpret_cast<Log>(dlsym(synth, "fluid_log"));
+  ASSERT_NE(log, nullptr);
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 200; ++i) log(1, "Unexpected end of file");  // 1: an error
+  const std::string said = testing::internal::GetCapturedStderr();
+  dlclose(synth);
+  EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 6) << said;
+  EXPECT_NE(said.find("further messages of the MIDI synthesiser are not shown"), std::string::npos) << said;
+}
+
 }  // namespace
+
+namespace {
+// The sixteen effects a level's set names, as the game writes them.
+const char* const kLevelEffects[16] = {"buttonroll.wav", "buttonpress.wav", "gem.wav",        "alepickup.wav",
+                                       "drinkaction.wav", "noale.wav",      "dwarfdie.wav",   "dwarfstart.wav",
+                                       "portal.wav",      "stolen.wav",     "roguedie.wav",   "trolldie.wav",
+                                       "drink.wav",       "drink2.wav",     "gameover.wav",   "life.wav"};
+}  // namespace
+
+TEST_F(MuSolTest, LevelChangeReadsOnlyWhatChanged) {
+  for (const char* f : kLevelEffects) Write(f, TinyWav());
+  LoadSounds("tune.mid");
+  ASSERT_TRUE(MuSol().Ready());
+  // The same tune and effects again: nothing is read, everything plays.
+  uint64_t before = files::FilesRead();
+  LoadSounds("tune.mid");
+  EXPECT_EQ(files::FilesRead() - before, 0u);
+  ASSERT_TRUE(MuSol().Ready());
+  MuSol().ClearPlayed();
+  MuSol().Hear(0);
+  MuSol().Hear(3);
+  EXPECT_EQ(MuSol().Played(), (std::vector<int16_t>{0, 3}));
+  // Another tune: that file, and its rendering looked for beside it.
+  std::vector<uint8_t> other = TinyMidi();
+  other[24] = 62;  // another note
+  Write("other.mid", other);
+  before = files::FilesRead();
+  LoadSounds("other.mid");
+  EXPECT_EQ(files::FilesRead() - before, 2u);
+  EXPECT_TRUE(MuSol().Ready());
+  // A tune file changed since it was read is read again.
+  other.push_back(0);
+  Write("other.mid", other);
+  before = files::FilesRead();
+  LoadSounds("other.mid");
+  EXPECT_EQ(files::FilesRead() - before, 2u);
+  // After the set was let go (the game window closed), a set is read whole.
+  MuSol().CleanupAudio();
+  before = files::FilesRead();
+  LoadSounds("other.mid");
+  EXPECT_EQ(files::FilesRead() - before, 16u);
+  EXPECT_TRUE(MuSol().Ready());
+}

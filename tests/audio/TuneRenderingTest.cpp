@@ -11,6 +11,7 @@
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"
 #include "audio/TuneRendering.h"
+#include "files/FileHeaders.h"
 #include "files/Folders.h"
 #include "tests/support/Headless.h"
 #include "tests/support/TempFolder.h"
@@ -137,6 +138,34 @@ TEST_F(TunePlayTest, MissingMidiFailsDespiteRendering) {
   EXPECT_FALSE(MuSol().Ready());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.");
+}
+
+// A MIDI file damaged beside its rendering: the rendering was made from
+// other bytes and is not played, and the damaged file is not given to the
+// synthesiser either. One message; the set stays silent.
+TEST_F(TunePlayTest, DamagedMidiBesideItsRenderingIsNotPlayed) {
+  Write("theme.mid", std::vector<uint8_t>(midi.begin(), midi.end() - 1));
+  Write("theme.ogg", ogg);
+  LoadTune("theme.mid");
+  EXPECT_FALSE(MuSol().Ready());
+  EXPECT_EQ(MuSolClass::MusicSource(), "");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.");
+  MuSol().Hear(0);
+  EXPECT_TRUE(MuSol().Played().empty());
+}
+
+// The check in front of the synthesiser lets every tune of the game through.
+TEST(ShippedTunes, EveryOnePassesTheMidiCheck) {
+  int tunes = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(files::BasePath()) / "SOMU")) {
+    if (e.path().extension() != ".mid") continue;
+    ++tunes;
+    const std::vector<uint8_t> bytes = ReadAll(e.path());
+    std::string why;
+    EXPECT_TRUE(files::CheckMidiFile(bytes.data(), bytes.size(), &why)) << e.path() << ": " << why;
+  }
+  EXPECT_GE(tunes, 2);  // the title tune and the caves' tunes
 }
 
 }  // namespace

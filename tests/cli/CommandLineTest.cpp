@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "files/Folders.h"
+#include "platform/Basics.h"
 
 namespace {
 
@@ -87,9 +89,18 @@ TEST(CommandLine, HelpNamesOptionsKeysAndFiles) {
     EXPECT_EQ(r.out, quarrow::Usage());
     for (const char* part : {"Usage: quarrow [OPTION]... [FILE]", "FILE.replay", "pack.txt", "--help", "--version", "--edit [FILE.lvl]", "--caves NAME",
                              "--check-replay FILE",
-                             "Arrow keys", "Space", "F1", "settings.txt", "1.sco", "caves/", "Esc", "close box"})
+                             "Arrow keys", "Space", "F1", "Esc", "close box"})
       EXPECT_NE(r.out.find(part), std::string::npos) << part;
   }
+}
+
+// Every file the game keeps for the player is named with the folder it is in.
+TEST(CommandLine, HelpNamesEveryFileOfThePlayer) {
+  const std::string usage = quarrow::Usage();
+  const std::string mine = files::PlayerFilesFolder() + "/";
+  for (const std::string file : {"settings.txt", "options.txt", "1.sco", "replays/"})
+    EXPECT_NE(usage.find(mine + file + "\n"), std::string::npos) << file << "\n" << usage;
+  EXPECT_NE(usage.find(files::PlayerFolderPath() + "/caves/\n"), std::string::npos) << usage;
 }
 
 TEST(CommandLine, UsageLinesFitATerminal) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/ModDirectDraw.h"
+#include "files/FileRead.h"
 #include "files/Folders.h"
 #include "platform/Basics.h"
 #include "platform/Controls.h"
@@ -290,4 +291,30 @@ TEST_F(DisplayTest, UndrawableFrameLeavesTheLastOne) {
   EXPECT_EQ(At(288 + 16, 320 + 16), kBackground);
 }
 
+
+TEST_F(DisplayTest, LevelChangeReadsOnlyPicturesThatChanged) {
+  ASSERT_TRUE(Surface(32, 32, kEmerald).SaveBmp((root / "gfx" / "cavewall2.bmp").string()));
+  ASSERT_TRUE(Surface(576, 576, cRuby).SaveBmp((root / "gfx" / "background2.bmp").string()));
+  std::string error;
+  // The same cave style again: no file at all.
+  uint64_t before = files::FilesRead();
+  ASSERT_TRUE(LoadLevelPictures(1, &error)) << error;
+  EXPECT_EQ(files::FilesRead() - before, 0u);
+  // Another style: its two pictures, the sprites stay.
+  before = files::FilesRead();
+  ASSERT_TRUE(LoadLevelPictures(2, &error)) << error;
+  EXPECT_EQ(files::FilesRead() - before, 2u);
+  DrawArena(s);
+  EXPECT_EQ(At(5, 5), cRuby);
+  // The play field gone, every picture goes with it; the next reads all.
+  ReleaseArena();
+  EXPECT_TRUE(modDX().Sprites.RubySprites[0].Empty());
+  EXPECT_TRUE(modDX().BackgroundSurface.Empty());
+  InitDisplay(*arena);
+  before = files::FilesRead();
+  ASSERT_TRUE(LoadLevelPictures(2, &error)) << error;
+  EXPECT_EQ(files::FilesRead() - before, 263u);
+}
+
 }  // namespace
+

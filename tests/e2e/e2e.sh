@@ -77,21 +77,46 @@ SPLASH="$((798 * S)) $((598 * S))"; MENU="$((794 * S)) $((575 * S))"; GAME="$((7
 HELP="$((798 * S)) $((598 * S))"; INITIALS="$((332 * S)) $((200 * S))"; TABLE="$((415 * S)) $((240 * S))"
 OPTIONS="$((217 * S)) $((381 * S))"
 
-# Tamrek's row of the play field: it changes when he walks, and only then.
+# Tamrek's row of the play field (row 11, where every game starts him, in
+# column 10): in the open cave it changes where he walks, and only there.
 row() { "$xprobe" grab "$gx" $((gy + (2 + 320) * S)) $((576 * S)) $((32 * S)) "$work/$1.px"; }
-changed() { "$xprobe" diff "$work/$1.px" "$work/$2.px"; }
-# walk KEY WHAT: holds the key a little and checks that Tamrek moved.
+# walk KEY WHAT: holds Left or Right a little and checks that Tamrek left
+# his column (col) for one on the side the key points to.
 walk() {
-  local moved
+  local cells c new="" i
+  # Where the game window is now (a window manager may still have moved it
+  # after it was shown), and its row as it stands: drawn in every cell (a
+  # new game's field can still be black) and the same twice over (a window
+  # that just closed above it may not have been painted over yet).
+  read -r gid gx gy < <(settled $GAME) || fail "$2: no game window"
+  head -c $((576 * S * 32 * S * 4)) /dev/zero >"$work/black.px"
   row before
+  for i in $(seq 50); do
+    sleep 0.1
+    row again
+    [ "$("$xprobe" diff "$work/before.px" "$work/again.px")" = 0 ] &&
+      [ "$("$xprobe" cells "$work/black.px" "$work/again.px" $((576 * S)) $((32 * S)) | wc -w)" = 18 ] && break
+    mv "$work/again.px" "$work/before.px"
+  done
+  [ "$i" -lt 50 ] || fail "$2: Tamrek's row of the play field was not drawn, or did not hold still"
   xdotool keydown "$1"
   sleep 0.4
   xdotool keyup "$1"
   sleep 0.5
   row after
-  moved=$(changed before after)
-  [ "${moved%.*}" -gt $((150 * S * S)) ] 2>/dev/null || fail "$2: Tamrek did not move ($moved pixels changed)"
-  echo "$2: Tamrek walked ($moved pixels changed)"
+  cells=$("$xprobe" cells "$work/before.px" "$work/after.px" $((576 * S)) $((32 * S)))
+  # The two cells that changed: the one he left and the one he stands on.
+  if [ "$(echo $cells | wc -w)" -eq 2 ]; then
+    for c in $cells; do [ "$c" != "$col" ] && new=$c; done
+    case " $cells " in *" $col "*) ;; *) new="" ;; esac
+  fi
+  [ -n "$new" ] || fail "$2: Tamrek did not walk from column $col (cells that changed: ${cells:-none})"
+  case $1 in
+    Right) [ "$new" -gt "$col" ] ;;
+    Left) [ "$new" -lt "$col" ] ;;
+  esac || fail "$2: $1 took Tamrek the other way, from column $col to $new"
+  echo "$2: $1 took Tamrek from column $col to $new"
+  col=$new
 }
 focused() { [ "$("$xprobe" focus)" = "$1" ] || fail "$2: the keyboard is with $("$xprobe" focus), not $1"; }
 f1() {
@@ -104,6 +129,7 @@ start_game() {
   read -r _ mx my < <(window $MENU 15) || fail "no menu"
   click $(at $mx $my 394 311)  # Start Game, the moment the menu is there
   read -r gid gx gy < <(window $GAME 15) || fail "no game window after Start Game"
+  col=10
 }
 
 # Rounds of the start-and-cancel loop; more where stray clicks were seen.

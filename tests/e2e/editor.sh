@@ -122,14 +122,41 @@ start --caves e2epack
 read -r _ gx gy < <(settled $GAME) || fail "no game window for --caves e2epack"
 xdotool mousemove $((gx + 700)) $((gy + 300))
 sleep 1
-# Up to the ruby, then round the corners: the key gem lies in one of them
-# and the portal opens in the opposite one, which the round then passes.
-hold Up 4
-for key in Left Right Down Left Up Right Down Left; do
-  hold $key 5.8
-  "$xprobe" list | awk -v w=332 -v h=200 '$4 == w && $5 == h { found = 1 } END { exit !found }' && break
-done
-read -r _ ix iy < <(window $INITIALS 10) || fail "the game was not won"
+# keep C R NAME: the pixels of the play field's cell (C, R), kept as NAME.
+keep() { "$xprobe" grab $((gx + ($1 - 1) * 32)) $((gy + 2 + ($2 - 1) * 32)) 32 32 "$work/$3.px"; }
+# shows C R NAME: whether cell (C, R) shows something else than when it was kept as NAME.
+shows() { keep "$1" "$2" now && [ "$("$xprobe" diff "$work/$3.px" "$work/now.px")" -gt 100 ]; }
+# walk KEY CELLS: holds the key as long as Tamrek takes for that many cells
+# (16 moves of 20 ms each) and a little more; the outer wall stops him in
+# the corner he walks to.
+walk() { hold "$1" "$(awk -v n="$2" 'BEGIN { print n * 0.32 + 0.5 }')"; }
+# The inner corners, floor all four until the ruby is taken.
+for c in 2,2 17,2 2,17 17,17; do keep "${c%,*}" "${c#*,}" "floor-$c"; done
+# at C R WHAT: Tamrek stands in the corner (C, R), which is floor.
+at() { shows "$1" "$2" "floor-$1,$2" || fail "$3: Tamrek is not in ($1, $2)"; }
+
+# From his start (10, 11) up to the ruby: the key gem shows in a corner.
+walk Up 9
+key=""
+for c in 2,2 17,2 2,17 17,17; do shows "${c%,*}" "${c#*,}" "floor-$c" && key=$c; done
+[ -n "$key" ] || fail "Up did not take Tamrek to the ruby: no key gem shows"
+kc=${key%,*} kr=${key#*,}
+pc=$((19 - kc)) pr=$((19 - kr))
+echo "the ruby taken: the key gem shows in ($kc, $kr)"
+# To the key gem: along row 2 to its column, then down that column if it
+# lies below. Taking it opens the portal in the opposite corner.
+if [ "$kc" = 2 ]; then walk Left 8; else walk Right 7; fi
+if [ "$kr" = 17 ]; then
+  at "$kc" 2 "along row 2"
+  walk Down 15
+fi
+shows "$pc" "$pr" "floor-$pc,$pr" || fail "the key gem in ($kc, $kr) was not taken: no portal shows in ($pc, $pr)"
+echo "the key gem taken: the portal shows in ($pc, $pr)"
+# To the portal: along the key gem's column to the portal's row, then along that row.
+if [ "$pr" = 2 ]; then walk Up 15; else walk Down 15; fi
+at "$kc" "$pr" "on the way to the portal"
+if [ "$pc" = 2 ]; then walk Left 15; else walk Right 15; fi
+read -r _ ix iy < <(window $INITIALS 5) || fail "the portal did not end the game"
 read -r _ ix iy < <(settled $INITIALS) || fail "the initials box went away"
 says=$(heading_says "$ix" "$iy")
 echo "the initials box says: $says"
@@ -142,7 +169,9 @@ for _ in 1 2 3; do
   gone $INITIALS 3 && break
 done
 read -r _ tx ty < <(settled $TABLE) || fail "no high-score table after OK"
-grep -q '"1 - New Cave","AAA"' "$pack/1.sco" || fail "the pack's 1.sco does not hold the game: $(cat "$pack/1.sco" 2>&1)"
+# The ruby's 5 points and 5 more for carrying it into the portal.
+[ "$(tr -d '\r' <"$pack/1.sco" 2>&1)" = '10,"1 - New Cave","AAA"' ] ||
+  fail "the pack's 1.sco does not hold the won game: $(cat "$pack/1.sco" 2>&1)"
 [ ! -s "$work/game/data/1.sco" ] || fail "the shipped caves' 1.sco was written: $(cat "$work/game/data/1.sco")"
 echo "pack's 1.sco: $(cat "$pack/1.sco")"
 click $((tx + 208)) $((ty + 221))

@@ -5,15 +5,20 @@
 # characters, a high-score record of 5 MB. Each must end in a message or the
 # menu, never a hang, and the game must end on SIGTERM within a second
 # whatever it is showing.
-#   hostile_files.sh BIN_DIR XPROBE
+#   hostile_files.sh BIN_DIR XPROBE [WM]
+#     WM: none (a bare X server, the default) or openbox
 # Exits 77 (skipped) when no X server for tests is installed.
 set -u
 bin=$(cd "$1" && pwd)
 xprobe=$2
+wm=${3:-none}
 . "$(dirname "$0")/lib.sh"
 need Xvfb xdotool
+[ "$wm" != none ] && need "$wm" xprop
 begin hostile
+context=$wm
 xserver
+[ "$wm" != none ] && window_manager "$wm"
 click_pause=0.3
 
 SPLASH="798 598"; MENU="794 575"; TABLE="415 240"
@@ -29,20 +34,28 @@ message() {
   done
   return 1
 }
-# dismiss ID X Y W H: clicks the message box's OK button until it is gone.
-# Without a window manager a click right after a window appeared is now and
-# then credited to the window below it; a player would simply click again.
+# dismiss WHAT ID X Y W H: clicks the message box's OK button until it is
+# gone, and says how many clicks that took. Without a window manager a click
+# right after a window appeared is now and then credited to the window below
+# it, and a player would simply click again: up to three clicks there. Under
+# a window manager the first click must do it.
 dismiss() {
-  for _ in 1 2 3; do
+  local what=$1 clicks
+  shift
+  for clicks in 1 2 3; do
     xdotool mousemove $(($2 + $4 / 2)) $(($3 + $5 - 25))
     sleep 0.3
     xdotool click 1
     for _ in $(seq 20); do
-      "$xprobe" list | awk -v id="$1" '$1 == id { found = 1 } END { exit !found }' || return 0
+      if ! "$xprobe" list | awk -v id="$1" '$1 == id { found = 1 } END { exit !found }'; then
+        echo "$what: closed by click $clicks on OK"
+        return 0
+      fi
       sleep 0.1
     done
+    [ "$wm" = none ] || fail "$what: the first click on OK did not close it under $wm"
   done
-  return 1
+  fail "$what did not close after 3 clicks on OK"
 }
 
 # A fresh copy of the game's folders, with pictures of its own to spoil.
@@ -99,12 +112,12 @@ echo "settings message: ${mw}x${mh}"
 terminate "a message box at start-up"
 start
 read -r mid mx my mw mh < <(message 10) || fail "no message about the settings"
-dismiss "$mid" "$mx" "$my" "$mw" "$mh" || fail "the settings message did not close"
+dismiss "the settings message" "$mid" "$mx" "$my" "$mw" "$mh"
 read -r _ mx my < <(window $MENU 10) || fail "no menu after the settings message"
 click $((mx + 394)) $((my + 387))  # High Scores
 read -r mid bx by bw bh < <(message 10) || fail "no message about the high scores"
 echo "high-score message: ${bw}x${bh}"
-dismiss "$mid" "$bx" "$by" "$bw" "$bh" || fail "the high-score message did not close"
+dismiss "the high-score message" "$mid" "$bx" "$by" "$bw" "$bh"
 window $TABLE 10 >/dev/null || fail "no (empty) table after the message"
 terminate "the high-score table"
 [ -L "$work/game/data/1.sco" ] || fail "1.sco is no longer the link it was"
@@ -125,12 +138,12 @@ huge_bmp >"$work/game/gfx/background1.bmp"
 } >"$work/game/data/m1.lvl"
 start
 read -r mid mx my mw mh < <(message 10) || fail "no message about the start-up picture"
-dismiss "$mid" "$mx" "$my" "$mw" "$mh" || fail "the picture message did not close"
+dismiss "the picture message" "$mid" "$mx" "$my" "$mw" "$mh"
 read -r _ mx my < <(window $MENU 10) || fail "no menu after the picture message"
 click $((mx + 394)) $((my + 311))  # Start Game
 read -r mid lx ly lw lh < <(message 10) || fail "no message about the level"
 echo "level message: ${lw}x${lh}"
-dismiss "$mid" "$lx" "$ly" "$lw" "$lh" || fail "the level message did not close"
+dismiss "the level message" "$mid" "$lx" "$ly" "$lw" "$lh"
 window $MENU 10 >/dev/null || fail "no menu after the level message"
 terminate "the menu after a refused level"
 echo "messages shown, back at the menu, ended on SIGTERM"
@@ -148,14 +161,17 @@ read -r _ mx my < <(window $MENU 15) || fail "no menu"
 click $((mx + 394)) $((my + 387))  # High Scores
 read -r _ tx ty < <(window $TABLE 10) || fail "the table did not open"
 message 1 >/dev/null && fail "a message for a file within its cap"
-# The table answers at once: its button closes it.
+# The table answers at once: its button closes it (the first click under a
+# window manager; without one, as with a message, a player may need another).
 sleep 0.5
-for _ in 1 2 3; do
+for clicks in 1 2 3; do
   click $((tx + 208)) $((ty + 221))
-  window $TABLE 2 >/dev/null || break
+  gone $TABLE 2 && break
+  [ "$wm" = none ] || fail "the first click on the table's Close was lost under $wm"
 done
-window $TABLE 1 >/dev/null && fail "the table did not close"
+present $TABLE && fail "the table did not close after $clicks clicks on Close"
+echo "the table: closed by click $clicks on Close"
 cmp -s "$work/before.sco" "$work/game/data/1.sco" || fail "1.sco changed"
 terminate "the menu after the table"
 echo "table shown and closed, file untouched, ended on SIGTERM"
-echo "PASSED"
+echo "PASSED ($wm)"

@@ -74,7 +74,9 @@ fresh() {
   ln -s "$bin/SOMU" "$work/game/SOMU"
   cp "$bin"/data/m*.lvl "$work/game/data/"
   printf '1,1,1\r\n' >"$work/game/data/settings.txt"
-  : >"$work/game/data/1.sco"
+  # More games than the table shows at once, so that its keys scroll it.
+  for i in $(seq 30); do printf '%d,"%d - Cave","ABC"\r\n' $((i * 10)) "$i"; done >"$work/game/data/1.sco"
+  cp "$work/game/data/1.sco" "$work/scores-before"
 }
 # A first cave whose clock runs out within one clock unit, life after life:
 # the game ends by itself. Not 0: the count of ticks towards the next unit
@@ -110,25 +112,52 @@ gpid=$!
 window $MENU 20 >/dev/null || fail "no menu"
 sleep 0.5
 shot menu-focus
-key Down Return  # Options
-window $OPTIONS >/dev/null || fail "Down and Enter on the menu did not open the options"
-shot options-focus
-key Right          # music off
-key Down Left Left # its volume down to 80 %
-key Down Down Right  # sound: still 100 %, more is not possible
-key Down Down Return # "Normal": already chosen
-key Down Return    # "Hard"
-key Up Return      # and "Normal" again
-key Escape         # closes and saves, as the close button does
-gone $OPTIONS || fail "Esc did not close the options"
-grep -q '^0,1,1' "$work/game/data/settings.txt" || fail "settings.txt: $(cat -A "$work/game/data/settings.txt")"
-grep -q '^music-volume=80' "$work/game/data/options.txt" || fail "options.txt: $(cat "$work/game/data/options.txt")"
-grep -q '^sound-volume=100' "$work/game/data/options.txt" || fail "options.txt: $(cat "$work/game/data/options.txt")"
-echo "options: $(tr -d '\r' <"$work/game/data/options.txt" | paste -sd' ')"
+key Down  # the focus to Options; it stays there while the options come and go
+# One change to the options a step: Enter opens them (the focus starts on the
+# music), the keys, then Esc, which closes and saves as the close button
+# does; the files must show the step's own change at once. (The keys go in
+# the order sent, so the step waits only for the windows.)
+#   what|keys|settings.txt begins|options.txt lines
+while IFS='|' read -r -u 3 what keys settings options; do
+  xdotool key Return
+  window $OPTIONS >/dev/null || fail "$what: Enter on the menu did not open the options"
+  [ -n "${shot_taken:-}" ] || { shot options-focus; shot_taken=1; }
+  xdotool key --delay 80 $keys Escape
+  gone $OPTIONS || fail "$what: Esc did not close the options"
+  grep -q "^$settings" "$work/game/data/settings.txt" ||
+    fail "$what ($keys): settings.txt holds $(cat -A "$work/game/data/settings.txt")"
+  for line in $options; do
+    tr -d '\r' <"$work/game/data/options.txt" | grep -qx "$line" ||
+      fail "$what ($keys): options.txt holds $(tr -d '\r' <"$work/game/data/options.txt" | paste -sd' '), not $line"
+  done
+  echo "$what: settings $(tr -d '\r' <"$work/game/data/settings.txt"), $(tr -d '\r' <"$work/game/data/options.txt" | paste -sd' ')"
+done 3<<'STEPS'
+music off|Right|0,1,1|music-volume=100 sound-volume=100
+music at 80 %|Down Left Left|0,1,1|music-volume=80 sound-volume=100
+sound down and up, no louder than 100 %|Down Down Down Left Right Right|0,1,1|music-volume=80 sound-volume=100
+"Normal" when chosen already|Down Down Down Down Down space|0,1,1|
+"Hard"|Down Down Down Down Down Down Return|0,1,2|
+"Normal" again|Down Down Down Down Down Return|0,1,1|
+STEPS
 
+# view NAME: the table window's pixels, kept as NAME.
+view() { import -window "$tid" -depth 8 "rgb:$work/$1.rgb" 2>/dev/null || fail "no picture of the table"; }
 key Tab Return   # High Scores
-window $TABLE >/dev/null || fail "Tab and Enter did not open the table"
-key Down Next
+tid=$(window $TABLE) || fail "Tab and Enter did not open the table"
+sleep 0.3
+view top
+key Down
+view down
+cmp -s "$work/top.rgb" "$work/down.rgb" && fail "Down did not scroll the table"
+key Next
+view next
+cmp -s "$work/down.rgb" "$work/next.rgb" && fail "Page Down did not scroll the table"
+cmp -s "$work/top.rgb" "$work/next.rgb" && fail "Page Down scrolled the table back to its top"
+# A page up from there is a page back: where Down had left it.
+key Prior
+view prior
+cmp -s "$work/down.rgb" "$work/prior.rgb" || fail "Page Up after Page Down did not come back to where Down had left the table"
+echo "the table scrolled by Down, then a page down and a page back up"
 key Escape
 gone $TABLE || fail "Esc did not close the table"
 key Down space   # Help
@@ -155,7 +184,7 @@ key Return
 gone $GAME || fail "Enter on the question did not leave the game"
 gone $LEAVE || fail "the question stayed"
 window $MENU >/dev/null || fail "no menu after leaving the game"
-[ -s "$work/game/data/1.sco" ] && fail "leaving a game kept a score: $(cat "$work/game/data/1.sco")"
+cmp -s "$work/scores-before" "$work/game/data/1.sco" || fail "leaving a game kept a score: $(tail -n 2 "$work/game/data/1.sco")"
 
 no_time
 key Return       # a fresh menu starts on Start Game
@@ -166,8 +195,9 @@ shot initials-focus
 xdotool type --delay 80 KEY
 key Return
 window $TABLE >/dev/null || fail "no table after Enter on the initials"
-grep -q '^0,"1 - No Time","KEY"' "$work/game/data/1.sco" || fail "1.sco: $(cat "$work/game/data/1.sco")"
-echo "1.sco: $(head -c 100 "$work/game/data/1.sco")"
+[ "$(tail -n 1 "$work/game/data/1.sco")" = "$(printf '0,"1 - No Time","KEY"\r')" ] ||
+  fail "1.sco ends: $(tail -n 2 "$work/game/data/1.sco" | cat -A)"
+echo "1.sco ends: $(tail -n 1 "$work/game/data/1.sco")"
 key Return       # the table's close button has the focus
 gone $TABLE || fail "Enter did not close the table"
 window $MENU >/dev/null || fail "no menu after the table"
@@ -182,6 +212,7 @@ cp "$padplay" "$work/game/padplay"
 gpid=$!
 finish 120
 cat "$work/game.log"
-grep -q '^0,"1 - No Time","AAA"' "$work/game/data/1.sco" || fail "1.sco after the pad: $(cat "$work/game/data/1.sco")"
+[ "$(tail -n 1 "$work/game/data/1.sco")" = "$(printf '0,"1 - No Time","AAA"\r')" ] ||
+  fail "1.sco after the pad ends: $(tail -n 2 "$work/game/data/1.sco" | cat -A)"
 grep -q '^sound-volume=70' "$work/game/data/options.txt" || fail "options.txt after the pad: $(cat "$work/game/data/options.txt")"
 echo "PASSED"

@@ -75,14 +75,26 @@ xserver() {
 }
 # window_manager WM: the window manager players have, ready before any game
 # window is shown (it gives the keyboard back to the window below when one
-# closes). Needs xprop.
+# closes). Needs xprop. Now and then, on a busy machine, openbox finds no
+# display on a server that answers everyone else, and ends at once; it is
+# started again, and says so.
 window_manager() {
-  "$1" >"$work/wm.log" 2>&1 &
-  wpid=$!
-  for _ in $(seq 150); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    kill -0 "$wpid" 2>/dev/null || break
-    sleep 0.1
+  local attempt
+  for attempt in 1 2 3; do
+    "$1" >"$work/wm.log" 2>&1 &
+    wpid=$!
+    for _ in $(seq 150); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        [ "$attempt" -eq 1 ] || echo "$1 started at attempt $attempt"
+        return 0
+      fi
+      kill -0 "$wpid" 2>/dev/null || break
+      sleep 0.1
+    done
+    # Still running but never ready: no second try will do better.
+    kill -0 "$wpid" 2>/dev/null && break
+    wait "$wpid" 2>/dev/null
+    echo "$1 ended at once (attempt $attempt): $(head -c 200 "$work/wm.log" | tr '\n' ' ')"
   done
   fail "$1 did not start: $(head -c 500 "$work/wm.log")"
 }

@@ -5,8 +5,13 @@
 //                        frame, where there is one)
 //   xprobe close ID      sends WM_DELETE_WINDOW to the window
 //   xprobe focus         the window that has the keyboard focus
+//   xprobe follow        no window holds the focus: the keys go to the window
+//                        under the pointer, as on a server where nobody set it
 //   xprobe grab X Y W H FILE   keeps the pixels of that part of the screen
 //   xprobe diff FILE FILE      how many pixels differ between two grabs
+//   xprobe cells FILE FILE WIDTH CELL   which cells of a grab WIDTH pixels
+//                        wide, cut in columns CELL pixels wide and numbered
+//                        from 1, differ in more than a sixteenth of their pixels
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -45,13 +50,30 @@ Window FindClient(Display* d, Window w, Atom wmState) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  if (std::strcmp(argv[1], "diff") == 0 && argc == 4) {
+  if ((std::strcmp(argv[1], "diff") == 0 && argc == 4) || (std::strcmp(argv[1], "cells") == 0 && argc == 6)) {
     std::ifstream a(argv[2], std::ios::binary), b(argv[3], std::ios::binary);
     const std::vector<char> pa{std::istreambuf_iterator<char>(a), {}}, pb{std::istreambuf_iterator<char>(b), {}};
     if (pa.empty() || pa.size() != pb.size()) return 1;
-    long n = 0;
-    for (size_t i = 0; i + 3 < pa.size(); i += 4) n += std::memcmp(&pa[i], &pb[i], 4) != 0;
-    std::printf("%ld\n", n);
+    if (argc == 4) {
+      long n = 0;
+      for (size_t i = 0; i + 3 < pa.size(); i += 4) n += std::memcmp(&pa[i], &pb[i], 4) != 0;
+      std::printf("%ld\n", n);
+      return 0;
+    }
+    const long width = std::atol(argv[4]), cell = std::atol(argv[5]);
+    const long pixels = static_cast<long>(pa.size() / 4);
+    if (width <= 0 || cell <= 0 || pixels % width != 0) return 1;
+    std::vector<long> changed((width + cell - 1) / cell, 0);
+    for (long p = 0; p < pixels; ++p)
+      if (std::memcmp(&pa[4 * p], &pb[4 * p], 4) != 0) ++changed[(p % width) / cell];
+    const long area = cell * (pixels / width);
+    const char* sep = "";
+    for (size_t c = 0; c < changed.size(); ++c)
+      if (changed[c] * 16 > area) {
+        std::printf("%s%zu", sep, c + 1);
+        sep = " ";
+      }
+    std::printf("\n");
     return 0;
   }
   XSetErrorHandler(IgnoreErrors);
@@ -99,6 +121,9 @@ int main(int argc, char** argv) {
     int revert;
     XGetInputFocus(d, &w, &revert);
     std::printf("%lu\n", w);
+  } else if (std::strcmp(argv[1], "follow") == 0) {
+    XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
   } else if (std::strcmp(argv[1], "close") == 0 && argc == 3) {
     const Window w = std::strtoul(argv[2], nullptr, 10);
     XEvent e{};

@@ -19,6 +19,7 @@
 #include "game/packs/CavePack.h"
 #include "platform/App.h"
 #include "platform/Basics.h"
+#include "platform/Theme.h"
 #include "play/Screens.h"
 #include "play/frmGame.h"
 #include "tests/support/Headless.h"
@@ -133,6 +134,29 @@ TEST_F(EditorWindowTest, ADragPaintsALineAndIsUndoneInOneStep) {
   script.CtrlKey(110, plat::Key::Y);
   app().RunFor(150);
   EXPECT_EQ(Cave().Walls(9, 12), 1);
+}
+
+// Undo and Redo can be pressed exactly when there is something to undo or
+// redo, and show it.
+TEST_F(EditorWindowTest, UndoAndRedoButtonsFollowWhatCanBeDone) {
+  Open();
+  auto button = [this](const char* name) { return dynamic_cast<plat::CommandButton*>(Editor()->Find(name)); };
+  ASSERT_NE(button("cmdUndo"), nullptr);
+  ASSERT_NE(button("cmdRedo"), nullptr);
+  EXPECT_FALSE(button("cmdUndo")->Enabled());
+  EXPECT_FALSE(button("cmdRedo")->Enabled());
+  script.MouseDown(10, "frmEditor", CellX(3), CellY(8));
+  script.MouseUp(20, "frmEditor", CellX(3), CellY(8));
+  app().RunFor(30);
+  EXPECT_TRUE(button("cmdUndo")->Enabled());
+  EXPECT_FALSE(button("cmdRedo")->Enabled());
+  script.Click(40, "frmEditor", "cmdUndo");
+  app().RunFor(50);
+  EXPECT_EQ(Cave().Walls(3, 8), 0);
+  EXPECT_FALSE(button("cmdUndo")->Enabled());
+  EXPECT_TRUE(button("cmdRedo")->Enabled());
+  EXPECT_EQ(button("cmdRedo")->CaptionColor(), plat::theme::kFrost);
+  EXPECT_EQ(button("cmdUndo")->CaptionColor(), plat::theme::kMist);
 }
 
 TEST_F(EditorWindowTest, KeysPaintAndChooseToolAndDirection) {

@@ -104,6 +104,16 @@ int FrontEndTest::MessagesAbout(const std::string& words) const {
   return n;
 }
 
+plat::Key TowardTheCorners(const quarrow::GameState& s) {
+  const bool key = s.KeyGemShown == quarrow::kTrue;
+  if (!key && s.PortalShown != quarrow::kTrue) return plat::Key::None;
+  const int c = quarrow::CellCol(key ? s.KeyGemX : s.PortalX), r = quarrow::CellRow(key ? s.KeyGemY : s.PortalY);
+  const int mc = quarrow::CellCol(s.PlayerX), mr = quarrow::CellRow(s.PlayerY);
+  if (mc != c) return mc < c ? plat::Key::Right : plat::Key::Left;
+  if (mr != r) return mr < r ? plat::Key::Down : plat::Key::Up;
+  return plat::Key::None;
+}
+
 std::string FixtureLevel(const std::string& name, int levelTime, int timeLeft) {
   std::string s = name + "\r\n1\r\nhall.mid\r\n1\r\n" + std::to_string(levelTime) + "\r\n" + std::to_string(timeLeft) +
                   "\r\n0\r\n0\r\n0\r\nWalls\r\n";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/Forms.h"
+#include "game/GameState.h"
 #include "platform/App.h"
 #include "platform/Controls.h"
 #include "platform/Timer.h"
@@ -42,6 +43,11 @@ class FrontEndTest : public testing_support::HeadlessTest {
   std::filesystem::path base_;
   std::vector<std::unique_ptr<plat::Timer>> probes_;
 };
+
+// The arrow that leads Tamrek to the key gem while it is shown, then to the
+// portal (on open floor, the way there); none once he is there or neither
+// is shown.
+plat::Key TowardTheCorners(const quarrow::GameState& s);
 
 // A level file for the fixture folder: open floor inside a wall ring, one
 // gem far from Tamrek, the given times and trolls.

@@ -159,6 +159,84 @@ TEST_F(GameEndTest, ALostGameEndsInTheTableAndTheMenu) {
   for (const auto& m : messages) ADD_FAILURE() << "message box: " << m.text;
 }
 
+// The last portal pays its bonus: the score the panel shows while the
+// initials are asked is the one the table keeps.
+TEST_F(GameEndTest, AWonGameStoresTheScoreShown) {
+  WriteData("m1.lvl", FixtureLevel("Fixture Hall", 300, 300));
+  WriteData("1.sco", "");
+  MuSolVar::Difficulty = 1;
+  app().Load<frontend::frmMain>().Show();
+  script.Click(10, "frmMain", "imgButton", 0);
+  // Tamrek carries three gems into the portal of the last cave.
+  At(1000, [] {
+    auto& g = quarrow::Game();
+    g.LevelIndex = 50;
+    g.RubyCount = 2;
+    g.DiamondCount = 1;
+    g.PortalX = g.PlayerX;
+    g.PortalY = g.PlayerY;
+    g.PortalShown = -1;
+  });
+  std::string shown = "<no prompt>";
+  bool typed = false, closed = false;
+  plat::Timer watch(nullptr, 50, true, [&] {
+    const int64_t now = app().NowMs();
+    if (!typed && app().Find("frmInitials")) {
+      typed = true;
+      if (auto* score = Control<plat::Label>("frmGame", "lblInfo", 1)) shown = score->Caption();
+      script.KeyDown(now + 10, plat::Key::Enter);
+    }
+    if (!closed && app().Find("frmHighScores")) {
+      closed = true;
+      script.Click(now + 10, "frmHighScores", "imgButton", 5);
+    }
+  });
+  ASSERT_TRUE(app().RunUntil([&] { return closed && !app().Find("frmHighScores") && app().Find("frmMain"); }, 20000))
+      << "initials shown: " << typed;
+  EXPECT_EQ(shown, "15");
+  EXPECT_EQ(ReadData("1.sco"), "15,\"1 - Fixture Hall\",\"AAA\"\r\n");
+}
+
+// A key held into the end of a game belongs to the game: its repeats do
+// nothing in the prompt (no focus moved to Cancel, no "AAA" unselected), so
+// the initials typed after letting it go are the ones stored.
+TEST_F(GameEndTest, AKeyHeldIntoThePromptActsNotThere) {
+  WriteData("m1.lvl", FixtureLevel("Fixture Hall", 4, 4));
+  WriteData("1.sco", "");
+  MuSolVar::Difficulty = 1;
+  app().Load<frontend::frmMain>().Show();
+  script.Click(10, "frmMain", "imgButton", 0);
+  script.KeyDown(500, plat::Key::Down);
+  // The keyboard repeats the held key every 40 ms until it is let go, a
+  // second after the prompt opened; then the player types and presses Enter.
+  bool held = true, table = false;
+  int64_t letGo = -1;
+  plat::Timer keyboard(nullptr, 40, true, [&] {
+    const int64_t now = app().NowMs();
+    if (letGo < 0 && app().Find("frmInitials")) letGo = now + 1000;
+    if (!table && app().Find("frmHighScores")) {
+      table = true;
+      script.Click(now + 10, "frmHighScores", "imgButton", 5);
+    }
+    if (!held) return;
+    if (letGo >= 0 && now >= letGo) {
+      held = false;
+      script.KeyUp(now, plat::Key::Down);
+      script.Type(now + 100, "WIN");
+      script.KeyDown(now + 200, plat::Key::Enter);
+      return;
+    }
+    plat::Event repeat;
+    repeat.type = plat::Event::Type::KeyDown;
+    repeat.key = plat::Key::Down;
+    repeat.repeat = true;
+    script.At(now, repeat);
+  });
+  const bool done = app().RunUntil([&] { return table && !app().Find("frmHighScores"); }, 60000);
+  ASSERT_TRUE(done) << "prompt shown: " << (letGo >= 0) << ", table shown: " << table;
+  EXPECT_EQ(ReadData("1.sco"), "0,\"1 - Fixture Hall\",\"WIN\"\r\n");
+}
+
 TEST_F(GameEndTest, F1PausesTheGameUntilHelpCloses) {
   WriteData("m1.lvl", FixtureLevel("Fixture Hall", 300, 300));
   MuSolVar::Difficulty = 1;

@@ -13,6 +13,7 @@
 #include "frontend/Replays.h"
 #include "game/GameState.h"
 #include "game/packs/CavePack.h"
+#include "play/Screens.h"
 #include "play/frmGame.h"
 #include "replay/Check.h"
 #include "tests/frontend/FrontEndFixture.h"
@@ -69,39 +70,65 @@ TEST_F(ReplaysTest, NamesSayWhenTheGameEndedItsScoreAndItsLevel) {
 }
 
 TEST_F(ReplaysTest, TheNewestFiftyAndTheBestTwentyStay) {
-  fs::create_directories(Folder());
-  std::ofstream(Folder() / "notes.txt") << "mine";
-  std::ofstream(Folder() / "old-game.replay") << "not one of ours by its name";
-  // 90 games a minute apart; the scores rise and fall so that the best are
-  // spread over old and new games.
-  std::time_t t = 1700000000;
-  std::map<std::string, int32_t> saved;
-  for (int i = 0; i < 90; ++i) {
-    const int32_t score = (i * 37) % 101;
-    std::string error;
-    const std::string name = frontend::SaveReplay(WithScore(score), t + 60 * i, &error);
-    ASSERT_FALSE(name.empty()) << error;
-    saved[name] = score;
-  }
-  // Two games that end in the same second with the same score both stay.
-  const std::string a = frontend::SaveReplay(WithScore(7), t + 60 * 90, nullptr);
-  const std::string b = frontend::SaveReplay(WithScore(7), t + 60 * 90, nullptr);
-  EXPECT_NE(a, b);
-  saved[a] = 7;
-  saved[b] = 7;
+  struct Game {
+    int32_t score;
+    std::time_t when;
+  };
+  const std::time_t t = 1700000000;
+  const struct Case {
+    const char* games;
+    std::vector<Game> saved;  // in the order the games ended
+    size_t kept;              // of them, by the rule
+  } cases[] = {
+      // The scores rise and fall so that the best are spread over old and
+      // new games; the last two end in the same second with the same score.
+      {"90 games a minute apart, then two in one second",
+       [&] {
+         std::vector<Game> games;
+         for (int i = 0; i < 90; ++i) games.push_back({(i * 37) % 101, t + 60 * i});
+         games.push_back({7, t + 60 * 90});
+         games.push_back({7, t + 60 * 90});
+         return games;
+       }(),
+       59},
+      // Of two games saved in one second the later is the newer: the first
+      // of them is the one that goes.
+      {"51 games of one score, the two oldest in one second",
+       [&] {
+         std::vector<Game> games{{40, t}, {40, t}};
+         for (int i = 1; i < 50; ++i) games.push_back({40, t + 60 * i});
+         return games;
+       }(),
+       50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.games);
+    fs::remove_all(Folder());
+    fs::create_directories(Folder());
+    std::ofstream(Folder() / "notes.txt") << "mine";
+    std::ofstream(Folder() / "old-game.replay") << "not one of ours by its name";
+    std::vector<std::string> names;  // in the order saved, so from the oldest
+    for (const Game& g : c.saved) {
+      std::string error;
+      names.push_back(frontend::SaveReplay(WithScore(g.score), g.when, &error));
+      ASSERT_FALSE(names.back().empty()) << error;
+    }
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
 
-  std::vector<std::pair<std::string, int32_t>> byTime(saved.begin(), saved.end());  // names sort by time
-  std::set<std::string> expected;
-  for (size_t i = byTime.size() - 50; i < byTime.size(); ++i) expected.insert(byTime[i].first);
-  auto byScore = byTime;
-  std::stable_sort(byScore.begin(), byScore.end(), [](auto& x, auto& y) {
-    return x.second != y.second ? x.second > y.second : x.first > y.first;
-  });
-  for (size_t i = 0; i < 20; ++i) expected.insert(byScore[i].first);
-  expected.insert("notes.txt");
-  expected.insert("old-game.replay");
-  EXPECT_EQ(Names(), expected);
-  EXPECT_GT(expected.size(), 60u);
+    // The rule, in the order the games ended: the newest 50, and the best 20
+    // by score, the newer first among equal scores.
+    std::set<std::string> expected{"notes.txt", "old-game.replay"};
+    for (size_t i = names.size() > 50 ? names.size() - 50 : 0; i < names.size(); ++i) expected.insert(names[i]);
+    std::vector<size_t> byScore(names.size());
+    for (size_t i = 0; i < names.size(); ++i) byScore[i] = i;
+    std::stable_sort(byScore.begin(), byScore.end(), [&](size_t x, size_t y) {
+      return c.saved[x].score != c.saved[y].score ? c.saved[x].score > c.saved[y].score : x > y;
+    });
+    for (size_t i = 0; i < 20 && i < byScore.size(); ++i) expected.insert(names[byScore[i]]);
+    EXPECT_EQ(Names(), expected);
+    // The case is what it says: how many the rule keeps, with our two others.
+    EXPECT_EQ(expected.size(), c.kept + 2);
+  }
 }
 
 TEST_F(ReplaysTest, OnlyALinkedPresentReplayMarksARow) {
@@ -183,6 +210,19 @@ TEST_F(ReplaysTest, FinishedGameIsWatchedFromItsRow) {
   EXPECT_EQ(result.score, 0);
   EXPECT_EQ(result.level, 1);
   EXPECT_EQ(result.lives, 0);
+}
+
+// Where no replay can be saved (here the folder's name is taken by a file),
+// the player is told once, as for a score; later games say nothing more.
+TEST_F(ReplaysTest, UnsavableReplayToldOnce) {
+  std::ofstream(Folder()) << "not a folder";
+  for (int game = 0; game < 2; ++game) quarrow::Screens().keepReplay(WithScore(100 + game));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text.rfind("The replay of this game could not be saved: " + Folder().string(), 0), 0u)
+      << messages[0].text;
+  EXPECT_EQ(messages[0].title, "Quarrow");
+  EXPECT_TRUE(frontend::LastReplay().empty());
+  EXPECT_EQ(ReadData("replays"), "not a folder");
 }
 
 // The same with a cave pack chosen: the replay names the pack and lives in

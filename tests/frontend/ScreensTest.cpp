@@ -2,11 +2,14 @@
 // and keys, judged by what the player sees and what ends up in the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"
 #include "frontend/Settings.h"
 #include "game/GameState.h"
 #include "platform/Text.h"
+#include "platform/Theme.h"
 #include "play/Screens.h"
 #include "play/Version.h"
 #include "tests/frontend/FrontEndFixture.h"
@@ -35,6 +38,92 @@ class ScreensTest : public FrontEndTest {
 };
 
 std::vector<int16_t> Slots(std::initializer_list<int16_t> s) { return s; }
+
+// Pixels of exactly this colour on a form's last painted picture, inside r.
+int Count(const plat::Form& f, const plat::Rect& r, plat::Color c) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (f.Canvas().Pixel(x, y) == c) ++n;
+  return n;
+}
+
+// The options, the table and the credits are smaller than the menu: while
+// one is open, no button of the menu shows round its edges; they are all
+// back when it closes.
+TEST_F(ScreensTest, TheMenuButtonsStepBackUnderItsScreens) {
+  ShowMenu();
+  const char* screens[5] = {nullptr, "frmOptions", "frmHighScores", "frmHelp", "frmCredits"};
+  std::vector<std::string> shownUnder, shownAfter;
+  auto shown = [this, &screens](std::vector<std::string>& into, int screen) {
+    int n = 0;
+    for (int b = 0; b < 6; ++b)
+      if (auto* button = Control<plat::Image>("frmMain", "imgButton", b); button && button->Visible()) ++n;
+    into.push_back(std::string(screens[screen]) + ": " + std::to_string(n));
+  };
+  for (int i = 1; i <= 4; ++i) {
+    const int64_t t = i * 100;
+    script.Click(t, "frmMain", "imgButton", i);
+    At(t + 20, [&, i] { shown(shownUnder, i); });
+    script.Click(t + 40, screens[i], "imgButton", 5);
+    At(t + 60, [&, i] { shown(shownAfter, i); });
+  }
+  app().RunFor(500);
+  EXPECT_EQ(shownUnder, (std::vector<std::string>{"frmOptions: 0", "frmHighScores: 0", "frmHelp: 0", "frmCredits: 0"}));
+  EXPECT_EQ(shownAfter, (std::vector<std::string>{"frmOptions: 6", "frmHighScores: 6", "frmHelp: 6", "frmCredits: 6"}));
+}
+
+// An empty table says so in its list, in the list's own font; a table with a
+// record shows the record alone.
+TEST_F(ScreensTest, AnEmptyTableSaysNoScoresYet) {
+  for (bool empty : {true, false}) {
+    app().Reset();
+    WriteData("1.sco", empty ? "" : "980,\"7 - Deep Hall\",\"ABC\"\r\n");
+    auto& table = app().Load<frontend::frmHighScores>();
+    table.Show();
+    table.Render();
+    auto* grid = Control<plat::Grid>("frmHighScores", "Grid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->EmptyText(), "No scores yet");
+    EXPECT_EQ(grid->RowCount(), empty ? 0u : 1u);
+    // The words stand in the middle of the list, where no row is when
+    // there is one record (it is at the top).
+    const plat::Rect g = grid->FormBounds();
+    const plat::Rect middle{g.x + 4, g.y + g.h / 3, g.w - 8, g.h / 3};
+    int light = 0;
+    for (int y = middle.y; y < middle.y + middle.h; ++y)
+      for (int x = middle.x; x < middle.x + middle.w; ++x)
+        if (table.Canvas().Pixel(x, y).r > 100) ++light;
+    EXPECT_EQ(light > 20, empty) << light;
+    EXPECT_EQ(light == 0, !empty) << light;
+  }
+}
+
+// "OK" and "Cancel" are white: each stands on the dark face of a button,
+// never on the prompt's light grey.
+TEST_F(ScreensTest, TheInitialsCaptionsStandOnFaces) {
+  auto& prompt = app().Load<frontend::frmInitials>();
+  prompt.Show();
+  prompt.Render();
+  for (int i : {0, 1}) {
+    auto* caption = Control<plat::Label>("frmInitials", "Label1", i);
+    ASSERT_NE(caption, nullptr);
+    // Round the caption's letters (their white pixels, a margin added),
+    // the face: slate, no light grey.
+    const plat::Rect r = caption->FormBounds();
+    int x0 = r.x + r.w, y0 = r.y + r.h, x1 = r.x, y1 = r.y;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x)
+        if (prompt.Canvas().Pixel(x, y) == kWhite) {
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    ASSERT_LT(x0, x1) << caption->Caption();
+    const plat::Rect letters{x0 - 3, y0 - 3, x1 - x0 + 7, y1 - y0 + 7};
+    EXPECT_EQ(Count(prompt, letters, frontend::kLightGrey), 0) << caption->Caption();
+    EXPECT_GT(Count(prompt, letters, plat::theme::kSlate), 20) << caption->Caption();
+  }
+  EXPECT_GE(plat::theme::Contrast(kWhite, plat::theme::kSlate), 4.5);
+}
 
 TEST_F(ScreensTest, StartUpPictureThreeSecondsThenMenu) {
   WriteData("settings.txt", "1,1,2\r\n");
@@ -266,6 +355,20 @@ TEST_F(ScreensTest, CreditsNameTheGameAndFitTheirTunes) {
   const std::string narrow = frontend::LevelTunesLine(10);
   EXPECT_LE(narrow.size(), wide.size());
   EXPECT_EQ(narrow.rfind("In the caves: ", 0), 0u);
+}
+
+// The tunes are the build's own work (ours, or our arrangements of old ones):
+// the credit line says so in every width, and names whose tunes they are
+// where it has the room.
+TEST_F(ScreensTest, TheCaveTunesCreditTellsWhoseTheyAre) {
+  app().Load<frontend::frmCredits>().Show();
+  const std::string shown = Caption("frmCredits", "Label7");
+  for (const char* name : {"Grieg", "Pachelbel", "folk tunes", "our own"})
+    EXPECT_NE(shown.find(name), std::string::npos) << name << " in: " << shown;
+  for (int width : {10, 200, plat::Twips(5115), 100000}) {
+    const std::string line = frontend::LevelTunesLine(width);
+    EXPECT_EQ(line.find("various"), std::string::npos) << line;
+  }
 }
 
 }  // namespace

@@ -220,6 +220,21 @@ TEST_F(CheckPlayerTest, APortalBonusPaysTheCarriedGems) {
   EXPECT_EQ(s.RubyCount + s.DiamondCount, 0);  // cleared by the reset for the new level
 }
 
+// The panel shows the score with the bonus while the initials are asked,
+// the same score they store.
+TEST_F(CheckPlayerTest, TheLastBonusIsShownBeforeTheInitials) {
+  s.LevelIndex = 50;
+  s.Score = 120;
+  ui.Info[1] = "120";
+  Carry(1, 2, 3, 4);
+  OpenPortalUnderTamrek();
+  std::string shown;
+  ui.DuringInitials = [&] { shown = ui.Info[1]; };
+  CheckPlayer(s, ui);
+  EXPECT_EQ(s.Score, 170);
+  EXPECT_EQ(shown, "170");
+}
+
 TEST_F(CheckPlayerTest, ABigBonusBuysOneLifePerCall) {
   Write("m2", LevelSpec{});
   s.LifeProgress = 4990;
@@ -248,7 +263,7 @@ TEST_F(CheckPlayerTest, ThePortalLoadsTheNextLevelInOrder) {
   OpenPortalUnderTamrek();
   CheckPlayer(s, ui);
   const std::vector<std::string> expected = {
-      "hear 3",      "timer 4 off", "timer 3 off", "timer 2 off", "timer 1 off", "loading", "events",
+      "info 1 5",    "hear 3",      "timer 4 off", "timer 3 off", "timer 2 off", "timer 1 off", "loading", "events",
       "clear",       "info 8 0",    "info 7 0",    "info 5 0",    "info 6 0",    "sounds second.mid",
       "hear 0",      "info 0 Second - 2", "pictures", "info 1 5",  "info 2 300",  "info 4 3",
       "info 3 0",    "info 9 2",    "timer 3 on",  "timer 2 on",  "timer 1 on",  "hear 9",
@@ -285,8 +300,8 @@ TEST_F(CheckPlayerTest, ThePortalOfLevelFiftyWinsTheGame) {
   std::array<bool, 5> during{};
   ui.DuringInitials = [&] { during = ui.Timers; };
   CheckPlayer(s, ui);
-  EXPECT_EQ(ui.Log, (std::vector<std::string>{"hear 3", "timer 3 off", "timer 2 off", "timer 1 off", "clear",
-                                              "initials"}));
+  EXPECT_EQ(ui.Log, (std::vector<std::string>{"info 1 5", "hear 3", "timer 3 off", "timer 2 off", "timer 1 off",
+                                              "clear", "initials"}));
   EXPECT_EQ(s.GameWon, kTrue);
   EXPECT_FALSE(during[1] || during[2] || during[3] || during[4]);
   EXPECT_EQ(s.LifeProgress, 5004);  // the extra-life step did not run

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "audio/MuSolVar.h"
 #include "game/GameUi.h"
 #include "game/Rules.h"
 #include "tests/game/TestLevels.h"
@@ -130,11 +129,9 @@ class RulesTest : public testing::Test {
  protected:
   void SetUp() override {
     ui.Folder = dir.Path();
-    savedDifficulty_ = MuSolVar::Difficulty;
-    MuSolVar::Difficulty = 1;
+    s.Difficulty = 1;
     SeedRandom(20240611);
   }
-  void TearDown() override { MuSolVar::Difficulty = savedDifficulty_; }
 
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir.Path() + "/" + name + ".lvl", std::ios::binary) << text;
@@ -170,9 +167,6 @@ class RulesTest : public testing::Test {
   TempFolder dir;
   FakeUi ui;
   GameState s;
-
- private:
-  int16_t savedDifficulty_ = 0;
 };
 
 }  // namespace quarrow::test

@@ -88,6 +88,57 @@ TEST(WallAt, OutsideTheGridIsSolid) {
   }
 }
 
+TEST(Resets, BeginGameKeepsOnlyTheClockTicks) {
+  // A game left in the middle of everything: a move and a death under way,
+  // a swig, the key gem and the portal animating, a won flag, a level and
+  // its monsters, and a difficulty of its own.
+  GameState last;
+  last.WallMap(3, 4) = 1;
+  last.GemMap(5, 6) = {kRuby, 4};
+  last.GemMap(18, 18).Frame = 7;
+  last.AleMap(7, 8) = 1;
+  last.Trolls.push_back({4, 9, 64, 96, 64, 64});
+  last.Rogues.push_back({1, 3, 32, 32, 32, 64});
+  last.PlayerX = 290;
+  last.PlayerY = 354;
+  last.PlayerDir = 4;
+  last.PlayerStep = 9;
+  last.PlayerMoving = last.PlayerDying = kTrue;
+  last.PlayerPrevX = 288;
+  last.PlayerPrevY = 352;
+  last.Score = last.LifeProgress = 4321;
+  last.Lives = 1;
+  last.AleCount = 2;
+  last.AleTimer = 8;
+  last.AleDuration = 40;
+  last.TimeLeft = last.LevelTime = 77;
+  last.RubyCount = last.EmeraldCount = last.AmethystCount = last.DiamondCount = 1;
+  last.GemsInLevel = last.GemsTaken = 6;
+  last.KeyGemX = last.KeyGemY = last.PortalX = last.PortalY = 512;
+  last.KeyGemShown = last.KeyGemTaken = last.PortalShown = kTrue;
+  last.KeyGemFrame = 3;
+  last.PortalFrame = 6;
+  last.LevelIndex = last.LevelNumber = 9;
+  last.LevelName = "Deep";
+  last.MusicFile = "deep.mid";
+  last.CaveStyle = 3;
+  last.GameWon = kTrue;
+  last.ClockTicks = 13;
+  last.Difficulty = 0;
+
+  GameState next = last;
+  BeginGame(next, 2);
+  GameState fresh;  // as the program starts
+  fresh.ClockTicks = 13;
+  fresh.Difficulty = 2;
+  EXPECT_TRUE(next == fresh);
+  EXPECT_EQ(next.PlayerMoving, kFalse);
+  EXPECT_EQ(next.PlayerDying, kFalse);
+  EXPECT_EQ(next.AleDuration, 0);
+  EXPECT_EQ(next.KeyGemFrame, 0);
+  EXPECT_EQ(next.GemMap(18, 18).Frame, 0);
+}
+
 TEST(Resets, NewGameStartsFromScratchWhateverTheLastGameLeft) {
   GameState s;
   s.AleCount = 4;

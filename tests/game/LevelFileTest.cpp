@@ -80,21 +80,68 @@ TEST(LevelFile, AcceptsEveryKindOfLineBreak) {
   }
 }
 
-TEST(LevelFile, LineLayoutIsFree) {
-  // The whole level on one line, and again with every item on a line of its own.
-  std::string text = Render(Sample());
-  std::string oneLine = text;
-  for (char& ch : oneLine) {
-    if (ch == '\n') ch = ',';
-  }
-  oneLine.pop_back();
-  ExpectSample(MustParse(oneLine));
+// The text with the line break after line n (from 1) made a comma: two
+// lines become one.
+std::string JoinedAfter(std::string text, int n) {
+  size_t at = 0;
+  for (int i = 0; i < n; ++i) at = text.find('\n', at) + 1;
+  text[at - 1] = ',';
+  return text;
+}
 
-  std::string perItem = text;
-  for (char& ch : perItem) {
-    if (ch == ',') ch = '\n';
+// The first value of line n + 1 moved to the end of line n: a row of 19
+// values followed by one of 17.
+std::string FirstValueMovedUp(std::string text, int n) {
+  size_t at = 0;
+  for (int i = 0; i < n; ++i) at = text.find('\n', at) + 1;
+  const size_t comma = text.find(',', at);
+  const std::string value = text.substr(at, comma - at);
+  text.erase(at, comma - at + 1);
+  text.insert(at - 1, "," + value);
+  return text;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// Items are separated by commas or line breaks, so how they are spread over
+// lines changes nothing. Lines of the sample: 14 "Walls", 15..32 the wall
+// rows, 33 "Gems", 34..51 the gem rows, 52 "Ale", 53..70 the ale rows.
+TEST(LevelFile, LineLayoutIsFree) {
+  const std::string text = Render(Sample());
+  const struct {
+    const char* layout;
+    std::string text;
+  } cases[] = {
+      {"the whole level on one line", Replaced(text.substr(0, text.size() - 1), "\n", ",")},
+      {"every item on a line of its own", Replaced(text, ",", "\n")},
+      {"a grid row split over two lines", Replaced(text, "Gems\n0,0,0,0,0,0,0,0,0,", "Gems\n0,0,0,0,0,0,0,0,0\n")},
+      {"two grid rows on one line", JoinedAfter(text, 16)},
+      {"every two gem rows on one line", [&] {
+         std::string t = text;
+         for (int line = 50; line >= 34; line -= 2) t = JoinedAfter(t, line);
+         return t;
+       }()},
+      {"a wall row of 19 values and one of 17", FirstValueMovedUp(text, 16)},
+      {"an ale row of 19 values and the last of 17", FirstValueMovedUp(text, 69)},
+      {"an empty line where each heading stands",
+       Replaced(Replaced(Replaced(text, "\nWalls\n", "\n\n"), "\nGems\n", "\n\n"), "\nAle\n", "\n  \n")},
+      {"empty lines where a heading stands", Replaced(text, "\nGems\n", "\n\n\n\t\n")},
+      {"empty lines before a heading", Replaced(text, "\nAle\n", "\n\n\nAle\n")},
+      {"empty lines before the title and the music name", Replaced("\n\n" + text, "\ndeep.mid\n", "\n\ndeep.mid\n")},
+      {"a heading written as a number", Replaced(text, "\nGems\n", "\n0\n")},
+      {"a heading on the line of the first row", Replaced(text, "\nWalls\n", "\nWalls,")},
+      {"a trailing comma on each wall row", Replaced(text, "1\n", "1,\n")},
+  };
+  for (const auto& c : cases) {
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+      SCOPED_TRACE(testing::Message() << c.layout << (eol[0] == '\n' ? ", LF" : eol[1] ? ", CRLF" : ", CR"));
+      ExpectSample(MustParse(Replaced(c.text, "\n", eol)));
+    }
   }
-  ExpectSample(MustParse(perItem));
 }
 
 TEST(LevelFile, BlanksEmptyLinesAndAByteOrderMarkAreSkipped) {
@@ -176,7 +223,7 @@ TEST(LevelFile, LimitsOfEachType) {
 struct BadCase {
   const char* Name;
   std::string Text;
-  std::string Expected;  // a part of the message
+  std::string Expected;  // the whole message
 };
 
 std::string WithReplaced(std::string text, const std::string& from, const std::string& to) {
@@ -196,6 +243,7 @@ TEST(LevelFile, BadFilesGiveOneLineNamingItemAndLine) {
     for (int i = 0; i < 20; ++i) p = good.find('\n', p) + 1;
     return p;
   }();
+  const std::string kNotPlain = " is not a plain file name (no '/', '\\', '..' or control characters)";
   const std::vector<BadCase> cases = {
       {"direction too big", WithReplaced(good, "160,224,1", "160,224,70000"),
        "line 9: troll 2 direction: '70000' does not fit a 16-bit number"},
@@ -216,56 +264,80 @@ TEST(LevelFile, BadFilesGiveOneLineNamingItemAndLine) {
        "line 13: third-list entry 1 y: a number is missing"},
       {"ends in the walls", good.substr(0, wallRow7), "ends early at line 21: expected wall row 7 column 1"},
       {"ends in a row", good.substr(0, wallRow7 + 8), "ends early at line 21: expected wall row 7 column 5"},
-      {"no title", "", "the file is empty"},
-      {"only blank lines", " \r\n\n\t\n", "the file is empty"},
+      {"no title", "", "line 1: title: the file is empty"},
+      {"only blank lines", " \r\n\n\t\n", "line 1: title: the file is empty"},
       {"open quote", WithReplaced(good, "Deep Hall", "\"Deep, Hall"),
        "line 1: title: the closing double quote is missing"},
       {"text after quote", WithReplaced(good, "Deep Hall", "\"Deep\" Hall"),
        "line 1: title: 'Hall' follows the closing double quote"},
-      {"data after the ale rows", good + "\nmore\n", "line 72: unexpected data after the last ale row: 'more'"},
+      {"data after the ale rows", good + "\nmore\n",
+       "line 72: end of the file expected after the last ale row, but 'more' follows"},
       {"trailing comma", good.substr(0, good.size() - 1) + ",\n",
-       "line 70: unexpected data after the last ale row: ','"},
+       "line 70: end of the file expected after the last ale row, but ',' follows"},
       {"a 19th value in the last row", good.substr(0, good.size() - 1) + ",0\n",
-       "line 70: unexpected data after the last ale row"},
-      {"music with a slash", WithReplaced(good, "deep.mid", "sub/deep.mid"), "line 3: music file: 'sub/deep.mid'"},
-      {"music with a backslash", WithReplaced(good, "deep.mid", "sub\\deep.mid"), "line 3: music file"},
-      {"music leaving the folder", WithReplaced(good, "deep.mid", "..deep.mid"), "line 3: music file"},
+       "line 70: end of the file expected after the last ale row, but ',0' follows; the ale rows hold more than 324 "
+       "values"},
+      {"a 19th value in an ale row", WithReplaced(good, "Ale\n0,", "Ale\n0,0,"),
+       "line 70: end of the file expected after the last ale row, but ',0' follows; the ale rows hold more than 324 "
+       "values (line 53 holds 19 values)"},
+      {"a 19th ale row", good + "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n",
+       "line 71: end of the file expected after the last ale row, but '0,0,0,0,0,0,0,0,0,0,0,0,...' follows; the ale "
+       "rows hold more than 324 values"},
+      {"music with a slash", WithReplaced(good, "deep.mid", "sub/deep.mid"),
+       std::string("line 3: music file: 'sub/deep.mid'") + kNotPlain},
+      {"music with a backslash", WithReplaced(good, "deep.mid", "sub\\deep.mid"),
+       std::string("line 3: music file: 'sub\\deep.mid'") + kNotPlain},
+      {"music leaving the folder", WithReplaced(good, "deep.mid", "..deep.mid"),
+       std::string("line 3: music file: '..deep.mid'") + kNotPlain},
       {"music with a control byte", WithReplaced(good, "deep.mid", std::string("de\0p.mid", 8)),
-       "line 3: music file: 'de?p.mid'"},
+       std::string("line 3: music file: 'de?p.mid'") + kNotPlain},
       {"huge troll count", "T\n1\nm.mid\n1\n300\n300\n30000\n32,32,1\n",
        "ends early at line 9: expected troll 2 x"},
       {"cave style below 1", WithReplaced(good, "\n3\n250", "\n-3\n250"),
        "line 4: cave style: -3 is no cave style; styles are numbered 1 to 99"},
-      {"cave style 0", WithReplaced(good, "\n3\n250", "\n0\n250"), "line 4: cave style: 0 is no cave style"},
+      {"cave style 0", WithReplaced(good, "\n3\n250", "\n0\n250"), "line 4: cave style: 0 is no cave style; styles are numbered 1 to 99"},
+      {"cave style one above the largest", WithReplaced(good, "\n3\n250", "\n100\n250"),
+       "line 4: cave style: 100 is no cave style; styles are numbered 1 to 99"},
       {"cave style far too big", WithReplaced(good, "\n3\n250", "\n32767\n250"),
-       "line 4: cave style: 32767 is no cave style"},
+       "line 4: cave style: 32767 is no cave style; styles are numbered 1 to 99"},
       {"a title no screen can show", WithReplaced(good, "Deep Hall", std::string(kMaxTitleChars + 1, 'W')),
        "line 1: title: it has 101 characters, more than any screen can show; a title has at most 100"},
       {"a music name no file can have", WithReplaced(good, "deep.mid", std::string(300, 'm') + ".mid"),
        "line 3: music file: 'mmmmmmmmmmmmmmmmmmmmmmmm...' is longer than a file name can be"},
+      // A grid is 324 values however they are laid out; one that holds more or
+      // fewer meets a heading where a value belongs, or a value where a heading
+      // does. The message says which, and where a row is off.
       {"20 values in a wall row", WithReplaced(good, "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0\n"),
-       "line 16: wall row 2: it has 20 values; a row holds 18"},
+       "line 33: gem row 1 column 2: 'Gems' is not a number; the heading before the gem rows was read as '1' on "
+       "line 32: the wall rows hold more than 324 values, or that heading is missing (line 16 holds 20 values)"},
+      {"17 values in a wall row", WithReplaced(good, "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n"),
+       "line 33: wall row 18 column 18: 'Gems' is not a number; the wall rows hold only 323 of their 324 values "
+       "(line 16 holds 17 values)"},
       {"17 values in a gem row", WithReplaced(good, "Gems\n0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n", "Gems\n0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n"),
-       "line 34: gem row 1: it has 17 values; a row holds 18"},
+       "line 52: gem row 18 column 18: 'Ale' is not a number; the gem rows hold only 323 of their 324 values "
+       "(line 34 holds 17 values)"},
       {"19 wall rows", WithReplaced(good, "Gems\n", "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\nGems\n"),
-       "line 33: heading before the gem rows: a line of values stands where the heading belongs: there are more than 18 wall rows"},
+       "line 34: gem row 1 column 18: 'Gems' is not a number; the heading before the gem rows was read as '1' on "
+       "line 33: the wall rows hold more than 324 values, or that heading is missing"},
       {"20 gem rows", WithReplaced(good, "Ale\n", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\nAle\n"),
-       "line 52: heading before the ale rows: a line of values stands where the heading belongs: there are more than 18 gem rows"},
+       "line 54: ale row 2 column 18: 'Ale' is not a number; the heading before the ale rows was read as '0' on "
+       "line 52: the gem rows hold more than 324 values, or that heading is missing"},
+      {"no heading before the wall rows", WithReplaced(good, "Walls\n", ""),
+       "line 32: wall row 18 column 18: 'Gems' is not a number; the heading before the wall rows was read as '1' on "
+       "line 14: the lists above hold more entries than their counts say, or that heading is missing"},
+      {"an entry more than its count", WithReplaced(good, "\n1\n1,2,3\n", "\n0\n1,2,3\n"),
+       "line 14: wall row 1 column 3: 'Walls' is not a number; the heading before the wall rows was read as '1' on "
+       "line 13: the lists above hold more entries than their counts say, or that heading is missing"},
+      {"a word inside a row", WithReplaced(good, "Ale\n0,0,0", "Ale\n0,0,x"),
+       "line 53: ale row 1 column 3: 'x' is not a number"},
+      {"a row that begins with a word", WithReplaced(good, "Ale\n0,0,0", "Ale\nx,0,0"),
+       "line 53: ale row 1 column 1: 'x' is not a number"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string error = ParseError(c.Text);
-    EXPECT_NE(error.find(c.Expected), std::string::npos) << error;
+    EXPECT_EQ(error, c.Expected);
   }
-}
-
-// A grid row may span lines; it is only held to ending its line when it
-// begins one, which is where a missing or an extra value shows.
-TEST(LevelFile, AGridRowSplitOverTwoLinesIsOneRow) {
-  std::string text = Render(Sample());
-  const size_t at = text.find("Gems\n") + 5;
-  text.replace(at, 35, "0,0,0,0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0");  // gem row 1 as 9 + 9 values
-  ExpectSample(MustParse(text));
 }
 
 // An item ends at a line break: an empty line where the title or the music

@@ -21,7 +21,7 @@ TEST_F(LoadLevelTest, TimesFollowTheDifficulty) {
   Write("m2", l);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Difficulty);
-    MuSolVar::Difficulty = c.Difficulty;
+    s.Difficulty = c.Difficulty;
     ASSERT_TRUE(LoadLevel(s, ui, "m1"));
     EXPECT_EQ(s.LevelTime, c.Expected);
     EXPECT_EQ(s.TimeLeft, c.Expected);
@@ -167,7 +167,7 @@ TEST_F(LoadLevelTest, BadFileLeavesStateAndIsReportedOnce) {
     SCOPED_TRACE(c.Name);
     std::filesystem::remove(dir.Path() + "/m2.lvl");
     if (!c.Text.empty()) Write("m2", c.Text);
-    MuSolVar::Difficulty = c.Difficulty;
+    s.Difficulty = c.Difficulty;
     ui.Forget();
     ui.Failures.clear();
     const GameState before = s;
@@ -178,7 +178,7 @@ TEST_F(LoadLevelTest, BadFileLeavesStateAndIsReportedOnce) {
     EXPECT_EQ(ui.Log.size(), 1u);  // no sound, picture or label was touched
   }
   // The same file is fine on "Normal".
-  MuSolVar::Difficulty = 1;
+  s.Difficulty = 1;
   EXPECT_TRUE(LoadLevel(s, ui, "m2"));
 }
 
@@ -201,8 +201,8 @@ TEST_F(LoadLevelTest, StartGameSetsUpAndLoadsTheFirstLevel) {
   Write("m1", l);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Difficulty);
-    MuSolVar::Difficulty = c.Difficulty;
     GameState fresh;
+    fresh.Difficulty = c.Difficulty;
     fresh.AleDuration = 33;  // left from an earlier game
     fresh.LifeProgress = 4000;
     fresh.Score = 900;

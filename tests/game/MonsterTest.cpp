@@ -84,7 +84,7 @@ TEST_F(MonsterTest, TrollsChaseAsFarAsTheDifficultyLets) {
                         {2, 96, false}, {7, 32, false}, {2, 0, true},   {0, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "difficulty " << c.Difficulty << ", " << c.Below << " px below");
-    MuSolVar::Difficulty = c.Difficulty;
+    s.Difficulty = c.Difficulty;
     PlaceTamrek(9, 5);
     const auto counts = SteerMany(9, 5 + c.Below / 32, 3, false);
     if (c.Chases) {
@@ -105,7 +105,7 @@ TEST_F(MonsterTest, SidewaysChaseTrollsFromNormalNoRogues) {
                         {0, true, false},  {1, true, false}, {2, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "difficulty " << c.Difficulty << (c.Rogue ? " rogue" : " troll"));
-    MuSolVar::Difficulty = c.Difficulty;
+    s.Difficulty = c.Difficulty;
     PlaceTamrek(8, 9);  // one cell to the left, same row
     const auto counts = SteerMany(9, 9, 2, c.Rogue);
     if (c.Chases) {
@@ -120,7 +120,7 @@ TEST_F(MonsterTest, SidewaysChaseTrollsFromNormalNoRogues) {
 }
 
 TEST_F(MonsterTest, AWalledChaseIsIgnored) {
-  MuSolVar::Difficulty = 2;
+  s.Difficulty = 2;
   PlaceTamrek(9, 5);
   s.WallMap(9, 6) = 1;  // between them
   const auto counts = SteerMany(9, 7, 3, false);

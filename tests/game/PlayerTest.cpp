@@ -286,7 +286,7 @@ TEST_F(ClockTest, ALevelAtZeroDiesOnItsFirstInputTick) {
   l.LevelTime = "40";
   l.TimeLeft = "40";
   Write("m2", l);
-  MuSolVar::Difficulty = 2;  // 40 - 40 = 0
+  s.Difficulty = 2;  // 40 - 40 = 0
   // Whatever count the last game left behind, one that ends a unit on this
   // very tick too.
   for (int16_t leftOver = 0; leftOver < 20; ++leftOver) {

@@ -10,7 +10,6 @@
 #include <random>
 #include <string>
 
-#include "audio/MuSolVar.h"
 #include "game/GameUi.h"
 #include "game/LevelFile.h"
 #include "game/Rules.h"
@@ -97,23 +96,13 @@ void CheckInvariants(const GameState& s, const SoakUi& ui, int64_t now) {
   }
 }
 
-// The difficulty is the program's own option: it is put back however the run ends.
-class Soak : public ::testing::Test {
- protected:
-  void SetUp() override { savedDifficulty_ = MuSolVar::Difficulty; }
-  void TearDown() override { MuSolVar::Difficulty = savedDifficulty_; }
-
- private:
-  int16_t savedDifficulty_ = 0;
-};
-
-TEST_F(Soak, TwoHoursOverAllFiftyCavesKeepTheInvariants) {
+TEST(Soak, TwoHoursOverAllFiftyCavesKeepTheInvariants) {
   ASSERT_TRUE(std::filesystem::exists("data/m50.lvl")) << "run from the folder that holds data/";
-  MuSolVar::Difficulty = 1;
   SeedRandom(424242);
   std::mt19937 player(99);
   GameState& s = Game();
   s = GameState{};
+  BeginGame(s, 1);
   SoakUi ui;
   ASSERT_TRUE(StartGame(s, ui)) << ui.failure;
 

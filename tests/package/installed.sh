@@ -28,9 +28,11 @@ snapshot() {
 }
 snapshot >"$work/before"
 
-# The game is run as a player would: only HOME says where his files go.
+# The game is run as a player would: only HOME says where his files go. A
+# sanitized build's leak checker keeps the suppressions the tests run with.
 game() {
-  env -i PATH="$PATH" HOME="$home" DISPLAY="${DISPLAY:-}" SDL_AUDIODRIVER=dummy "$prefix/games/quarrow" "$@"
+  env -i PATH="$PATH" HOME="$home" DISPLAY="${DISPLAY:-}" SDL_AUDIODRIVER=dummy \
+    ${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"} "$prefix/games/quarrow" "$@"
 }
 game --help >"$work/help.txt" || fail "--help ended with status $?"
 grep -q "$own" "$work/help.txt" || fail "--help does not name the player's folder $own: $(cat "$work/help.txt")"

@@ -2,12 +2,17 @@
 # Builds the Debian package into a folder of its own, asks lintian about it
 # and looks at what it holds: the layout of a Debian game and a hardened,
 # stripped binary.
-#   package.sh BUILD_DIR CPACK
-# Exits 77 (skipped) when the packaging tools are not installed.
+#   package.sh BUILD_DIR CPACK [release|sanitized]
+# Exits 77 (skipped) when the packaging tools are not installed, and for a
+# build with sanitizers, which is built to find faults, not to be shipped.
 set -u
 build=$(cd "$1" && pwd)
 cpack=$2
-for tool in lintian dpkg-shlibdeps dpkg-deb readelf desktop-file-validate update-mime-database; do
+if [ "${3:-release}" = sanitized ]; then
+  echo "SKIPPED: a build with sanitizers is not packaged; the normal build's package is checked"
+  exit 77
+fi
+for tool in lintian dpkg-shlibdeps dpkg-deb readelf objdump desktop-file-validate update-mime-database; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
     exit 77
@@ -46,6 +51,12 @@ for size in 16 32 48 64 128 256; do
 done
 ! grep -q '^/usr/bin/\|^/usr/lib/' "$work/files" || fail "files outside the places of a game: $(grep '^/usr/bin/\|^/usr/lib/' "$work/files")"
 
+# The description says how the screens are worked: with the keyboard and a
+# pad as well as the mouse.
+dpkg-deb -f "$deb" Description >"$work/description"
+grep -q 'keyboard' "$work/description" || fail "the description does not say the screens work with the keyboard"
+! grep -q 'used with the mouse' "$work/description" || fail "the description says the screens need the mouse"
+
 dpkg-deb -f "$deb" Depends | tee "$work/depends"
 for p in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libc6 fonts-liberation2 timgm6mb-soundfont; do
   grep -q "$p" "$work/depends" || fail "Depends does not name $p"
@@ -61,7 +72,27 @@ readelf -d "$bin" | grep -q 'BIND_NOW\|FLAGS.*NOW' || fail "no BIND_NOW"
 readelf --dyn-syms -W "$bin" | grep -q '__stack_chk_fail' || fail "no stack protector"
 readelf --dyn-syms -W "$bin" | grep -q '__[a-z_]*_chk@' || fail "no fortified functions"
 ! readelf -S "$bin" | grep -q '\.debug_\|\.symtab' || fail "the binary is not stripped"
-echo "hardened: PIE, RELRO, BIND_NOW, stack protector, fortified functions; stripped"
+# Control-flow protection: the linker marks the program IBT and SHSTK only
+# when every object in it, the start-up files too, was built for them.
+readelf -n "$bin" | grep -q 'x86 feature: IBT, SHSTK' || fail "no IBT and SHSTK property: $(readelf -n "$bin" | grep -i 'feature')"
+# Stack clash protection: a frame larger than a page is grown a page at a
+# time, each page touched (or \$0x0,(%rsp)), so that it cannot step over the
+# guard page; no single allocation is larger than a page.
+objdump -d --no-show-raw-insn "$bin" >"$work/disasm"
+grep -qE 'or[lq]?[[:space:]]+\$0x0,(0x[0-9a-f]+)?\(%rsp\)' "$work/disasm" || fail "no stack clash probes"
+while read -r size; do
+  [ $((size)) -le 4096 ] || fail "a stack frame of $((size)) bytes is allocated at once, without probes"
+done < <(grep -oE 'sub[q]?[[:space:]]+\$0x[0-9a-f]+,%rsp' "$work/disasm" | grep -oE '0x[0-9a-f]+')
+# Debian's own checker, where it is installed, finds nothing missing. (It
+# says "unknown" for stack clash protection unless the program has frames of
+# a size known only at run time, which this one has not; the probes are
+# checked above.)
+if command -v hardening-check >/dev/null 2>&1; then
+  hardening-check "$bin" >"$work/hardening" 2>&1
+  cat "$work/hardening"
+  ! grep -q ': no' "$work/hardening" || fail "hardening-check finds a protection missing"
+fi
+echo "hardened: PIE, RELRO, BIND_NOW, stack protector, fortified functions, IBT and SHSTK, stack clash probes; stripped"
 
 if command -v appstreamcli >/dev/null 2>&1; then
   appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.quarrow.metainfo.xml" ||

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "audio/MuSol.h"
 #include "game/GameState.h"
+#include "play/Screens.h"
 #include "tests/game/TestLevels.h"
 #include "tests/play/GameWindowFixture.h"
 
@@ -145,6 +147,62 @@ TEST_F(HostileFilesTest, HoursLongSoundMakesASilentLevel) {
   ASSERT_NE(Window(), nullptr);
   EXPECT_TRUE(Window()->HiResTimer(1).Enabled());
   EXPECT_FALSE(MuSol().Ready());
+}
+
+// A damaged tune of a cave, beside a rendering that was made from the whole
+// one: the level plays in silence after one message, as with a missing tune,
+// and the game takes its keys.
+TEST_F(HostileFilesTest, DamagedTuneMakesASilentLevel) {
+  OwnCopyOf("SOMU");
+  std::string tune;
+  {
+    std::ifstream in(bin / "SOMU" / "hall.mid", std::ios::binary);
+    tune.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(tune.size(), 40u);
+  std::string noTrack = tune.substr(0, 22);
+  noTrack[18] = noTrack[19] = noTrack[20] = noTrack[21] = '\0';  // one track of no bytes
+  std::string manyTracks = tune;
+  manyTracks[10] = manyTracks[11] = '\xFF';
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"cut by one byte", tune.substr(0, tune.size() - 1)},
+               {"a 22-byte one-track file", noTrack},
+               {"0xFFFF tracks", manyTracks},
+               {"cut in half", tune.substr(0, tune.size() / 2)}};
+  Level("m1", LevelSpec{});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(root / "SOMU" / "hall.mid", c.bytes);
+    messages.clear();
+    MuSol().ClearPlayed();
+    ShowGameWindow();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.");
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_FALSE(MuSol().Ready());
+    // Tamrek answers the keys: the game runs.
+    const int16_t x = Game().PlayerX;
+    script.Hold(plat::Key::Right, app().NowMs() + 40, app().NowMs() + 400);
+    app().RunFor(600);
+    EXPECT_GT(Game().PlayerX, x);
+    EXPECT_TRUE(MuSol().Played().empty());
+    Window()->Unload();
+  }
+}
+
+// A game whose window cannot be set up (a sprite is missing) was never
+// played: one message, the menu, and no replay among the player's.
+TEST_F(HostileFilesTest, GameThatFailsToStartKeepsNoReplay) {
+  OwnCopyOf("gfx");
+  fs::remove(root / "gfx" / "ruby4.bmp");
+  Level("m1", LevelSpec{});
+  int kept = 0;
+  Screens().keepReplay = [&kept](const replay::Replay&) { ++kept; };
+  ShowGameWindow();
+  ExpectOneMessageAndTheMenu("ruby4.bmp");
+  EXPECT_EQ(kept, 0);
 }
 
 }  // namespace

@@ -68,7 +68,25 @@ TEST_F(InputMomentTest, AKeyCountsOnlyWhereAndWhenPressed) {
          script.Hold(Key::Right, t + 120, t + 330);
          script.Close(t + 300, "frmHelp");
        },
-       {1, false}},
+       {0, false}},
+      {"Space, Right, Right, Space sent to the game window under the help",
+       [](plat::Script& script, int64_t t, int64_t&) {
+         script.Hold(Key::F1, t, t + 5);
+         script.HoldIn("frmGame", Key::Space, t + 100, t + 110);
+         script.HoldIn("frmGame", Key::Right, t + 120, t + 130);
+         script.HoldIn("frmGame", Key::Right, t + 140, t + 150);
+         script.HoldIn("frmGame", Key::Space, t + 160, t + 170);
+         script.Close(t + 300, "frmHelp");
+       },
+       {0, false}},
+      {"Right sent to the game window under the help, held after it closes",
+       [](plat::Script& script, int64_t t, int64_t&) {
+         script.Hold(Key::F1, t, t + 5);
+         script.HoldIn("frmGame", Key::Right, t + 120, t + 330);
+         script.Close(t + 300, "frmHelp");
+       },
+       {0, false}},
+
       {"Space and Right tapped in the window the game was started from",
        [](plat::Script& script, int64_t t, int64_t&) {
          script.Hold(Key::Space, t - 40, t - 35);
@@ -112,7 +130,7 @@ TEST_F(InputMomentTest, AKeyCountsOnlyWhereAndWhenPressed) {
     }
     app().RunFor(1000);
     ASSERT_NE(Window(), nullptr);
-    if (portalAt >= 0) EXPECT_EQ(Game().LevelIndex, 2);
+    EXPECT_EQ(Game().LevelIndex, portalAt >= 0 ? 2 : 1);
     EXPECT_EQ(Game().PlayerY, 320);
     EXPECT_EQ(Game().PlayerX, 288 + 32 * c.seen.cellsRight);
     EXPECT_EQ(Game().AleTimer > 0, c.seen.swig);

@@ -141,22 +141,43 @@ TEST_F(ReplayWindowTest, EscStopsSpeedKeysGoFrom1xTo4x) {
   EXPECT_EQ(kept.size(), 1u);
 }
 
-TEST_F(ReplayWindowTest, AGameClosedByItsCloseBoxIsKeptToo) {
-  const int64_t t = app().NowMs();
-  script.Hold(plat::Key::Right, t + 100, t + 800);
-  script.Close(t + 1234, "frmGame");
-  ShowGameWindow();
-  app().RunUntil([this] { return Window() == nullptr; }, 5000);
-  ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(kept[0].ending, replay::Ending::Closed);
-  EXPECT_NEAR(static_cast<double>(kept[0].result.ticks), 1234.0 / 20, 2);
-  replay::Result checked;
-  std::string error;
-  ASSERT_TRUE(replay::Check(kept[0], (root / "data").string(), checked, error)) << error;
-  EXPECT_EQ(checked, kept[0].result);
-  WatchReplay(kept[0], "");
-  ASSERT_TRUE(watched.has_value());
-  EXPECT_EQ(*watched, kept[0].result);
+TEST_F(ReplayWindowTest, AClosedGameIsKeptAndEndsWhereClosed) {
+  // The help stays open until the game window goes.
+  Screens().showHelp = [] { plat::App::Get().Load<plat::Form>("frmHelp", 200, 100).ShowModal(); };
+  const struct Case {
+    const char* how;
+    bool inHelp;      // closed in the middle of the input tick that opened the help
+    uint16_t closedIn;
+  } cases[] = {{"by its close box", false, 0}, {"destroyed while the help is open", true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    kept.clear();
+    watched.reset();
+    const int64_t t = app().NowMs();
+    script.Hold(plat::Key::Right, t + 100, t + 800);
+    if (c.inHelp) {
+      script.Hold(plat::Key::F1, t + 1000, t + 1010);
+      script.WindowGone(t + 1234, "frmGame");
+    } else {
+      script.Close(t + 1234, "frmGame");
+    }
+    ShowGameWindow();
+    app().RunUntil([this] { return Window() == nullptr; }, 5000);
+    ASSERT_EQ(Window(), nullptr);
+    EXPECT_EQ(app().Find("frmHelp"), nullptr);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].ending, replay::Ending::Closed);
+    EXPECT_EQ(kept[0].closedIn, c.closedIn);
+    EXPECT_NEAR(static_cast<double>(kept[0].result.ticks), (c.inHelp ? 1000.0 : 1234.0) / 20, 2);
+    replay::Result checked;
+    std::string error;
+    ASSERT_TRUE(replay::Check(kept[0], (root / "data").string(), checked, error)) << error;
+    EXPECT_EQ(checked, kept[0].result);
+    WatchReplay(kept[0], "");
+    ASSERT_TRUE(watched.has_value());
+    EXPECT_EQ(*watched, kept[0].result);
+    EXPECT_EQ(Window(), nullptr);
+  }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <random>
 
-#include "audio/MuSolVar.h"
 #include "game/GameClock.h"
 #include "game/QuietUi.h"
 #include "game/Rules.h"
@@ -64,13 +63,26 @@ class Desk : public QuietUi {
   Desk(std::string folder, GameClock& clock) : QuietUi(std::move(folder)), clock_(clock) {}
   void SetTimerEnabled(int timer, bool enabled) override { clock_[timer].SetEnabled(enabled); }
   bool KeyHeld(GameKey key) override { return (held & BitOf(key)) != 0; }
-  void ShowHelp() override { ++helps; }
   void ShowInitials() override { ended = true; }
   void LevelFailed(const std::string& m) override { ADD_FAILURE() << m; }
+  bool Closed() override { return closed; }
+  // The message loops of the window: what runs in them (a close) is the test's.
+  void ShowHelp() override {
+    ++helps;
+    if (inHelp) inHelp();
+  }
+  void DoEvents() override {
+    if (inEvents) inEvents();
+  }
+  void LoadSounds(const std::string&) override {
+    if (inSoundBox) inSoundBox();
+  }
 
   uint8_t held = 0;
   bool ended = false;
+  bool closed = false;
   int helps = 0;
+  std::function<void()> inHelp, inEvents, inSoundBox;
 
  private:
   GameClock& clock_;
@@ -91,10 +103,7 @@ class RecordCheck : public ::testing::Test {
     Put(l.Walls, 9, 9, '#');
     level = test::Render(l);
     WriteLevel("m1", level);
-    saved = MuSolVar::Difficulty;
-    MuSolVar::Difficulty = 1;
   }
-  void TearDown() override { MuSolVar::Difficulty = saved; }
   void WriteLevel(const std::string& name, const std::string& text) {
     std::ofstream(folder.Path() + "/" + name + ".lvl") << text;
   }
@@ -112,6 +121,7 @@ class RecordCheck : public ::testing::Test {
     });
     std::mt19937 rng(static_cast<uint32_t>(hand));
     SetUpGameTimers(clock, s, rec);
+    BeginGame(s, 1);
     clock.beforeTick = [&](int n) {
       if (n == 3 && rng() % 7 == 0) {
         desk.held = static_cast<uint8_t>(rng() % 64);
@@ -130,7 +140,6 @@ class RecordCheck : public ::testing::Test {
 
   TempFolder folder;
   std::string level;
-  int16_t saved = 0;
 };
 
 TEST_F(RecordCheck, AGameChecksToTheStateItEndedInEveryTime) {
@@ -149,7 +158,6 @@ TEST_F(RecordCheck, AGameChecksToTheStateItEndedInEveryTime) {
       ASSERT_TRUE(Check(back, folder.Path(), result, error)) << error;
       EXPECT_EQ(ResultLine(result), ResultLine(r.result)) << "hand " << hand;
     }
-    EXPECT_EQ(MuSolVar::Difficulty, 1);  // the check gives the player's difficulty back
   }
 }
 
@@ -167,12 +175,100 @@ TEST_F(RecordCheck, AGameClosedHalfWayChecksToWhereItWasClosed) {
 TEST_F(RecordCheck, WhatAGameTakesFromTheLastIsRecorded) {
   GameState s;
   Play(s, 5, 517);  // left in the middle of a move, in the middle of a clock unit
+  const int16_t clockTicks = s.ClockTicks;
+  EXPECT_NE(clockTicks, 0);
   const Replay second = Play(s, 6);
-  EXPECT_NE(second.carried, Carried{});
+  EXPECT_EQ(second.carried, Carried{.ClockTicks = clockTicks});
   Result result;
   std::string error;
   ASSERT_TRUE(Check(second, folder.Path(), result, error)) << error;
   EXPECT_EQ(result, second.result);
+}
+
+// The arrow toward the key gem while it is shown, then toward the portal:
+// on open floor, the way there.
+uint8_t TowardTheCorners(const GameState& s) {
+  const bool key = s.KeyGemShown == kTrue;
+  if (!key && s.PortalShown != kTrue) return 0;
+  const int c = CellCol(key ? s.KeyGemX : s.PortalX), r = CellRow(key ? s.KeyGemY : s.PortalY);
+  const int mc = CellCol(s.PlayerX), mr = CellRow(s.PlayerY);
+  if (mc != c) return mc < c ? kRight : kLeft;
+  if (mr != r) return mr < r ? kDown : kUp;
+  return 0;
+}
+
+TEST_F(RecordCheck, ClosedInsideATickChecksToWhereItStopped) {
+  // Open floor and no gem: the key gem shows at once, and the portal leads
+  // on to a second cave.
+  LevelSpec second;
+  second.Number = "2";
+  // Gems whose phases the rest of its load draws: a game stopped before
+  // them is another game than one stopped after.
+  for (int c = 3; c <= 16; ++c) Put(second.Gems, c, 5, '1');
+  WriteLevel("m1", test::Render(LevelSpec{}));
+  WriteLevel("m2", test::Render(second));
+  enum class Where { BetweenTicks, Help, LevelChange, SoundBox };
+  const struct Case {
+    const char* what;
+    Where where;
+    uint16_t closedIn;  // the message loop of the tick, as the replay says it
+    int16_t level;      // where the game stood: the next cave's number once it is being read
+  } cases[] = {
+      {"between two ticks", Where::BetweenTicks, 0, 1},
+      {"in the help", Where::Help, 1, 1},
+      {"in the messages of the level change", Where::LevelChange, 1, 1},
+      {"in the message box of the next cave's sounds", Where::SoundBox, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameState s;
+    BeginGame(s, 1);
+    GameClock clock;
+    Desk desk(folder.Path(), clock);
+    Replay kept;
+    bool have = false;
+    Recorder rec(desk, 77, [&](const Replay& r) {
+      kept = r;
+      have = true;
+    });
+    // What the window does when it is closed: no tick runs any more.
+    auto close = [&] {
+      desk.closed = true;
+      rec.WindowClosing();
+      for (int n = 1; n <= 4; ++n) clock[n].SetEnabled(false);
+    };
+    if (c.where == Where::Help) desk.inHelp = close;
+    if (c.where == Where::LevelChange) desk.inEvents = close;
+    if (c.where == Where::SoundBox) desk.inSoundBox = [&] {
+      if (s.LevelIndex == 2) close();
+    };
+    SetUpGameTimers(clock, s, rec);
+    clock.beforeTick = [&](int n) {
+      if (n == 3) {
+        desk.held = TowardTheCorners(s);
+        if (c.where == Where::Help && rec.InputTicks() == 40) desk.held |= kF1;
+      }
+      if (c.where == Where::BetweenTicks && rec.InputTicks() == 40 && n == 3) {
+        close();
+        return false;
+      }
+      return rec.TickStarting(n);
+    };
+    rec.GameStarting(s);
+    ASSERT_TRUE(StartGame(s, rec));
+    while (!desk.closed && rec.InputTicks() < 5000) clock.Advance(GameClock::kStepMs);
+    ASSERT_TRUE(have);
+    EXPECT_EQ(kept.ending, Ending::Closed);
+    EXPECT_EQ(kept.closedIn, c.closedIn);
+    EXPECT_EQ(kept.result, ResultOf(s, rec.InputTicks()));
+    EXPECT_EQ(kept.result.level, c.level);
+    Replay back;
+    std::string error;
+    ASSERT_TRUE(Parse(Write(kept), back, error)) << error;
+    Result result;
+    ASSERT_TRUE(Check(back, folder.Path(), result, error)) << error;
+    EXPECT_EQ(ResultLine(result), ResultLine(kept.result));
+  }
 }
 
 TEST_F(RecordCheck, ADifferentDifficultyOrSeedIsADifferentGame) {
@@ -238,8 +334,18 @@ TEST_F(RecordCheck, TheCommandPrintsOneLineOrTheReason) {
   EXPECT_EQ(run(folder.Path(), out, err), 1);  // a folder
   EXPECT_NE(err.find("a folder, not a file"), std::string::npos) << err;
 
+  // Played through to another end than the file's own: its own status, and both lines.
+  Replay elsewhere = r;
+  elsewhere.result.state ^= 1;
+  const std::string elsewherePath = folder.Path() + "/elsewhere.replay";
+  std::ofstream(elsewherePath) << Write(elsewhere);
+  EXPECT_EQ(run(elsewherePath, out, err), kCheckMismatch);
+  EXPECT_EQ(out, ResultLine(r.result) + "\n");
+  EXPECT_EQ(err, elsewherePath + ": the game replays to another end than it was recorded at\n  recorded " +
+                     ResultLine(elsewhere.result) + "\n  replayed " + ResultLine(r.result) + "\n");
+
   WriteLevel("m1", level + " ");
-  EXPECT_EQ(run(path, out, err), 1);
+  EXPECT_EQ(run(path, out, err), kCheckUnplayable);
   EXPECT_NE(err.find("m1.lvl has changed"), std::string::npos) << err;
 }
 

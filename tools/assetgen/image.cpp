@@ -107,11 +107,90 @@ std::vector<Rgb> Palette(const Image& img, std::vector<uint8_t>& indices) {
 }
 }  // namespace
 
+namespace {
+// The rows of an 8-bit picture, bottom up, in BMP's run-length form (what
+// SDL_LoadBMP reads as BI_RLE8): a run of one colour is two bytes, a stretch
+// of differing pixels is copied as it is.
+std::vector<uint8_t> Rle8(const std::vector<uint8_t>& indices, int w, int h) {
+  std::vector<uint8_t> out;
+  for (int y = h - 1; y >= 0; --y) {
+    const uint8_t* row = indices.data() + static_cast<size_t>(y) * w;
+    int x = 0;
+    while (x < w) {
+      int run = 1;
+      while (x + run < w && run < 255 && row[x + run] == row[x]) ++run;
+      if (run >= 2) {
+        out.push_back(static_cast<uint8_t>(run));
+        out.push_back(row[x]);
+        x += run;
+        continue;
+      }
+      // Differing pixels up to the next run of three or more.
+      int n = 0;
+      while (x + n < w && n < 255 && !(x + n + 2 < w && row[x + n] == row[x + n + 1] && row[x + n] == row[x + n + 2])) ++n;
+      if (n < 3) {
+        for (int i = 0; i < std::max(n, 1); ++i) {
+          out.push_back(1);
+          out.push_back(row[x + i]);
+        }
+        x += std::max(n, 1);
+        continue;
+      }
+      out.push_back(0);
+      out.push_back(static_cast<uint8_t>(n));
+      out.insert(out.end(), row + x, row + x + n);
+      if (n % 2) out.push_back(0);  // each stretch ends on a 16-bit boundary
+      x += n;
+    }
+    out.push_back(0);  // end of the row
+    out.push_back(0);
+  }
+  out.push_back(0);  // end of the picture
+  out.push_back(1);
+  return out;
+}
+}  // namespace
+
 std::vector<uint8_t> EncodeBmp(const Image& img) {
   // Drawn from a small palette, nearly every picture fits 8 bits a pixel
   // with its colours listed: a third of the size on disk, read as fast.
+  // Where runs of one colour make it smaller still (the large screens and
+  // cave floors), the pixels are stored run-length coded.
   std::vector<uint8_t> indices;
   const std::vector<Rgb> palette = Palette(img, indices);
+  if (!palette.empty()) {
+    const std::vector<uint8_t> rle = Rle8(indices, img.Width(), img.Height());
+    const uint32_t plainBytes = ((img.Width() + 3) & ~3u) * img.Height();
+    if (rle.size() < plainBytes) {
+      const uint32_t offset = 54 + 4 * static_cast<uint32_t>(palette.size());
+      std::vector<uint8_t> v;
+      v.reserve(offset + rle.size());
+      v.push_back('B');
+      v.push_back('M');
+      Put32(v, offset + static_cast<uint32_t>(rle.size()));
+      Put32(v, 0);
+      Put32(v, offset);
+      Put32(v, 40);
+      Put32(v, img.Width());
+      Put32(v, img.Height());
+      Put16(v, 1);
+      Put16(v, 8);
+      Put32(v, 1);  // BI_RLE8
+      Put32(v, static_cast<uint32_t>(rle.size()));
+      Put32(v, 2835);
+      Put32(v, 2835);
+      Put32(v, static_cast<uint32_t>(palette.size()));
+      Put32(v, 0);
+      for (const Rgb& c : palette) {
+        v.push_back(c.b);
+        v.push_back(c.g);
+        v.push_back(c.r);
+        v.push_back(0);
+      }
+      v.insert(v.end(), rle.begin(), rle.end());
+      return v;
+    }
+  }
   const bool indexed = !palette.empty();
   const uint32_t bytesPerPixel = indexed ? 1 : 3;
   const uint32_t rowBytes = (img.Width() * bytesPerPixel + 3) & ~3u;

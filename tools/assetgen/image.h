@@ -42,8 +42,9 @@ class Image {
   std::vector<Rgb> px_;
 };
 
-// Uncompressed BMP, as SDL_LoadBMP reads it: 8 bits a pixel with a palette
-// when the picture has at most 256 colours, 24 bits otherwise.
+// BMP, as SDL_LoadBMP reads it: 8 bits a pixel with a palette when the
+// picture has at most 256 colours (run-length coded where that is smaller),
+// 24 bits otherwise.
 std::vector<uint8_t> EncodeBmp(const Image& img);
 // PNG with stored (uncompressed) deflate blocks: no library needed.
 std::vector<uint8_t> EncodePng(const Image& img);

@@ -32,10 +32,12 @@ Image OptionsPicture() {
   FramedStone(img, 950);
   const TextPaint head = GoldText(2);
   // "On" at y 36 and "Off" at y 60 (27 high each), centred across the width;
-  // the game draws a volume line of its own under each pair, at y 85 and 171
-  PaintTextCentred(img, W / 2, 14, "Music", head);
+  // the game draws a volume line of its own under each pair, at y 85 and 171.
+  // The headings stand clear of the box below them, and of the focus frame
+  // drawn round a pair in it.
+  PaintTextCentred(img, W / 2, 11, "Music", head);
   Recess(img, 30, 35, W - 60, 48);
-  PaintTextCentred(img, W / 2, 102, "Sound Effects", head);
+  PaintTextCentred(img, W / 2, 101, "Sound Effects", head);
   Recess(img, 30, 121, W - 60, 48);
   // the game draws its difficulty box at (34, 208), 153x97, and the close button at (32, 334)
   Recess(img, 31, 199, 159, 109);

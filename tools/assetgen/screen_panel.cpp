@@ -76,4 +76,23 @@ Image PanelPicture() {
   return img;
 }
 
+// The cave editor's side panel, 216x582: the same stone and wood as the
+// game's, with a dark recess under every block of text the editor writes
+// (its texts need the calm ground; the masonry's lit joints would fight
+// them). The rows are the editor's own layout, in the panel's pixels.
+Image EditorPanelPicture() {
+  constexpr int EW = 216, EH = 582;
+  Image img(EW, EH);
+  Masonry(img, 0, 0, EW, EH, 720);
+  Recess(img, 3, 20, EW - 6, 104);   // the palette and the tool under it
+  Recess(img, 3, 142, EW - 6, 147);  // the cave's items, times and tour
+  Recess(img, 3, 290, EW - 6, 193);  // the audit
+  Recess(img, 3, 538, EW - 6, 41);   // the status line
+  WoodBeam(img, 0, 0, EW, 3, false, 721);
+  WoodBeam(img, 0, EH - 3, EW, 3, false, 722);
+  WoodBeam(img, 0, 0, 3, EH, true, 723);
+  WoodBeam(img, EW - 3, 0, 3, EH, true, 724);
+  return img;
+}
+
 }  // namespace assetgen

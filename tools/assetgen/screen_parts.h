@@ -7,6 +7,7 @@
 namespace assetgen {
 
 Image PanelPicture();    // side panel of the game window, 220x600
+Image EditorPanelPicture();  // side panel of the cave editor, 216x582
 Image SplashPicture();   // start-up picture, 798x598
 Image MenuPicture();     // main menu background, 794x575
 Image OptionsPicture();  // options screen background, 217x381

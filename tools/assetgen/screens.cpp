@@ -6,6 +6,7 @@ namespace assetgen {
 
 void MakeScreens(AssetWriter& out) {
   out.Picture("gfx/panel.bmp", PanelPicture());
+  out.Picture("gfx/editpanel.bmp", EditorPanelPicture());
   out.Picture("gfx/splash.bmp", SplashPicture());
   out.Picture("gfx/menu.bmp", MenuPicture());
   out.Picture("gfx/options.bmp", OptionsPicture());

@@ -32,7 +32,6 @@
 #include <string>
 #include <vector>
 
-#include "audio/MuSolVar.h"
 #include "game/GameClock.h"
 #include "game/GameState.h"
 #include "game/LevelFile.h"
@@ -253,10 +252,11 @@ struct Outcome {
   double TimeShare = 0.0;   // clock units used for the clear / level time
 };
 
-Outcome PlayOnce(const std::string& folder, int level, uint64_t seed) {
+Outcome PlayOnce(const std::string& folder, int16_t difficulty, int level, uint64_t seed) {
   GameState s;
   PlayUi ui(folder);
   SeedRandom(seed);
+  BeginGame(s, difficulty);
   StartGame(s, ui);
   if (level > 1) {
     ResetForLevel(s, ui);
@@ -311,8 +311,8 @@ int Record(const std::string& file, const std::string& folder, int16_t difficult
     std::fprintf(stderr, "levelplay: STYLE is bot or idle\n");
     return 2;
   }
-  MuSolVar::Difficulty = difficulty;
   GameState s;
+  BeginGame(s, difficulty);
   GameClock clock;
   PlayUi ui(folder);
   ui.wholeGame = true;
@@ -389,11 +389,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  MuSolVar::Difficulty = static_cast<int16_t>(argc > 2 ? std::atoi(argv[2]) : 2);
+  const auto difficulty = static_cast<int16_t>(argc > 2 ? std::atoi(argv[2]) : 2);
   const int tries = argc > 3 ? std::atoi(argv[3]) : 10;
   const int first = argc > 4 ? std::atoi(argv[4]) : 1;
   const int last = argc > 5 ? std::atoi(argv[5]) : 50;
-  std::printf("difficulty %d, %d tries a cave\n%5s %8s %11s %9s %10s\n", MuSolVar::Difficulty, tries, "level",
+  std::printf("difficulty %d, %d tries a cave\n%5s %8s %11s %9s %10s\n", difficulty, tries, "level",
               "cleared", "lives lost", "to clock", "time used");
   for (int level = first; level <= last; ++level) {
     int cleared = 0;
@@ -401,7 +401,7 @@ int main(int argc, char** argv) {
     double clock = 0;
     double share = 0;
     for (int i = 0; i < tries; ++i) {
-      const Outcome o = PlayOnce(folder, level, 7919u * static_cast<uint64_t>(level) + static_cast<uint64_t>(i));
+      const Outcome o = PlayOnce(folder, difficulty, level, 7919u * static_cast<uint64_t>(level) + static_cast<uint64_t>(i));
       cleared += o.Cleared ? 1 : 0;
       lost += o.LivesLost;
       clock += o.TimeOuts;

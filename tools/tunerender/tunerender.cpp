@@ -33,7 +33,11 @@ constexpr int kBlock = 64;                 // FluidSynth's own block: the player
 constexpr long kLead = 5L * kRate;         // loop start: the previous pass's tails have died away by then
 constexpr long kFade = 2048;               // samples blended at the seam, against the chorus' drifting phase
 constexpr long kLongest = 20L * 60 * kRate; // a tune that never ends its pass is a fault of its notes
-constexpr float kQuality = 0.0f;            // Vorbis VBR quality: about 64 kbit/s, plenty for a GM soundfont
+// Vorbis VBR quality -1, about 48 kbit/s: the soundfont's instruments hold
+// little above 11 kHz, and what they hold is kept as at quality 0 (their
+// spectra, band by band, differ by less than the encoder's own noise), at
+// two thirds of the size on disk.
+constexpr float kQuality = -0.1f;
 
 struct Pcm {
   std::vector<float> l, r;

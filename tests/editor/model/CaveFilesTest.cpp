@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "editor/model/CaveFiles.h"
 #include "editor/model/CaveModel.h"
@@ -113,6 +114,53 @@ TEST(CaveFiles, ARefusedCaveLeavesNoPackBehind) {
   std::string path, error;
   EXPECT_FALSE(SaveCaveToPack(caves.Path(), "mine", "", cave, "", path, error));
   EXPECT_FALSE(fs::exists(caves / "mine"));
+}
+
+// A save as a new pack stopped at any of its steps (each file written and
+// about to take its name, where a kill would leave things as they are) leaves
+// either no pack or a pack that opens with its cave; and what a stopped save
+// left aside is gone after the next one.
+TEST(CaveFiles, SaveAsNewPackIsOneStep) {
+  TempFolder caves;
+  const std::string root = caves.Path();
+  WriteAll(caves / ".mine..new/pack.txt", "mine\nleft by a save that was killed\n");
+  int steps = 0;
+  files::beforeReplaceHook = [&](const std::string& temp) {
+    ++steps;
+    packs::Pack pack;
+    packs::Problem problem;
+    const bool there = fs::exists(caves / "mine");
+    EXPECT_TRUE(!there || packs::OpenPack(root, "mine", pack, problem))
+        << "at " << temp << ": " << problem.File << ": " << problem.What;
+    return true;
+  };
+  std::string path, error;
+  const bool saved = SaveCaveToPack(root, "mine", "Ann", SmallCave(), "", path, error);
+  files::beforeReplaceHook = nullptr;
+  ASSERT_TRUE(saved) << error;
+  EXPECT_GE(steps, 2);  // pack.txt and the cave
+  packs::Pack pack;
+  packs::Problem problem;
+  ASSERT_TRUE(packs::OpenPack(root, "mine", pack, problem)) << problem.What;
+  EXPECT_EQ(pack.Caves, 1);
+  EXPECT_EQ(pack.Author, "Ann");
+  EXPECT_EQ(path, caves / "mine/m1.lvl");
+  EXPECT_EQ(ReadAll(caves / "mine/m1.lvl"), FormatLevel(SmallCave()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(caves.Path()), fs::directory_iterator()), 1);  // only the pack
+}
+
+// A save that fails half-way through a new pack leaves nothing behind.
+TEST(CaveFiles, NewPackThatFailsLeavesNothing) {
+  TempFolder caves;
+  for (int failAt : {1, 2}) {
+    int step = 0;
+    files::beforeReplaceHook = [&](const std::string&) { return ++step != failAt; };
+    std::string path, error;
+    EXPECT_FALSE(SaveCaveToPack(caves.Path(), "mine", "", SmallCave(), "", path, error)) << failAt;
+    files::beforeReplaceHook = nullptr;
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_empty(caves.Path())) << failAt;
+  }
 }
 
 }  // namespace

@@ -155,6 +155,26 @@ TEST(CaveModel, UndoAndRedoWalkOverEveryKindOfChange) {
   EXPECT_FALSE(m.Redo());
 }
 
+// Undo takes back the last kMaxUndo changes, no fewer and no more: past the
+// limit the oldest change is the one forgotten.
+TEST(CaveModel, UndoGoesBackAsFarAsItsLimit) {
+  for (const size_t changes : {kMaxUndo, kMaxUndo + 1}) {
+    SCOPED_TRACE(testing::Message() << changes << " changes");
+    CaveModel m;
+    std::vector<LevelData> states{m.Level()};
+    for (size_t i = 0; i < changes; ++i) {
+      // The inside walled cell by cell, then opened again: each change one cell.
+      const int c = 2 + static_cast<int>(i % 16), r = 2 + static_cast<int>(i / 16 % 16);
+      ASSERT_TRUE(m.Paint(c, r, i / 256 % 2 == 0 ? Tool::Wall : Tool::Empty, 1)) << i;
+      states.push_back(m.Level());
+    }
+    for (size_t undone = 1; undone <= kMaxUndo; ++undone) ASSERT_TRUE(m.Undo()) << undone;
+    EXPECT_FALSE(m.CanUndo());
+    EXPECT_FALSE(m.Undo());
+    EXPECT_TRUE(m.Level() == states[changes - kMaxUndo]);
+  }
+}
+
 TEST(CaveModel, ADragIsOneStepAndANewChangeDropsTheRedo) {
   CaveModel m;
   const LevelData start = m.Level();

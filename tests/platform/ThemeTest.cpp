@@ -1,0 +1,135 @@
+// The look of the standard controls: readable colours, captions in the
+// middle of their buttons, a word in an empty list.
+#include <gtest/gtest.h>
+
+#include "platform/App.h"
+#include "platform/Controls.h"
+#include "platform/Theme.h"
+#include "tests/support/Headless.h"
+
+using namespace plat;
+
+namespace {
+
+class ThemeTest : public testing_support::HeadlessTest {};
+
+// Pixels of exactly this colour inside r.
+int Count(const Surface& s, const Rect& r, Color c) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (s.Pixel(x, y) == c) ++n;
+  return n;
+}
+
+TEST(Contrast, FollowsTheAccessibilityFormula) {
+  const struct {
+    Color a, b;
+    double ratio;
+  } cases[] = {
+      {{255, 255, 255}, {0, 0, 0}, 21.0},
+      {{0, 0, 0}, {255, 255, 255}, 21.0},
+      {{119, 119, 119}, {255, 255, 255}, 4.48},  // the grey just too light for text on white
+      {{34, 32, 52}, {34, 32, 52}, 1.0},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(theme::Contrast(c.a, c.b), c.ratio, 0.01);
+}
+
+// Every text the theme writes, on what it writes it on: at least 4.5:1.
+TEST(Contrast, EveryTextOfTheThemeReadsWell) {
+  const struct {
+    const char* what;
+    Color text, ground;
+  } pairs[] = {
+      {"list row", theme::kFrost, theme::kNight},
+      {"chosen list row", theme::kFrost, theme::kIndigo},
+      {"empty list", theme::kMist, theme::kNight},
+      {"text box", theme::kFrost, theme::kNight},
+      {"selected text", theme::kWhite, theme::kIndigo},
+      {"button caption", theme::kFrost, theme::kSlate},
+      {"button that cannot be pressed", theme::kMist, theme::kSlate},
+      {"white caption on a face", theme::kWhite, theme::kSlate},
+      {"heading on stone", theme::kGold, theme::kNight},
+      {"message on stone", theme::kFrost, theme::kNight},
+  };
+  for (const auto& p : pairs) EXPECT_GE(theme::Contrast(p.text, p.ground), 4.5) << p.what;
+}
+
+struct Buttons : Form {
+  Buttons() : Form("frmButtons", 200, 60) {
+    SetBackColor(Color{0, 0, 0});
+    auto& go = Add<CommandButton>("cmdGo", -1, Rect{10, 10, 80, 40}, "Go");
+    go.onClick = [this](int) { ++pressed; };
+    auto& stop = Add<CommandButton>("cmdStop", -1, Rect{110, 10, 80, 40}, "Stop");
+    stop.onClick = [this](int) { ++pressed; };
+    stop.SetEnabled(false);
+  }
+  int pressed = 0;
+};
+
+// The caption stands in the middle of its face, at every scale.
+TEST_F(ThemeTest, ACaptionStandsInTheMiddleOfItsButton) {
+  for (int k : {1, 3}) {
+    app().Reset();
+    app().forcedScale = k;
+    auto& f = app().Load<Buttons>();
+    f.Show();
+    ASSERT_EQ(f.Scale(), k);
+    f.Render();
+    int top = -1, bottom = -1, left = -1, right = -1;
+    for (int y = 10 * k; y < 50 * k; ++y)
+      for (int x = 10 * k; x < 90 * k; ++x)
+        if (f.Canvas().Pixel(x, y) == theme::kFrost) {
+          if (top < 0) top = y;
+          bottom = y;
+          left = left < 0 ? x : std::min(left, x);
+          right = std::max(right, x);
+        }
+    ASSERT_GE(top, 0) << "no caption at scale " << k;
+    EXPECT_NEAR((top + bottom) / 2.0, 30.0 * k, 3.0 * k) << "scale " << k;
+    EXPECT_NEAR((left + right) / 2.0, 50.0 * k, 3.0 * k) << "scale " << k;
+  }
+}
+
+TEST_F(ThemeTest, AButtonThatCannotBePressedLooksItAndTakesNoClick) {
+  auto& f = app().Load<Buttons>();
+  f.Show();
+  f.Render();
+  EXPECT_EQ(Count(f.Canvas(), Rect{110, 10, 80, 40}, theme::kFrost), 0);
+  EXPECT_GT(Count(f.Canvas(), Rect{110, 10, 80, 40}, theme::kMist), 10);
+  script.Click(10, "frmButtons", "cmdStop");
+  script.Click(20, "frmButtons", "cmdGo");
+  app().RunFor(30);
+  EXPECT_EQ(f.pressed, 1);
+  auto* stop = dynamic_cast<CommandButton*>(f.Find("cmdStop"));
+  stop->Press();
+  EXPECT_EQ(f.pressed, 1);
+  stop->SetEnabled(true);
+  stop->Press();
+  EXPECT_EQ(f.pressed, 2);
+}
+
+struct List : Form {
+  List() : Form("frmList", 240, 120) {
+    auto& g = Add<Grid>("Grid", -1, Rect{0, 0, 240, 120});
+    g.SetFont(FontSpec{14, true, false});  // thick strokes: many pixels of the very colour
+    g.SetEmptyText("Nothing here");
+  }
+  Grid& grid() { return *dynamic_cast<Grid*>(Find("Grid")); }
+};
+
+// An empty list says so in its middle; a list with rows shows only them.
+TEST_F(ThemeTest, AnEmptyListSaysSoInItsMiddle) {
+  auto& f = app().Load<List>();
+  f.Show();
+  f.Render();
+  const Rect middle{40, 40, 160, 40};
+  EXPECT_GT(Count(f.Canvas(), middle, theme::kMist), 20);
+  EXPECT_EQ(Count(f.Canvas(), Rect{0, 0, 240, 35}, theme::kMist), 0);
+  f.grid().AddRow("one row");
+  f.Render();
+  EXPECT_EQ(Count(f.Canvas(), Rect{0, 0, 240, 120}, theme::kMist), 0);
+  EXPECT_GT(Count(f.Canvas(), Rect{0, 0, 240, 30}, theme::kFrost), 10);
+}
+
+}  // namespace
