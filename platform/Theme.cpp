@@ -1,3 +1,4 @@
+// The look of the standard controls: faces, recesses, group lines, panels, and the contrast of two colours.
 #include "platform/Theme.h"
 
 #include <algorithm>
