@@ -80,7 +80,7 @@ bool List(GameState& s, const DisplayObjects& dx, FrameContents& f) {
     for (const Actor& a : list) {
       if (a.Step == 0) continue;
       const auto* frame = Pick(set, a.Step);
-      if (!frame || !place(Pick(*frame, a.Dir == kStill ? kDown : a.Dir), a.X, a.Y)) return false;
+      if (!frame || !place(Pick(*frame, a.Dir == kStill ? int16_t{kDown} : a.Dir), a.X, a.Y)) return false;
     }
     return true;
   };
