@@ -77,9 +77,8 @@ int main(int argc, char** argv) {
   // No window, no sound, no pause: the shipped caves beside the executable.
   if (start.mode == StartUp::Mode::CheckReplay) {
     // A pack's replay is checked on that pack of the player's caves folder.
-    const std::string player = files::PlayerFolderPath();
-    return quarrow::replay::CheckReplayCommand(start.value, files::BasePath() + "/data",
-                                               player.empty() ? std::string() : player + "/caves", stdout, stderr);
+    return quarrow::replay::CheckReplayCommand(start.value, files::BasePath() + "/data", files::CavesFolderPath(),
+                                               stdout, stderr);
   }
   std::string error;
   if (!plat::Init(&error)) {

@@ -143,6 +143,11 @@ std::string CavesFolder() {
   return player.empty() ? std::string() : player + "/caves";
 }
 
+std::string CavesFolderPath() {
+  const std::string player = PlayerFolderPath();
+  return player.empty() ? std::string() : player + "/caves";
+}
+
 std::string ReplayFolderBeside(const std::string& scoreFile) {
   return fs::path(scoreFile).parent_path().string() + "/replays";
 }

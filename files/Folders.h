@@ -48,6 +48,10 @@ std::string PlayerFolderPath();
 // player's data folder (the data folder made when missing); empty when the
 // environment names no home.
 std::string CavesFolder();
+// The same folder's name, without making anything (for a run that writes
+// nothing, such as the check of a replay); empty when the environment names
+// no home.
+std::string CavesFolderPath();
 // The replays of the games whose scores a high-score file keeps: replays/
 // beside it.
 std::string ReplayFolderBeside(const std::string& scoreFile);

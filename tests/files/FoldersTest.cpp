@@ -120,10 +120,13 @@ TEST_F(PlayerFiles, ABuildTreeKeepsThemBesideTheExecutable) {
 
 TEST_F(PlayerFiles, PackAndReplayFolders) {
   files::SetPlayerFolderForTests(false, (root / "home").string());
+  EXPECT_EQ(files::CavesFolderPath(), (root / "home" / "caves").string());
+  EXPECT_FALSE(fs::exists(root / "home"));  // named, not made
   EXPECT_EQ(files::CavesFolder(), (root / "home" / "caves").string());
   // No home at all: no folder, rather than one at the root of the disk.
   files::SetPlayerFolderForTests(false, "");
   EXPECT_EQ(files::CavesFolder(), "");
+  EXPECT_EQ(files::CavesFolderPath(), "");
   files::SetPlayerFolderForTests(false, (root / "home").string());
   EXPECT_EQ(files::ReplayFolderBeside((root / "install" / "data" / "1.sco").string()),
             (root / "install" / "data" / "replays").string());
