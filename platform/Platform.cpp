@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/App.h"
 #include "platform/Basics.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -125,6 +126,8 @@ bool StopRequested() { return stopSignal != 0; }
 int StopSignalFd() { return stopPipe[0]; }
 
 void Quit() {
+  // Every window closes and goes while SDL and the fonts are still there.
+  App::Get().Reset();
   CloseFonts();
   if (TTF_WasInit()) TTF_Quit();
   x11::Stop();
