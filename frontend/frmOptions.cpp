@@ -1,11 +1,13 @@
-// Music, sound effects and difficulty. Every click changes the option in
-// memory at once; the button writes the settings file and closes the screen.
+// Music, sound effects and difficulty, and the way to the Controls screen.
+// Every click changes the option in memory at once; the button writes the
+// settings file and closes the screen.
 #include "App.h"
 #include "Forms.h"
 #include "MuSol.h"
 #include "MuSolVar.h"
 #include "Options.h"
 #include "Settings.h"
+#include "frmControls.h"
 #include "VolumeLine.h"
 
 namespace frontend {
@@ -42,6 +44,14 @@ void frmOptions::OnLoad() {
     o.SetColors(kWhite, kBlack);
     o.onClick = [this](int index) { optDifficulty_Click(index); };
   }
+  // Between the difficulty and the button, a caption like the on/off ones
+  // that opens the keys and pad buttons of play.
+  auto& controls = AddLabel(*this, "lblControls", -1, 30, 4605, 3165, 390, "Controls", plat::FontSpec{12, true, false},
+                            kWhite, plat::Align::Center);
+  controls.onClick = [](int) {
+    ButtonSound();
+    plat::App::Get().Load<frmControls>().ShowModal();
+  };
   auto& button = AddButton(*this, pictures, 5, 480, 5010, "btn_close.bmp");
   button.onClick = [this](int index) { imgButton_Click(index); };
   // Below each on/off pair, the loudness of what it switches.
@@ -77,6 +87,7 @@ void frmOptions::OnLoad() {
   pair(2, 3, MuSolVar::SoundOn);
   volume(lines[1]);
   for (int i = 0; i < 3; ++i) Order().Add(*Find("optDifficulty", i));
+  Order().Add(controls);
   Order().Add(button);
   Order().onEscape = [this] { imgButton_Click(5); };
 

@@ -13,6 +13,7 @@
 #include "Form.h"
 #include "GameClock.h"
 #include "GameUi.h"
+#include "KeyBindings.h"
 #include "Replay.h"
 #include "Timer.h"
 
@@ -76,6 +77,8 @@ class frmGame : public plat::Form, public GameUi {
   void OnActivate() override;
   void OnFullscreenChange(bool on) override;
   void OnKeyDown(plat::Key k) override;
+  // The pad's button the player chose for fullscreen.
+  bool OnPadButton(plat::Key pad) override;
 
  private:
   explicit frmGame(std::optional<replay::Replay> watch);
@@ -83,6 +86,9 @@ class frmGame : public plat::Form, public GameUi {
   // Esc in play: asks whether to leave, with the game stopped meanwhile.
   // True when the game window is gone.
   bool AskLeave();
+  // Whether the player's key or pad button for the action is held (or was
+  // tapped since the last input tick).
+  bool ActionHeld(PlayAction a) const;
   void ShowCaption();
 
   plat::PictureBox* arena_ = nullptr;

@@ -15,6 +15,7 @@
 #include "Screens.h"
 #include "Sound.h"
 #include "VolumeLine.h"
+#include "frmControls.h"
 #include "frmGame.h"
 
 namespace frontend_test {
@@ -66,7 +67,10 @@ TEST_F(KeyboardTest, EveryScreenHasItsFocusOrder) {
        {"txtPack", "txtAuthor", "Label1(1)", "Label1(0)"}},
       {"frmOptions", [this] { app().Load<frontend::frmOptions>().Show(); },
        {"Label1(0)", "linVolume(0)", "Label1(2)", "linVolume(1)", "optDifficulty(0)", "optDifficulty(1)",
-        "optDifficulty(2)", "imgButton(5)"}},
+        "optDifficulty(2)", "lblControls", "imgButton(5)"}},
+      {"frmControls", [this] { app().Load<frontend::frmControls>().Show(); },
+       {"lblAction(0)", "lblAction(1)", "lblAction(2)", "lblAction(3)", "lblAction(4)", "lblAction(5)",
+        "lblAction(6)", "lblAction(7)", "cmdDefaults", "cmdClose"}},
       {"frmHighScores", [this] { app().Load<frontend::frmHighScores>().Show(); }, {"imgButton(5)"}},
       {"frmInitials", [this] { app().Load<frontend::frmInitials>().Show(); }, {"Text1", "Label1(1)", "Label1(0)"}},
       {"frmHelp", [this] { app().Load<frontend::frmHelp>().Show(); }, {"imgButton(5)"}},
@@ -134,6 +138,7 @@ TEST_F(KeyboardTest, EscIsEachScreensWayOut) {
       {"frmHighScores", [this] { app().Load<frontend::frmHighScores>().ShowModal(); }},
       {"frmHelp", [this] { app().Load<frontend::frmHelp>().ShowModal(); }},
       {"frmCredits", [this] { app().Load<frontend::frmCredits>().ShowModal(); }},
+      {"frmControls", [this] { app().Load<frontend::frmControls>().ShowModal(); }},
   };
   for (bool pad : {false, true})
     for (const Case& c : cases) {
