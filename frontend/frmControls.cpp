@@ -20,7 +20,7 @@ namespace theme = plat::theme;
 
 constexpr int kW = 400, kH = 392;
 constexpr int kRowTop = 66, kRowStep = 28;
-constexpr int kKeyLeft = 160, kPadLeft = 276, kCellW = 110, kCellH = 24;
+constexpr int kKeyLeft = 164, kPadLeft = 274, kCellW = 104, kCellH = 24;
 const plat::FontSpec kTitleFont{13.5, true, false};
 const plat::FontSpec kRowFont{9.75, true, false};
 const plat::FontSpec kCellFont{9.0, true, false};
@@ -55,7 +55,7 @@ void frmControls::OnLoad() {
         plat::Align::Center);
   for (int row = 0; row < quarrow::kPlayActions; ++row) {
     const int top = kRowTop + row * kRowStep;
-    auto& name = label("lblAction", row, plat::Rect{18, top + 4, kKeyLeft - 24, 20}, quarrow::ActionName(ActionAt(row)),
+    auto& name = label("lblAction", row, plat::Rect{24, top + 4, kKeyLeft - 30, 20}, quarrow::ActionName(ActionAt(row)),
                        kRowFont, theme::kFrost, plat::Align::Left);
     auto& key = Add<plat::CommandButton>("cmdKey", row, plat::Rect{kKeyLeft, top, kCellW, kCellH}, "");
     auto& pad = Add<plat::CommandButton>("cmdPad", row, plat::Rect{kPadLeft, top, kCellW, kCellH}, "");

@@ -44,10 +44,15 @@ void frmOptions::OnLoad() {
     o.SetColors(kWhite, kBlack);
     o.onClick = [this](int index) { optDifficulty_Click(index); };
   }
-  // Between the difficulty and the button, a caption like the on/off ones
-  // that opens the keys and pad buttons of play.
-  auto& controls = AddLabel(*this, "lblControls", -1, 30, 4605, 3165, 390, "Controls", plat::FontSpec{12, true, false},
-                            kWhite, plat::Align::Center);
+  // Between the difficulty and the button, a small button of our own that
+  // opens the keys and pad buttons of play.
+  const plat::Rect controlsAt{48, 308, 121, 22};
+  auto& controlsFace = Add<plat::Plate>("imgFace", -1, controlsAt);
+  auto& controls = Add<plat::Label>("lblControls", -1, plat::Rect{controlsAt.x, controlsAt.y + 2, controlsAt.w, 18},
+                                    "Controls");
+  controls.SetFont(plat::FontSpec{10.5, true, false});
+  controls.SetForeColor(kWhite);
+  controls.SetAlign(plat::Align::Center);
   controls.onClick = [](int) {
     ButtonSound();
     plat::App::Get().Load<frmControls>().ShowModal();
@@ -87,7 +92,11 @@ void frmOptions::OnLoad() {
   pair(2, 3, MuSolVar::SoundOn);
   volume(lines[1]);
   for (int i = 0; i < 3; ++i) Order().Add(*Find("optDifficulty", i));
-  Order().Add(controls);
+  {
+    plat::FocusOrder::Stop stop;
+    stop.controls = {&controls, &controlsFace};
+    Order().Add(std::move(stop));
+  }
   Order().Add(button);
   Order().onEscape = [this] { imgButton_Click(5); };
 

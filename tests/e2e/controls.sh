@@ -64,7 +64,7 @@ cell() {
     "rgb:$work/$1.rgb" 2>/dev/null || fail "no picture of the play field"
 }
 
-MENU="794 575"; GAME="794 582"; OPTIONS="217 381"; CONTROLS="400 392"; LEAVE="300 120"
+MENU="794 575"; GAME="794 582"; OPTIONS="217 381"; CONTROLS="400 392"; LEAVE="300 120"; HELP="798 598"
 mkdir -p "$work/game/data"
 cp "$bin/quarrow" "$work/game/"
 ln -s "$bin/gfx" "$work/game/gfx"
@@ -99,9 +99,11 @@ gpid=$!
 window $MENU 20 >/dev/null || fail "no menu"
 sleep 0.5
 key Down Return   # Options
-window $OPTIONS >/dev/null || fail "Enter on Options did not open them"
+oid=$(window $OPTIONS) || fail "Enter on Options did not open them"
 # The caption after the difficulty opens the Controls screen.
-key Down Down Down Down Down Down Down Return
+key Down Down Down Down Down Down Down
+shot "$oid" "options-$scale"
+key Return
 cid=$(window $CONTROLS) || fail "no Controls screen after the caption below the difficulty"
 shot "$cid" "controls-$scale"
 key Down Down Down Return   # the row of Walk right waits for its key
@@ -134,8 +136,14 @@ cell new
 cmp -s "$work/before.rgb" "$work/new.rgb" && fail "D did not walk Tamrek"
 echo "Right did nothing, D walked Tamrek off his cell"
 [ -n "$shots" ] && shot "$gid" "game-$scale"
+key F1
+hid=$(window $HELP) || fail "F1 did not open the help"
+shot "$hid" "help-$scale"
 key Escape
-window $LEAVE >/dev/null || fail "Esc did not ask to leave"
+gone $HELP || fail "Esc did not close the help"
+key Escape
+lid=$(window $LEAVE) || fail "Esc did not ask to leave"
+shot "$lid" "leave-$scale"
 key Return
 gone $GAME || fail "Enter on the question did not leave the game"
 window $MENU >/dev/null || fail "no menu after the game"
