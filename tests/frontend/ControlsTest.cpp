@@ -272,7 +272,7 @@ TEST_F(ControlsTest, TheScreenByKeysPadAndMouse) {
   EXPECT_EQ(app().Find("frmControls"), nullptr);
 }
 
-TEST_F(ControlsTest, ReachedFromTheOptionsAndSavedWithTheVolumes) {
+TEST_F(ControlsTest, FromOptionsSavedWithVolumes) {
   app().Load<frontend::frmOptions>().Show();
   const int64_t t = app().NowMs();
   // Down to the caption after the difficulty, Enter; on the Controls screen

@@ -73,7 +73,7 @@ TEST(KeyBindings, AKeyTakenFromAnotherActionSwaps) {
   EXPECT_EQ(b.Pad(PlayAction::Swig), Key::None);  // what fullscreen had
 }
 
-TEST(KeyBindings, TheFileKeepsWhatIsNotTheDefaultAndReadsItBack) {
+TEST(KeyBindings, FileKeepsWhatIsNotDefault) {
   KeyBindings b;
   quarrow::SetKey(b, PlayAction::Up, KeyChord{Key::W});
   quarrow::SetKey(b, PlayAction::Left, KeyChord{Key::A});
