@@ -47,7 +47,14 @@ cleanup() {
 fail() {
   echo "FAILED${context:+ ($context)}: $*"
   if [ -n "$gpid" ]; then
-    if kill -0 "$gpid" 2>/dev/null; then echo "the game still runs"
+    if kill -0 "$gpid" 2>/dev/null; then
+      echo "the game still runs; where its threads are:"
+      # A game that shows nothing is stuck somewhere: say where.
+      timeout 30 gdb -batch -nx -p "$gpid" -ex "thread apply all bt 25" 2>/dev/null |
+        grep -E '^(Thread|#)' | head -80
+      for t in /proc/"$gpid"/task/*; do
+        echo "thread $(cat "$t/comm" 2>/dev/null): state $(cut -d' ' -f3 "$t/stat" 2>/dev/null), waits in $(cat "$t/wchan" 2>/dev/null)"
+      done
     else wait "$gpid"; echo "the game had ended with status $?"; gpid=""; fi
   fi
   [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"

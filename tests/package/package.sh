@@ -83,21 +83,20 @@ grep -qE 'or[lq]?[[:space:]]+\$0x0,(0x[0-9a-f]+)?\(%rsp\)' "$work/disasm" || fai
 while read -r size; do
   [ $((size)) -le 4096 ] || fail "a stack frame of $((size)) bytes is allocated at once, without probes"
 done < <(grep -oE 'sub[q]?[[:space:]]+\$0x[0-9a-f]+,%rsp' "$work/disasm" | grep -oE '0x[0-9a-f]+')
-# Debian's own checker, where it is installed, finds nothing missing. (It
+# Debian's own checker (devscripts, installed by scripts/install-deps) finds
+# nothing missing. (It
 # says "unknown" for stack clash protection unless the program has frames of
 # a size known only at run time, which this one has not; the probes are
 # checked above.)
-if command -v hardening-check >/dev/null 2>&1; then
-  hardening-check "$bin" >"$work/hardening" 2>&1
-  cat "$work/hardening"
-  ! grep -q ': no' "$work/hardening" || fail "hardening-check finds a protection missing"
-fi
+command -v hardening-check >/dev/null 2>&1 || fail "hardening-check (devscripts) is not installed"
+hardening-check "$bin" >"$work/hardening" 2>&1
+cat "$work/hardening"
+! grep -q ': no' "$work/hardening" || fail "hardening-check finds a protection missing"
 echo "hardened: PIE, RELRO, BIND_NOW, stack protector, fortified functions, IBT and SHSTK, stack clash probes; stripped"
 
-if command -v appstreamcli >/dev/null 2>&1; then
-  appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.quarrow.metainfo.xml" ||
-    fail "the AppStream metadata is not valid"
-fi
+command -v appstreamcli >/dev/null 2>&1 || fail "appstreamcli (appstream) is not installed"
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.quarrow.metainfo.xml" ||
+  fail "the AppStream metadata is not valid"
 # The menu entry, with its cave editor action, opens the files it names: a
 # replay file is of a kind of its own, known by its name and its first
 # bytes, and the game is what opens it.

@@ -3,6 +3,7 @@
 
 #include "App.h"
 #include "Controls.h"
+#include "Theme.h"
 #include "support/Headless.h"
 
 using namespace plat;
@@ -361,13 +362,13 @@ TEST_F(FormTest, OnlyTheFocusedTextBoxShowsACaret) {
   };
   auto& f = app().Load<Boxes>();
   f.Show();
-  // Black pixels inside the empty boxes, inside their sunken edges: the caret.
+  // Caret-coloured pixels inside the empty boxes, inside their sunken edges.
   auto caret = [&f](const TextBox& box) {
     const Rect r = box.FormBounds();
     int n = 0;
     for (int y = r.y + 3; y < r.y + r.h - 3; ++y)
       for (int x = r.x + 3; x < r.x + 40; ++x)
-        if (f.Canvas().Pixel(x, y) == Color{0, 0, 0}) ++n;
+        if (f.Canvas().Pixel(x, y) == theme::kGold) ++n;
     return n;
   };
   script.Click(10, "frmBoxes", "Text1", 0);

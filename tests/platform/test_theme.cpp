@@ -91,7 +91,7 @@ TEST_F(ThemeTest, ACaptionStandsInTheMiddleOfItsButton) {
   }
 }
 
-TEST_F(ThemeTest, AButtonThatCannotBePressedLooksItAndTakesNoClick) {
+TEST_F(ThemeTest, ADisabledButtonLooksItAndTakesNoClick) {
   auto& f = app().Load<Buttons>();
   f.Show();
   f.Render();
