@@ -76,14 +76,16 @@ TEST_F(ControlsTest, RemappedKeysPlayAndTheOldOnesDoNothing) {
     const char* how;
     const char* options;  // options.txt
     Way oldRight, newRight, oldSwig, newSwig, oldHelp, newHelp, oldLeave, newLeave;
+    Way down, left, up;  // the other walks, as the player has them
   } cases[] = {
       {"WASD", "key-up=W\r\nkey-down=S\r\nkey-left=A\r\nkey-right=D\r\nkey-swig=X\r\nkey-help=H\r\nkey-leave=Q\r\n",
        KeyWay(Key::Right), KeyWay(Key::D), KeyWay(Key::Space), KeyWay(Key::X), KeyWay(Key::F1), KeyWay(Key::H),
-       KeyWay(Key::Escape), KeyWay(Key::Q)},
+       KeyWay(Key::Escape), KeyWay(Key::Q), KeyWay(Key::S), KeyWay(Key::A), KeyWay(Key::W)},
       {"a pad remap", "pad-right=RightShoulder\r\npad-swig=West\r\npad-help=Back\r\npad-leave=North\r\n",
        PadWay(PadButton::DpadRight), PadWay(PadButton::RightShoulder), PadWay(PadButton::South),
        PadWay(PadButton::West), PadWay(PadButton::Start), PadWay(PadButton::Back), PadWay(PadButton::East),
-       PadWay(PadButton::North)},
+       PadWay(PadButton::North), PadWay(PadButton::DpadDown), PadWay(PadButton::DpadLeft),
+       PadWay(PadButton::DpadUp)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -98,12 +100,13 @@ TEST_F(ControlsTest, RemappedKeysPlayAndTheOldOnesDoNothing) {
     const int64_t t0 = app().NowMs();
     script.PadAdded(t0 + 5, 9);
     struct Seen {
-      int x = 0, ale = 0;
+      int x = 0, y = 0, ale = 0;
       bool help = false, leave = false;
     };
     Seen afterOld, afterNew;
     auto look = [&](Seen& s) {
       s.x = quarrow::Game().PlayerX;
+      s.y = quarrow::Game().PlayerY;
       s.ale = quarrow::Game().AleCount;
       s.help = app().Find("frmHelp") != nullptr;
       s.leave = app().Find("frmLeave") != nullptr;
@@ -119,13 +122,25 @@ TEST_F(ControlsTest, RemappedKeysPlayAndTheOldOnesDoNothing) {
     c.newRight(script, t0 + 1700, 20);
     c.newSwig(script, t0 + 2200, 40);
     At(t0 + 2500, [&] { look(afterNew); });
-    app().RunFor(2600);
+    // Round one cell: down, left, up, back to where he started.
+    Seen downSeen, leftSeen, upSeen;
+    c.down(script, t0 + 2600, 20);
+    At(t0 + 3000, [&] { look(downSeen); });
+    c.left(script, t0 + 3100, 20);
+    At(t0 + 3500, [&] { look(leftSeen); });
+    c.up(script, t0 + 3600, 20);
+    At(t0 + 4000, [&] { look(upSeen); });
+    app().RunFor(4100);
     EXPECT_EQ(afterOld.x, 288);
     EXPECT_EQ(afterOld.ale, 2);
     EXPECT_FALSE(afterOld.help);
     EXPECT_FALSE(afterOld.leave);
     EXPECT_EQ(afterNew.x, 320);
     EXPECT_EQ(afterNew.ale, 1);
+    EXPECT_EQ(downSeen.y, afterNew.y + 32);
+    EXPECT_EQ(leftSeen.x, 288);
+    EXPECT_EQ(upSeen.y, afterNew.y);
+    EXPECT_EQ(upSeen.x, 288);
     // The help is the pause; the same key or button ends it.
     Seen inHelp, inQuestion;
     int64_t t = app().NowMs();
