@@ -35,6 +35,14 @@ App::App() {
   events_ = sdlEvents_.get();
 }
 
+// Forms still there when the program ends (a replay watched from the desktop
+// returns with its window never buried) go first: their timers unregister
+// from a list that must still be there.
+App::~App() {
+  graveyard_.clear();
+  forms_.clear();
+}
+
 void App::Use(Clock* clock, EventSource* events) {
   clock_ = clock ? clock : systemClock_.get();
   events_ = events ? events : sdlEvents_.get();

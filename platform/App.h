@@ -110,6 +110,7 @@ class App {
   friend class Form;
   friend class Timer;
   App();
+  ~App();
   void Start(std::unique_ptr<Form> f);
   void Retire(Form* f);
   void Register(Timer* t);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "App.h"
 #include "Basics.h"
 #include "Clock.h"
 #include "Text.h"
@@ -132,6 +133,8 @@ bool StopRequested() { return stopSignal != 0; }
 int StopSignalFd() { return stopPipe[0]; }
 
 void Quit() {
+  // Every window closes and goes while SDL and the fonts are still there.
+  App::Get().Reset();
   CloseFonts();
   if (TTF_WasInit()) TTF_Quit();
   x11::Stop();
