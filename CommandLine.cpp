@@ -130,7 +130,7 @@ std::string Usage() {
   size_t width = 0;
   for (const Option& o : kOptions) width = std::max(width, Spelled(o).size());
   for (const Option& o : kOptions) s << "  " << Padded(Spelled(o), width + 2) << o.help << "\n";
-  s << "\nKeys in play:\n";
+  s << "\nKeys in play (the game's own; Options > Controls changes them):\n";
   width = 0;
   for (const KeyLine& k : kKeys) width = std::max(width, std::string_view(k.keys).size());
   for (const KeyLine& k : kKeys) s << "  " << Padded(k.keys, width + 2) << k.what << "\n";
@@ -140,7 +140,7 @@ std::string Usage() {
   const std::string mine = files::PlayerFilesFolder() + "/";
   s << "Files:\n"
     << "  settings                  " << mine << "settings.txt\n"
-    << "  volumes and fullscreen    " << mine << "options.txt\n"
+    << "  volumes, fullscreen, keys " << mine << "options.txt\n"
     << "  high scores               " << mine << "1.sco\n"
     << "  replays of your games     " << mine << "replays/\n"
     << "  cave packs                " << files::PlayerFolderPath() << "/caves/\n"

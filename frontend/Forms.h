@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,8 +170,10 @@ class frmHelp : public plat::Form {
 
  protected:
   void OnLoad() override;
-  // P and Pause end the pause they began.
+  // P and Pause end the pause they began, and so do the player's help key
+  // and pad button.
   void OnKeyDown(plat::Key k) override;
+  bool OnPadButton(plat::Key pad) override;
 };
 
 // "Leave this game?", asked by Esc during play; *leave tells the answer.
@@ -181,11 +184,15 @@ class frmLeave : public plat::Form {
  protected:
   void OnLoad() override;
   void OnKeyDown(plat::Key k) override;
+  // The player's leave button pressed again goes back, as its key does.
+  bool OnPadButton(plat::Key pad) override;
   // Closed any other way, the game goes on.
   void OnCloseRequest() override { Answer(false); }
 
  private:
   void Answer(bool leave);
+  // The player's leave key, where it is a way back of its own.
+  static std::optional<plat::Key> BackKey();
   std::shared_ptr<bool> leave_;
 };
 

@@ -12,6 +12,12 @@
 #include "files/TextFields.h"
 #include "game/packs/CavePack.h"
 #include "platform/Basics.h"
+#include "platform/Basics.h"
+#include "game/packs/CavePack.h"
+#include "files/FileIo.h"
+#include "play/KeyBindings.h"
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
 
 namespace frontend {
 
@@ -47,6 +53,7 @@ void ApplyOptionsText(std::string_view text) {
   int16_t music = kDefaultVolume, sound = kDefaultVolume;
   bool fullscreen = false;
   std::string caves;
+  quarrow::KeyBindings keys;  // each action its default until a line of its own says otherwise
   while (!text.empty()) {
     const size_t end = text.find('\n');
     const std::string_view line = Trimmed(text.substr(0, end));
@@ -63,8 +70,12 @@ void ApplyOptionsText(std::string_view text) {
       if (value == "0") fullscreen = false;
     } else if (name == "caves") {
       caves = quarrow::packs::PlainPackName(std::string(value)) ? std::string(value) : std::string();
+    } else {
+      quarrow::ApplyBindingLine(keys, name, value);
     }
   }
+  quarrow::SettleBindings(keys);
+  quarrow::Bindings() = keys;
   MuSolVar::MusicVolume = music;
   MuSolVar::SoundVolume = sound;
   MuSolVar::GameFullscreen = fullscreen;
@@ -85,7 +96,8 @@ std::string OptionsText() {
   return "music-volume=" + std::to_string(std::clamp<int>(MuSolVar::MusicVolume, 0, 100)) + "\r\n" +
          "sound-volume=" + std::to_string(std::clamp<int>(MuSolVar::SoundVolume, 0, 100)) + "\r\n" +
          "fullscreen=" + (MuSolVar::GameFullscreen ? "1" : "0") + "\r\n" +
-         (CavesChoice().empty() ? std::string() : "caves=" + CavesChoice() + "\r\n");
+         (CavesChoice().empty() ? std::string() : "caves=" + CavesChoice() + "\r\n") +
+         quarrow::BindingsText(quarrow::Bindings());
 }
 
 bool SaveOptions(std::string* error) {

@@ -1,5 +1,6 @@
 // The file data/options.txt, beside the settings: the loudness of the music
-// and of the effects, and whether the game window is fullscreen. A file of
+// and of the effects, whether the game window is fullscreen, and the keys and
+// pad buttons the player chose for play (those not the game's own). A file of
 // its own, so that settings.txt keeps the one line other copies of the game
 // read; also the caves the menu plays. Lines of name=value; names it does
 // not know are passed over.
@@ -19,7 +20,8 @@ std::string& CavesChoice();
 // Reads the file into MuSolVar and sets the sound device to its volumes.
 // Whatever is missing or cannot be read (no file, a strange value, a file
 // that is no plain file or far too long) is the default: 100 %, 100 %,
-// windowed. Never an error.
+// windowed, and for each action of play its own key and button, whatever
+// the other lines hold. Never an error.
 void LoadOptions();
 void ApplyOptionsText(std::string_view text);
 

@@ -2,6 +2,12 @@
 // names. Opened from the menu, and by F1 during play as the pause.
 #include "frontend/Forms.h"
 #include "platform/App.h"
+#include <optional>
+#include <string>
+#include "platform/App.h"
+#include "frontend/Forms.h"
+#include "play/KeyBindings.h"
+#include "platform/Theme.h"
 
 namespace frontend {
 
@@ -86,6 +92,43 @@ const Picture kPictures[] = {
     {"Image5", 8, 8160, 5280, 480, "troll_dn_1.bmp", {0, 0, 0}},
 };
 
+// The walk each arrow picture stands for.
+std::optional<quarrow::PlayAction> WalkOf(const std::string& picture) {
+  using quarrow::PlayAction;
+  if (picture == "Image1") return PlayAction::Up;
+  if (picture == "Image2") return PlayAction::Down;
+  if (picture == "Image3") return PlayAction::Right;
+  if (picture == "Image4") return PlayAction::Left;
+  return std::nullopt;
+}
+
+// The help names the keys the player chose; with the game's own keys it
+// reads as it always has.
+std::string PlayersText(int index, const char* text) {
+  using quarrow::PlayAction;
+  const quarrow::KeyBindings& b = quarrow::Bindings();
+  const quarrow::KeyBindings& d = quarrow::DefaultBindings();
+  auto chosen = [&](PlayAction a) { return b.Key(a) != d.Key(a); };
+  auto name = [&](PlayAction a) { return quarrow::KeyName(b.Key(a)); };
+  switch (index) {
+    case 0:
+      if (!chosen(PlayAction::Up) && !chosen(PlayAction::Down) && !chosen(PlayAction::Left) &&
+          !chosen(PlayAction::Right))
+        break;
+      return "To control Tamrek's movements, you will need to use the keys " + name(PlayAction::Up) + ", " +
+             name(PlayAction::Down) + ", " + name(PlayAction::Left) + " and " + name(PlayAction::Right) +
+             " on your keyboard.";
+    case 5:
+      if (!chosen(PlayAction::Swig)) break;
+      return "Pressing the " + name(PlayAction::Swig) + " key will make Tamrek take a swig of Ale.";
+    case 6:
+      if (!chosen(PlayAction::Help)) break;
+      return "Pressing the " + name(PlayAction::Help) + " key will make this help screen appear.";
+    default: break;
+  }
+  return text;
+}
+
 }  // namespace
 
 frmHelp::frmHelp() : plat::Form("frmHelp", plat::Twips(11970), plat::Twips(8970)) {
@@ -104,11 +147,25 @@ void frmHelp::OnLoad() {
   for (const Text& t : kHeadings)
     AddLabel(*this, t.name, t.index, t.left, t.top, t.width, t.height, t.caption, kFont, kBlue, plat::Align::Center);
   for (const Text& t : kBody)
-    AddLabel(*this, t.name, t.index, t.left, t.top, t.width, t.height, t.caption, kFont, kPaleGrey, plat::Align::Left);
+    AddLabel(*this, t.name, t.index, t.left, t.top, t.width, t.height, PlayersText(t.index, t.caption), kFont,
+             kPaleGrey, plat::Align::Left);
   for (const Picture& p : kPictures) {
     plat::Surface s = pictures.Load(p.file);
     if (!s.Empty()) s.SetColorKey(p.transparent);
-    Add<plat::Image>(p.name, p.index, plat::TwipsRect(p.left, p.top, p.size, p.size), std::move(s));
+    auto& image = Add<plat::Image>(p.name, p.index, plat::TwipsRect(p.left, p.top, p.size, p.size), std::move(s));
+    // A way to walk on another key than its arrow shows that key instead.
+    if (const auto walk = WalkOf(p.name)) {
+      const quarrow::KeyChord key = quarrow::Bindings().Key(*walk);
+      if (key == quarrow::DefaultBindings().Key(*walk)) continue;
+      image.SetVisible(false);
+      const plat::Rect at = image.Bounds();
+      Add<plat::Plate>("imgKeyFace", p.name[5] - '1', at);
+      auto& name = Add<plat::Label>("lblKeyName", p.name[5] - '1', plat::Rect{at.x + 2, at.y + 3, at.w - 4, at.h - 6},
+                                    quarrow::KeyName(key));
+      name.SetFont(plat::FontSpec{quarrow::KeyName(key).size() > 2 ? 6.75 : 12, true, false});
+      name.SetForeColor(plat::theme::kFrost);
+      name.SetAlign(plat::Align::Center);
+    }
   }
   auto& button = AddButton(*this, pictures, 5, 4770, 8370, "btn_close.bmp");
   button.onClick = [this](int) {
@@ -121,8 +178,17 @@ void frmHelp::OnLoad() {
 }
 
 void frmHelp::OnKeyDown(plat::Key k) {
-  if (k == plat::Key::P || k == plat::Key::Pause)
+  if (k == plat::Key::P || k == plat::Key::Pause || k == quarrow::Bindings().Key(quarrow::PlayAction::Help).key)
     if (auto* button = Find("imgButton", 5)) button->Press();
+}
+
+bool frmHelp::OnPadButton(plat::Key pad) {
+  // Start, East and South close it as Enter, Esc and Space do; the player's
+  // own help button does too.
+  if (pad == plat::Key::None || pad != quarrow::Bindings().Pad(quarrow::PlayAction::Help)) return false;
+  if (pad == plat::Key::PadStart || pad == plat::Key::PadEast || pad == plat::Key::PadSouth) return false;
+  if (auto* button = Find("imgButton", 5)) button->Press();
+  return true;
 }
 
 }  // namespace frontend

@@ -5,6 +5,10 @@
 #include "frontend/Forms.h"
 #include "platform/App.h"
 #include "platform/Theme.h"
+#include "platform/App.h"
+#include "frontend/Forms.h"
+#include "play/KeyBindings.h"
+#include "platform/Theme.h"
 
 namespace frontend {
 
@@ -46,11 +50,36 @@ void frmLeave::OnLoad() {
   }
   Order().onEscape = [this] { Answer(false); };
   SetFocus(&yes);
+  // The keys of the answers, with the player's own leave key among the
+  // ways back when it is not Esc.
+  std::string back = "N or Esc";
+  if (BackKey()) back = "N, Esc or " + quarrow::KeyName(*BackKey());
+  auto& keys = Add<plat::Label>("lblKeys", -1, plat::Rect{0, 101, kW, 14}, "Y or Enter: leave      " + back + ": back");
+  keys.SetFont(plat::FontSpec{7.5, false, false});
+  keys.SetForeColor(plat::theme::kMist);
+  keys.SetAlign(plat::Align::Center);
+}
+
+std::optional<plat::Key> frmLeave::BackKey() {
+  using plat::Key;
+  const Key k = quarrow::Bindings().Key(quarrow::PlayAction::Leave).key;
+  // Keys the question has answers for already keep them.
+  if (k == Key::Escape || k == Key::Y || k == Key::N || k == Key::Enter || k == Key::Space) return std::nullopt;
+  return k;
 }
 
 void frmLeave::OnKeyDown(plat::Key k) {
   if (k == plat::Key::Y) Answer(true);
-  if (k == plat::Key::N) Answer(false);
+  else if (k == plat::Key::N || (BackKey() && k == *BackKey())) Answer(false);
+}
+
+bool frmLeave::OnPadButton(plat::Key pad) {
+  using plat::Key;
+  // East is Esc here, South and Start answer the focused choice.
+  if (pad == Key::PadEast || pad == Key::PadSouth || pad == Key::PadStart) return false;
+  if (pad == Key::None || pad != quarrow::Bindings().Pad(quarrow::PlayAction::Leave)) return false;
+  Answer(false);
+  return true;
 }
 
 void frmLeave::Answer(bool leave) {

@@ -1,12 +1,14 @@
-// Music, sound effects and difficulty. Every click changes the option in
-// memory at once; the button writes the settings file and closes the screen.
+// Music, sound effects and difficulty, and the way to the Controls screen.
+// Every click changes the option in memory at once; the button writes the
+// settings file and closes the screen.
+#include "platform/App.h"
+#include "frontend/Forms.h"
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"
-#include "frontend/Forms.h"
 #include "frontend/Options.h"
 #include "frontend/Settings.h"
+#include "frontend/frmControls.h"
 #include "frontend/VolumeLine.h"
-#include "platform/App.h"
 
 namespace frontend {
 
@@ -42,6 +44,19 @@ void frmOptions::OnLoad() {
     o.SetColors(kWhite, kBlack);
     o.onClick = [this](int index) { optDifficulty_Click(index); };
   }
+  // Between the difficulty and the button, a small button of our own that
+  // opens the keys and pad buttons of play.
+  const plat::Rect controlsAt{48, 308, 121, 22};
+  auto& controlsFace = Add<plat::Plate>("imgFace", -1, controlsAt);
+  auto& controls = Add<plat::Label>("lblControls", -1, plat::Rect{controlsAt.x, controlsAt.y + 2, controlsAt.w, 18},
+                                    "Controls");
+  controls.SetFont(plat::FontSpec{10.5, true, false});
+  controls.SetForeColor(kWhite);
+  controls.SetAlign(plat::Align::Center);
+  controls.onClick = [](int) {
+    ButtonSound();
+    plat::App::Get().Load<frmControls>().ShowModal();
+  };
   auto& button = AddButton(*this, pictures, 5, 480, 5010, "btn_close.bmp");
   button.onClick = [this](int index) { imgButton_Click(index); };
   // Below each on/off pair, the loudness of what it switches.
@@ -77,6 +92,11 @@ void frmOptions::OnLoad() {
   pair(2, 3, MuSolVar::SoundOn);
   volume(lines[1]);
   for (int i = 0; i < 3; ++i) Order().Add(*Find("optDifficulty", i));
+  {
+    plat::FocusOrder::Stop stop;
+    stop.controls = {&controls, &controlsFace};
+    Order().Add(std::move(stop));
+  }
   Order().Add(button);
   Order().onEscape = [this] { imgButton_Click(5); };
 

@@ -206,8 +206,15 @@ void App::PadPressed(const Input::PadPress& p, Form* to) {
   // Start is Enter on a screen worked by its focus order; elsewhere (in
   // play, in the editor) it stays the key it holds. A message box closes on
   // a pad's press as on a key's.
+  // A window that reads the pad's own buttons (a screen waiting for one to
+  // be chosen, play's button for fullscreen) has them first.
+  if (to->OnPadButton(p.pad)) {
+    input_.Spend(p.pad);
+    return;
+  }
+  if (!to->Loaded()) return;
   const Key sent = p.onScreen != Key::None && !to->Order().Empty() ? p.onScreen : p.key;
-  if (to->DispatchKey(sent)) input_.Spend(p.key);
+  if (sent != Key::None && to->DispatchKey(sent)) input_.Spend(p.pad);
 }
 
 void App::Dispatch(const Event& e) {

@@ -61,12 +61,12 @@ class App {
   // Forgets that the program ended, and every form (tests start afresh).
   void Reset();
 
-  // Whether the key is held now, on the keyboard or by a game pad standing in
-  // for it (d-pad and left stick: the arrows; south button: Space; east
-  // button: Esc; Start: F1); held while either holds it. A press that a
-  // window used is not held for anyone else until it is let go. A window
-  // reads its own keys through a KeyReader: a press belongs to the window it
-  // went to (see Input.h).
+  // Whether the key is held now: a key of the keyboard, or a game pad's own
+  // key for one of its buttons or its stick's ways (Key::PadSouth,
+  // Key::StickLeft ...), held while any pad holds it. A press that a window
+  // used is not held for anyone else until it is let go. A window reads its
+  // own keys through a KeyReader: a press belongs to the window it went to
+  // (see Input.h).
   bool KeyHeld(Key k) const { return input_.Held(k); }
   // Held now, pressed in that window and not used up there.
   bool KeyHeldIn(Key k, const Form& f) const { return input_.HeldIn(k, f); }

@@ -52,8 +52,27 @@ enum class Key {
   C,      // the main menu's way to the caves
   Plus,   // either plus key (or the key of = and +)
   Minus,
+  // The rest of the keyboard a player may choose to play with.
+  A, B, D, E, F, G, H, I, J, K, L, M, O, Q, T, U, V, W, X,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  F2, F3, F4, F6, F7, F8, F9, F10, F11, F12,
+  Insert,
+  LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+  Kp0, Kp1, Kp2, Kp3, Kp4, Kp5, Kp6, Kp7, Kp8, Kp9,
+  Comma, Period, Slash, Semicolon, Quote, LeftBracket, RightBracket, Backslash, Backquote,
+  // A game pad's buttons, each held as a key of its own so that play can
+  // tell them from the keyboard's: the windows around the game are sent the
+  // key a button stands for (see Input.h).
+  PadSouth, PadEast, PadWest, PadNorth, PadStart, PadBack,
+  PadLeftShoulder, PadRightShoulder, PadLeftStick, PadRightStick,
+  PadUp, PadDown, PadLeft, PadRight,
+  // The left stick pushed one way.
+  StickUp, StickDown, StickLeft, StickRight,
   Other,
 };
+
+// Whether k is one of a game pad's buttons or its stick's ways.
+constexpr bool IsPadKey(Key k) { return k >= Key::PadSouth && k <= Key::StickRight; }
 
 // A game pad's buttons and sticks, by place rather than by label: the south
 // button is A on one maker's pads and a cross on another's.
@@ -66,6 +85,13 @@ enum class PadButton {
   DpadDown,
   DpadLeft,
   DpadRight,
+  West,
+  North,
+  Back,
+  LeftShoulder,
+  RightShoulder,
+  LeftStick,   // the sticks pressed in
+  RightStick,
   Other,
 };
 

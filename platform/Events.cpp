@@ -43,8 +43,39 @@ Key Translate(SDL_Keycode k, Uint16 mod) {
     case SDLK_KP_PLUS: return Key::Plus;
     case SDLK_MINUS:
     case SDLK_KP_MINUS: return Key::Minus;
-    default: return Key::Other;
+    case SDLK_INSERT: return Key::Insert;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    case SDLK_LCTRL: return Key::LeftCtrl;
+    case SDLK_RCTRL: return Key::RightCtrl;
+    case SDLK_LALT: return Key::LeftAlt;
+    case SDLK_RALT: return Key::RightAlt;
+    case SDLK_COMMA: return Key::Comma;
+    case SDLK_PERIOD: return Key::Period;
+    case SDLK_SLASH: return Key::Slash;
+    case SDLK_SEMICOLON: return Key::Semicolon;
+    case SDLK_QUOTE: return Key::Quote;
+    case SDLK_LEFTBRACKET: return Key::LeftBracket;
+    case SDLK_RIGHTBRACKET: return Key::RightBracket;
+    case SDLK_BACKSLASH: return Key::Backslash;
+    case SDLK_BACKQUOTE: return Key::Backquote;
+    default: break;
   }
+  // Letters, digits, function and keypad keys come in runs.
+  static constexpr Key kLetters[26] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G, Key::H, Key::I,
+                                       Key::J, Key::K, Key::L, Key::M, Key::N, Key::O, Key::P, Key::Q, Key::R,
+                                       Key::S, Key::T, Key::U, Key::V, Key::W, Key::X, Key::Y, Key::Z};
+  static constexpr Key kDigits[10] = {Key::Num0, Key::Num1, Key::Num2, Key::Num3, Key::Num4,
+                                      Key::Num5, Key::Num6, Key::Num7, Key::Num8, Key::Num9};
+  static constexpr Key kKeypad[10] = {Key::Kp1, Key::Kp2, Key::Kp3, Key::Kp4, Key::Kp5,
+                                      Key::Kp6, Key::Kp7, Key::Kp8, Key::Kp9, Key::Kp0};
+  static constexpr Key kFunction[12] = {Key::F1, Key::F2, Key::F3, Key::F4,  Key::F5,  Key::F6,
+                                        Key::F7, Key::F8, Key::F9, Key::F10, Key::F11, Key::F12};
+  if (k >= SDLK_a && k <= SDLK_z) return kLetters[k - SDLK_a];
+  if (k >= SDLK_0 && k <= SDLK_9) return kDigits[k - SDLK_0];
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_0) return kKeypad[k - SDLK_KP_1];
+  if (k >= SDLK_F1 && k <= SDLK_F12) return kFunction[k - SDLK_F1];
+  return Key::Other;
 }
 
 PadButton TranslateButton(Uint8 b) {
@@ -56,6 +87,13 @@ PadButton TranslateButton(Uint8 b) {
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
     default: return PadButton::Other;
   }
 }

@@ -287,7 +287,8 @@ void Form::DispatchMouseUp(int x, int y, bool inside) {
 
 bool Form::DispatchKey(Key k, bool alt, bool ctrl, bool repeat) {
   ctrl_ = ctrl;
-  if (k == Key::Enter && alt && fullscreenAllowed_) {
+  if (OnAnyKey(k, alt, repeat)) return true;
+  if (fullscreenAllowed_ && k == fullscreenKey_ && (alt || !fullscreenAlt_)) {
     if (!repeat) ToggleFullscreen();
     return true;
   }

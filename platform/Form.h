@@ -54,6 +54,11 @@ class Form {
   // Fullscreen on the screen the window is on, the client area kept in
   // shape with black bars. Forms that allow it go there and back on Alt+Enter.
   void AllowFullscreen(bool on) { fullscreenAllowed_ = on; }
+  // The key that does it instead of Alt+Enter (with Alt, when alt is set).
+  void SetFullscreenKey(Key k, bool alt) {
+    fullscreenKey_ = k;
+    fullscreenAlt_ = alt;
+  }
   void SetFullscreen(bool on);
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
   bool Fullscreen() const { return fullscreen_; }
@@ -103,6 +108,12 @@ class Form {
   virtual void OnCloseRequest() { Unload(); }
   // A key that neither the focused control nor the focus order took.
   virtual void OnKeyDown(Key) {}
+  // Every key before anything else of the window sees it, repeats too; true
+  // when it was taken (a screen waiting for whatever key comes next).
+  virtual bool OnAnyKey(Key, bool /*alt*/, bool /*repeat*/) { return false; }
+  // A new press of a game pad's button or stick (its own key, Key::PadSouth
+  // ...) before the window is sent the key it stands for; true when taken.
+  virtual bool OnPadButton(Key) { return false; }
   // Whether Ctrl was held with the key being handled now.
   bool CtrlKey() const { return ctrl_; }
   // The window went fullscreen or came back (Alt+Enter).
@@ -180,6 +191,8 @@ class Form {
   bool barsDue_ = false;
   bool fullscreen_ = false;
   bool fullscreenAllowed_ = false;
+  Key fullscreenKey_ = Key::Enter;
+  bool fullscreenAlt_ = true;
 };
 
 }  // namespace plat

@@ -9,13 +9,20 @@ namespace plat {
 namespace {
 Key KeyOf(PadButton b) {
   switch (b) {
-    case PadButton::DpadUp: return Key::Up;
-    case PadButton::DpadDown: return Key::Down;
-    case PadButton::DpadLeft: return Key::Left;
-    case PadButton::DpadRight: return Key::Right;
-    case PadButton::South: return Key::Space;
-    case PadButton::East: return Key::Escape;
-    case PadButton::Start: return Key::F1;
+    case PadButton::DpadUp: return Key::PadUp;
+    case PadButton::DpadDown: return Key::PadDown;
+    case PadButton::DpadLeft: return Key::PadLeft;
+    case PadButton::DpadRight: return Key::PadRight;
+    case PadButton::South: return Key::PadSouth;
+    case PadButton::East: return Key::PadEast;
+    case PadButton::West: return Key::PadWest;
+    case PadButton::North: return Key::PadNorth;
+    case PadButton::Start: return Key::PadStart;
+    case PadButton::Back: return Key::PadBack;
+    case PadButton::LeftShoulder: return Key::PadLeftShoulder;
+    case PadButton::RightShoulder: return Key::PadRightShoulder;
+    case PadButton::LeftStick: return Key::PadLeftStick;
+    case PadButton::RightStick: return Key::PadRightStick;
     default: return Key::None;
   }
 }
@@ -28,17 +35,32 @@ int StickDirection(int value, int was) {
   if (value >= kPush || (was > 0 && value >= kLetGo)) return 1;
   return 0;
 }
-
-// Every key a pad can hold.
-constexpr Key kPadKeys[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Space, Key::Escape, Key::F1};
 }  // namespace
+
+Key Input::StandIn(Key pad) {
+  switch (pad) {
+    case Key::PadUp:
+    case Key::StickUp: return Key::Up;
+    case Key::PadDown:
+    case Key::StickDown: return Key::Down;
+    case Key::PadLeft:
+    case Key::StickLeft: return Key::Left;
+    case Key::PadRight:
+    case Key::StickRight: return Key::Right;
+    case Key::PadSouth: return Key::Space;
+    case Key::PadEast: return Key::Escape;
+    case Key::PadStart: return Key::F1;
+    default: return Key::None;
+  }
+}
 
 bool Input::Holds(Key k) const {
   if (keyboard_.count(k)) return true;
+  if (!IsPadKey(k)) return false;
   for (const auto& [id, pad] : pads_) {
     if (pad.buttons.count(k)) return true;
-    if ((k == Key::Left && pad.stickX < 0) || (k == Key::Right && pad.stickX > 0) ||
-        (k == Key::Up && pad.stickY < 0) || (k == Key::Down && pad.stickY > 0))
+    if ((k == Key::StickLeft && pad.stickX < 0) || (k == Key::StickRight && pad.stickX > 0) ||
+        (k == Key::StickUp && pad.stickY < 0) || (k == Key::StickDown && pad.stickY > 0))
       return true;
   }
   return false;
@@ -92,11 +114,11 @@ void Input::KeyUp(Key k) {
 void Input::PadAdded(int32_t pad) { pads_[pad]; }
 
 void Input::PadGone(int32_t pad) {
-  constexpr size_t n = sizeof kPadKeys / sizeof kPadKeys[0];
-  bool was[n];
-  for (size_t i = 0; i < n; ++i) was[i] = Holds(kPadKeys[i]);
+  constexpr int first = static_cast<int>(Key::PadSouth), last = static_cast<int>(Key::StickRight);
+  bool was[last - first + 1];
+  for (int i = first; i <= last; ++i) was[i - first] = Holds(static_cast<Key>(i));
   pads_.erase(pad);
-  for (size_t i = 0; i < n; ++i) Changed(kPadKeys[i], was[i], nullptr);
+  for (int i = first; i <= last; ++i) Changed(static_cast<Key>(i), was[i - first], nullptr);
 }
 
 std::vector<Input::PadPress> Input::PadButton(int32_t pad, plat::PadButton b, bool down, const Form* to) {
@@ -108,20 +130,20 @@ std::vector<Input::PadPress> Input::PadButton(int32_t pad, plat::PadButton b, bo
   if (down) buttons.insert(k);
   else buttons.erase(k);
   if (!Changed(k, was, to)) return {};
-  return {PadPress{k, b == plat::PadButton::Start ? Key::Enter : Key::None}};
+  return {PadPress{StandIn(k), b == plat::PadButton::Start ? Key::Enter : Key::None, k}};
 }
 
 std::vector<Input::PadPress> Input::PadAxis(int32_t pad, plat::PadAxis a, int value, const Form* to) {
   if (a == plat::PadAxis::Other) return {};
   const bool horizontal = a == plat::PadAxis::LeftX;
-  const Key minus = horizontal ? Key::Left : Key::Up, plus = horizontal ? Key::Right : Key::Down;
+  const Key minus = horizontal ? Key::StickLeft : Key::StickUp, plus = horizontal ? Key::StickRight : Key::StickDown;
   const bool wasMinus = Holds(minus), wasPlus = Holds(plus);
   Pad& p = pads_[pad];
   int& dir = horizontal ? p.stickX : p.stickY;
   dir = StickDirection(value, dir);
   std::vector<PadPress> pressed;
-  if (Changed(minus, wasMinus, to)) pressed.push_back(PadPress{minus});
-  if (Changed(plus, wasPlus, to)) pressed.push_back(PadPress{plus});
+  if (Changed(minus, wasMinus, to)) pressed.push_back(PadPress{StandIn(minus), Key::None, minus});
+  if (Changed(plus, wasPlus, to)) pressed.push_back(PadPress{StandIn(plus), Key::None, plus});
   return pressed;
 }
 

@@ -3,9 +3,11 @@
 // count as held, do its repeats arrive and does a quick tap count. A press
 // sent to a window under a modal one belongs to no window at all, so nothing
 // pressed while a modal window is open ever acts in the window below, then
-// or after it closes. A game pad's buttons and left stick stand in for keys
-// and follow the same rule. The message loop decides where each event goes;
-// this only keeps the account.
+// or after it closes. A game pad's buttons and the ways of its left stick are
+// keys of their own here (Key::PadSouth, Key::StickLeft ...) under the same
+// rule, so that play can tell a pad's button from the keyboard's key the
+// player chose; a window is sent the key a button stands for. The message
+// loop decides where each event goes; this only keeps the account.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -26,12 +28,15 @@ class Input {
   void KeyUp(Key k);
 
   // A new press made by a game pad, which the loop hands to the window it
-  // went to like a key: `key` is the key it holds; `onScreen`, when not
-  // None, the key it stands for on a screen worked by its focus order (Start
-  // is the help key in play and Enter there).
+  // went to like a key: `pad` is the pad's own key it holds; `key` the key
+  // it stands for (the d-pad and stick: the arrows; south: Space; east: Esc;
+  // Start: F1), None for a button that stands for none; `onScreen`, when
+  // not None, the key it stands for on a screen worked by its focus order
+  // (Start is the help key in play and Enter there).
   struct PadPress {
     Key key = Key::None;
     Key onScreen = Key::None;
+    Key pad = Key::None;
   };
   void PadAdded(int32_t pad);
   // Whatever it held is let go, as if each button had come up.
@@ -45,6 +50,9 @@ class Input {
   // The window the press went to used it (Space on a close button, Esc on a
   // question): it is not held for anyone, nor a tap, until it is let go.
   void Spend(Key k);
+
+  // The key a pad's own key stands for in the windows (None for none).
+  static Key StandIn(Key pad);
 
   // Held now by the keyboard or a pad, whoever pressed it.
   bool Holds(Key k) const;
@@ -64,7 +72,7 @@ class Input {
 
  private:
   struct Pad {
-    std::set<Key> buttons;       // keys its buttons hold
+    std::set<Key> buttons;       // the pad keys its buttons hold
     int stickX = 0, stickY = 0;  // -1, 0 or 1 each way
   };
   // The last press of each key: when, and for which window (by serial

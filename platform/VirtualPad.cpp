@@ -36,7 +36,14 @@ void VirtualPad::Button(PadButton b, bool down) {
     case PadButton::DpadDown: button = SDL_CONTROLLER_BUTTON_DPAD_DOWN; break;
     case PadButton::DpadLeft: button = SDL_CONTROLLER_BUTTON_DPAD_LEFT; break;
     case PadButton::DpadRight: button = SDL_CONTROLLER_BUTTON_DPAD_RIGHT; break;
-    case PadButton::Other: button = SDL_CONTROLLER_BUTTON_Y; break;
+    case PadButton::West: button = SDL_CONTROLLER_BUTTON_X; break;
+    case PadButton::North: button = SDL_CONTROLLER_BUTTON_Y; break;
+    case PadButton::Back: button = SDL_CONTROLLER_BUTTON_BACK; break;
+    case PadButton::LeftShoulder: button = SDL_CONTROLLER_BUTTON_LEFTSHOULDER; break;
+    case PadButton::RightShoulder: button = SDL_CONTROLLER_BUTTON_RIGHTSHOULDER; break;
+    case PadButton::LeftStick: button = SDL_CONTROLLER_BUTTON_LEFTSTICK; break;
+    case PadButton::RightStick: button = SDL_CONTROLLER_BUTTON_RIGHTSTICK; break;
+    case PadButton::Other: button = SDL_CONTROLLER_BUTTON_MISC1; break;
     case PadButton::None: return;
   }
   if (stick_) SDL_JoystickSetVirtualButton(stick_, button, down ? 1 : 0);

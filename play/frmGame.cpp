@@ -16,6 +16,16 @@
 #include "play/Screens.h"
 #include "play/Version.h"
 #include "replay/Session.h"
+#include "platform/App.h"
+#include "game/packs/CavePack.h"
+#include "play/KeyBindings.h"
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "display/ModDirectDraw.h"
+#include "game/Rules.h"
+#include "play/Screens.h"
+#include "replay/Session.h"
+#include "play/Version.h"
 
 namespace quarrow {
 
@@ -48,16 +58,26 @@ const InfoLabel kInfo[] = {
     {StatusLabel::Rubies, {2520, 7620, 705, 285}, 12, kPaleGrey, plat::Align::Left},
 };
 
-plat::Key ToKey(GameKey k) {
+PlayAction ActionOf(GameKey k) {
   switch (k) {
-    case GameKey::F1: return plat::Key::F1;
-    case GameKey::Space: return plat::Key::Space;
-    case GameKey::Up: return plat::Key::Up;
-    case GameKey::Down: return plat::Key::Down;
-    case GameKey::Left: return plat::Key::Left;
-    case GameKey::Right: return plat::Key::Right;
+    case GameKey::F1: return PlayAction::Help;
+    case GameKey::Space: return PlayAction::Swig;
+    case GameKey::Up: return PlayAction::Up;
+    case GameKey::Down: return PlayAction::Down;
+    case GameKey::Left: return PlayAction::Left;
+    case GameKey::Right: return PlayAction::Right;
   }
-  return plat::Key::None;
+  return PlayAction::Help;
+}
+
+// The panel's line about the help, naming the player's key: the whole
+// sentence where it fits the line, shorter where the key's name is long.
+std::string HelpHint(const plat::Rect& line, const FontSpec& font) {
+  const std::string key = KeyName(Bindings().Key(PlayAction::Help));
+  for (const std::string& hint : {"Press " + key + " for HELP or to PAUSE", "Press " + key + " for HELP",
+                                  key + ": HELP"})
+    if (plat::TextWidth(hint, font) <= line.w - 4) return hint;
+  return key + ": HELP";
 }
 
 // A fresh seed for every game, from the machine's entropy and the clock.
@@ -80,6 +100,8 @@ frmGame::frmGame(std::optional<replay::Replay> watch) : plat::Form("frmGame", 79
   SetBackColor(Color{0, 0, 0});
   SetCaption(kTitle);
   AllowFullscreen(true);  // Alt+Enter: the play field fills the screen, kept in shape
+  const KeyChord fullscreen = Bindings().Key(PlayAction::Fullscreen);
+  SetFullscreenKey(fullscreen.key, fullscreen.alt);  // or the player's own key
   arena_ = &Add<plat::PictureBox>("Arena", -1, plat::Rect{0, 2, 576, 576}, Color{0, 0, 0});
   panel_ = &Add<plat::PictureBox>("Picture2", -1, plat::Rect{576, 0, 220, 600}, Color{0, 0, 0});
   for (const InfoLabel& l : kInfo) {
@@ -92,12 +114,14 @@ frmGame::frmGame(std::optional<replay::Replay> watch) : plat::Form("frmGame", 79
     label.SetAlign(l.align);
     info_[static_cast<size_t>(index)] = &label;
   }
-  const char* hints[2] = {"Click 'X' (upper right hand corner) to Exit Game", "Press F1 for HELP or to PAUSE"};
+  const FontSpec hintFont{8.25, false, false};
+  const std::string hints[2] = {"Click 'X' (upper right hand corner) to Exit Game",
+                                HelpHint(TwipsRect(120, 8100, 3015, 225), hintFont)};
   const int hintTop[2] = {8400, 8100};
   for (int i = 0; i < 2; ++i) {
     auto& hint = Add<plat::Label>("Label2", i, TwipsRect(120, hintTop[i], 3015, 225), hints[i]);
     hint.SetParent(panel_);
-    hint.SetFont(FontSpec{8.25, false, false});
+    hint.SetFont(hintFont);
     hint.SetForeColor(Color{192, 192, 0});
     hint.SetAlign(plat::Align::Center);
   }
@@ -127,7 +151,7 @@ frmGame::frmGame(std::optional<replay::Replay> watch) : plat::Form("frmGame", 79
     // Esc in play asks whether to leave right before an input tick, like the
     // help, so that a game that goes on afterwards goes on exactly where it
     // stood, and one that is left ends before that tick, as its replay will.
-    if (n == 3 && !watching_ && keys_.Held(plat::Key::Escape) && AskLeave()) return false;
+    if (n == 3 && !watching_ && ActionHeld(PlayAction::Leave) && AskLeave()) return false;
     return session_->TickStarting(n);
   };
   pacer_ = std::make_unique<plat::Timer>(this, GameClock::kStepMs, true, [this] { clock_.Advance(GameClock::kStepMs); });
@@ -252,10 +276,34 @@ void frmGame::SetTimerEnabled(int timer, bool enabled) {
   HiResTimer(timer).SetEnabled(enabled);
 }
 
-bool frmGame::KeyHeld(GameKey key) {
-  // The pause has the keys players look for besides F1.
-  if (key == GameKey::F1) return keys_.Held(plat::Key::F1) || keys_.Held(plat::Key::P) || keys_.Held(plat::Key::Pause);
-  return keys_.Held(ToKey(key));
+bool frmGame::ActionHeld(PlayAction a) const {
+  // The player's key and pad button; nothing else of the keyboard or the
+  // pad's buttons, so that keys given away do nothing here.
+  const KeyBindings& b = Bindings();
+  if (keys_.Held(b.Key(a).key)) return true;
+  if (b.Pad(a) != plat::Key::None && keys_.Held(b.Pad(a))) return true;
+  switch (a) {
+    // The left stick always walks: it is no button to choose.
+    case PlayAction::Up: return keys_.Held(plat::Key::StickUp);
+    case PlayAction::Down: return keys_.Held(plat::Key::StickDown);
+    case PlayAction::Left: return keys_.Held(plat::Key::StickLeft);
+    case PlayAction::Right: return keys_.Held(plat::Key::StickRight);
+    case PlayAction::Help:
+      // The pause has the keys players look for besides the help key, while
+      // no other action has them.
+      for (plat::Key k : {plat::Key::P, plat::Key::Pause})
+        if (!KeyUser(b, KeyChord{k}, PlayAction::Help) && keys_.Held(k)) return true;
+      return false;
+    default: return false;
+  }
+}
+
+bool frmGame::KeyHeld(GameKey key) { return ActionHeld(ActionOf(key)); }
+
+bool frmGame::OnPadButton(plat::Key pad) {
+  if (pad == plat::Key::None || pad != Bindings().Pad(PlayAction::Fullscreen)) return false;
+  ToggleFullscreen();
+  return true;
 }
 
 bool frmGame::Closed() { return !Loaded(); }

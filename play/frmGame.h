@@ -15,6 +15,14 @@
 #include "platform/Form.h"
 #include "platform/Timer.h"
 #include "replay/Replay.h"
+#include "platform/App.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "game/GameClock.h"
+#include "game/GameUi.h"
+#include "play/KeyBindings.h"
+#include "replay/Replay.h"
+#include "platform/Timer.h"
 
 namespace quarrow::replay {
 class Session;
@@ -76,6 +84,8 @@ class frmGame : public plat::Form, public GameUi {
   void OnActivate() override;
   void OnFullscreenChange(bool on) override;
   void OnKeyDown(plat::Key k) override;
+  // The pad's button the player chose for fullscreen.
+  bool OnPadButton(plat::Key pad) override;
 
  private:
   explicit frmGame(std::optional<replay::Replay> watch);
@@ -83,6 +93,9 @@ class frmGame : public plat::Form, public GameUi {
   // Esc in play: asks whether to leave, with the game stopped meanwhile.
   // True when the game window is gone.
   bool AskLeave();
+  // Whether the player's key or pad button for the action is held (or was
+  // tapped since the last input tick).
+  bool ActionHeld(PlayAction a) const;
   void ShowCaption();
 
   plat::PictureBox* arena_ = nullptr;

@@ -16,6 +16,16 @@
 #include "play/Screens.h"
 #include "play/frmGame.h"
 #include "tests/frontend/FrontEndFixture.h"
+#include "tests/frontend/FrontEndFixture.h"
+#include "game/GameState.h"
+#include "audio/MuSol.h"
+#include "audio/MuSolVar.h"
+#include "frontend/Options.h"
+#include "play/Screens.h"
+#include "platform/Sound.h"
+#include "frontend/VolumeLine.h"
+#include "frontend/frmControls.h"
+#include "play/frmGame.h"
 
 namespace frontend_test {
 namespace {
@@ -66,7 +76,10 @@ TEST_F(KeyboardTest, EveryScreenHasItsFocusOrder) {
        {"txtPack", "txtAuthor", "Label1(1)", "Label1(0)"}},
       {"frmOptions", [this] { app().Load<frontend::frmOptions>().Show(); },
        {"Label1(0)", "linVolume(0)", "Label1(2)", "linVolume(1)", "optDifficulty(0)", "optDifficulty(1)",
-        "optDifficulty(2)", "imgButton(5)"}},
+        "optDifficulty(2)", "lblControls", "imgButton(5)"}},
+      {"frmControls", [this] { app().Load<frontend::frmControls>().Show(); },
+       {"lblAction(0)", "lblAction(1)", "lblAction(2)", "lblAction(3)", "lblAction(4)", "lblAction(5)",
+        "lblAction(6)", "lblAction(7)", "cmdDefaults", "cmdClose"}},
       {"frmHighScores", [this] { app().Load<frontend::frmHighScores>().Show(); }, {"imgButton(5)"}},
       {"frmInitials", [this] { app().Load<frontend::frmInitials>().Show(); }, {"Text1", "Label1(1)", "Label1(0)"}},
       {"frmHelp", [this] { app().Load<frontend::frmHelp>().Show(); }, {"imgButton(5)"}},
@@ -134,6 +147,7 @@ TEST_F(KeyboardTest, EscIsEachScreensWayOut) {
       {"frmHighScores", [this] { app().Load<frontend::frmHighScores>().ShowModal(); }},
       {"frmHelp", [this] { app().Load<frontend::frmHelp>().ShowModal(); }},
       {"frmCredits", [this] { app().Load<frontend::frmCredits>().ShowModal(); }},
+      {"frmControls", [this] { app().Load<frontend::frmControls>().ShowModal(); }},
   };
   for (bool pad : {false, true})
     for (const Case& c : cases) {

@@ -98,6 +98,7 @@ TEST_F(InputTest, APressUnderAModalNeverCountsAfter) {
     std::function<void(Script&, int64_t)> keys;
     bool held;    // the key is down when asked
     bool counts;  // the window below reads it
+    Key key = Key::Right;  // the key asked about
   } cases[] = {
       {"pressed in the window below before the modal one opened",
        [](Script& s, int64_t t) { s.Hold(Key::Right, t + 5, t + 300); }, true, true},
@@ -114,7 +115,7 @@ TEST_F(InputTest, APressUnderAModalNeverCountsAfter) {
          s.PadAdded(t + 1, 5);
          s.PadHold(5, PadButton::DpadRight, t + 20, t + 300);
        },
-       true, false},
+       true, false, Key::PadRight},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -129,8 +130,8 @@ TEST_F(InputTest, APressUnderAModalNeverCountsAfter) {
     script.Close(t + 100, "frmTop");
     top.ShowModal();
     app().RunFor(t + 150 - app().NowMs());
-    EXPECT_EQ(app().KeyHeld(Key::Right), c.held);
-    EXPECT_EQ(keys.Held(Key::Right), c.counts);
+    EXPECT_EQ(app().KeyHeld(c.key), c.held);
+    EXPECT_EQ(keys.Held(c.key), c.counts);
     app().RunFor(200);  // the rest of the script, before the next case
   }
 }

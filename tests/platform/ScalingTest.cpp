@@ -314,45 +314,64 @@ struct Field : Form {
   Field() : Form("frmField", 100, 100) {}
 };
 
-TEST_F(ScalingTest, PadButtonsHeldExactlyLikeTheirKeys) {
-  app().Load<Field>().Show();
+// A window that counts the keys it is sent.
+struct SentField : Form {
+  SentField() : Form("frmField", 100, 100) {}
+  std::vector<Key> sent;
+  void OnKeyDown(Key k) override { sent.push_back(k); }
+};
+
+TEST_F(ScalingTest, PadButtonsAreHeldAsKeysOfTheirOwn) {
+  // Held as the pad's own key, never as the keyboard's it stands for (play
+  // tells them apart); the window is sent the key it stands for.
+  auto& f = app().Load<SentField>();
+  f.Show();
   const struct {
     PadButton button;
-    Key key;
-  } cases[] = {{PadButton::DpadUp, Key::Up},       {PadButton::DpadDown, Key::Down},
-               {PadButton::DpadLeft, Key::Left},   {PadButton::DpadRight, Key::Right},
-               {PadButton::South, Key::Space},     {PadButton::Start, Key::F1}};
+    Key pad, standsFor;
+  } cases[] = {{PadButton::DpadUp, Key::PadUp, Key::Up},          {PadButton::DpadDown, Key::PadDown, Key::Down},
+               {PadButton::DpadLeft, Key::PadLeft, Key::Left},    {PadButton::DpadRight, Key::PadRight, Key::Right},
+               {PadButton::South, Key::PadSouth, Key::Space},     {PadButton::Start, Key::PadStart, Key::F1},
+               {PadButton::East, Key::PadEast, Key::Escape},      {PadButton::West, Key::PadWest, Key::None},
+               {PadButton::North, Key::PadNorth, Key::None},      {PadButton::Back, Key::PadBack, Key::None},
+               {PadButton::LeftShoulder, Key::PadLeftShoulder, Key::None},
+               {PadButton::RightStick, Key::PadRightStick, Key::None}};
   script.PadAdded(5, 7);
   int64_t t = 10;
   for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.button));
+    f.sent.clear();
     script.PadHold(7, c.button, t, t + 40);
     app().RunFor(t + 20 - app().NowMs());
-    EXPECT_TRUE(app().KeyHeld(c.key));
-    EXPECT_TRUE(app().KeyHeld(c.key));
+    EXPECT_TRUE(app().KeyHeld(c.pad));
+    EXPECT_FALSE(app().KeyHeld(c.standsFor));  // (None is never held)
     app().RunFor(t + 60 - app().NowMs());
-    EXPECT_FALSE(app().KeyHeld(c.key));
+    EXPECT_FALSE(app().KeyHeld(c.pad));
+    EXPECT_EQ(f.sent, c.standsFor == Key::None ? std::vector<Key>{} : std::vector<Key>{c.standsFor});
     t += 100;
   }
-  // Buttons that stand for no key hold nothing.
+  // Buttons we do not know hold nothing.
   script.PadButtonDown(t, 7, PadButton::Other);
   app().RunFor(t + 10 - app().NowMs());
-  for (const auto& c : cases) EXPECT_FALSE(app().KeyHeld(c.key));
+  for (const auto& c : cases) EXPECT_FALSE(app().KeyHeld(c.pad));
   EXPECT_EQ(app().PadCount(), 1u);
 }
 
-TEST_F(ScalingTest, AKeyIsHeldWhileTheKeyboardOrAPadHoldsIt) {
+TEST_F(ScalingTest, APadKeyIsHeldWhileAnyPadHoldsIt) {
   app().Load<Field>().Show();
   script.Hold(Key::Right, 10, 50);
   script.PadHold(1, PadButton::DpadRight, 30, 80);
   script.PadHold(2, PadButton::DpadRight, 70, 90);  // a second pad
   app().RunFor(20);
   EXPECT_TRUE(app().KeyHeld(Key::Right));
-  app().RunFor(40);  // 60: the key is up, the first pad still holds
-  EXPECT_TRUE(app().KeyHeld(Key::Right));
-  app().RunFor(25);  // 85: only the second pad
-  EXPECT_TRUE(app().KeyHeld(Key::Right));
-  app().RunFor(10);  // 95: nobody
+  EXPECT_FALSE(app().KeyHeld(Key::PadRight));
+  app().RunFor(40);  // 60: the key is up, the first pad holds its own
   EXPECT_FALSE(app().KeyHeld(Key::Right));
+  EXPECT_TRUE(app().KeyHeld(Key::PadRight));
+  app().RunFor(25);  // 85: only the second pad
+  EXPECT_TRUE(app().KeyHeld(Key::PadRight));
+  app().RunFor(10);  // 95: nobody
+  EXPECT_FALSE(app().KeyHeld(Key::PadRight));
 }
 
 TEST_F(ScalingTest, QuickPadTapBetweenMomentsCounts) {
@@ -361,13 +380,13 @@ TEST_F(ScalingTest, QuickPadTapBetweenMomentsCounts) {
   KeyReader keys(f);
   script.PadHold(0, PadButton::South, 10, 12);
   app().RunFor(30);
-  EXPECT_TRUE(keys.Held(Key::Space));
+  EXPECT_TRUE(keys.Held(Key::PadSouth));
   keys.Restart();
-  EXPECT_FALSE(keys.Held(Key::Space));
+  EXPECT_FALSE(keys.Held(Key::PadSouth));
   script.PadHold(0, PadButton::South, 40, 42);
   app().RunFor(20);
   keys.Restart();  // the poller let the tap go by
-  EXPECT_FALSE(keys.Held(Key::Space));
+  EXPECT_FALSE(keys.Held(Key::PadSouth));
 }
 
 TEST_F(ScalingTest, LeftStickHoldsArrowsPastHalfWay) {
@@ -392,10 +411,10 @@ TEST_F(ScalingTest, LeftStickHoldsArrowsPastHalfWay) {
   for (const auto& s : steps) {
     script.PadAxisMotion(t, 3, s.axis, s.value);
     app().RunFor(t + 5 - app().NowMs());
-    EXPECT_EQ(app().KeyHeld(Key::Left), s.left) << s.value;
-    EXPECT_EQ(app().KeyHeld(Key::Right), s.right) << s.value;
-    EXPECT_EQ(app().KeyHeld(Key::Up), s.up) << s.value;
-    EXPECT_EQ(app().KeyHeld(Key::Down), s.down) << s.value;
+    EXPECT_EQ(app().KeyHeld(Key::StickLeft), s.left) << s.value;
+    EXPECT_EQ(app().KeyHeld(Key::StickRight), s.right) << s.value;
+    EXPECT_EQ(app().KeyHeld(Key::StickUp), s.up) << s.value;
+    EXPECT_EQ(app().KeyHeld(Key::StickDown), s.down) << s.value;
     t += 10;
   }
 }
@@ -409,15 +428,15 @@ TEST_F(ScalingTest, PadOutLetsGoAndANewOneIsPickedUp) {
   script.PadAdded(40, 9);
   script.PadButtonDown(50, 9, PadButton::Start);
   app().RunFor(20);
-  EXPECT_TRUE(app().KeyHeld(Key::Left));
-  EXPECT_TRUE(app().KeyHeld(Key::Down));
+  EXPECT_TRUE(app().KeyHeld(Key::PadLeft));
+  EXPECT_TRUE(app().KeyHeld(Key::StickDown));
   EXPECT_EQ(app().PadCount(), 1u);
   app().RunFor(25);  // 45
-  EXPECT_FALSE(app().KeyHeld(Key::Left));
-  EXPECT_FALSE(app().KeyHeld(Key::Down));
+  EXPECT_FALSE(app().KeyHeld(Key::PadLeft));
+  EXPECT_FALSE(app().KeyHeld(Key::StickDown));
   EXPECT_EQ(app().PadCount(), 1u);
   app().RunFor(10);
-  EXPECT_TRUE(app().KeyHeld(Key::F1));
+  EXPECT_TRUE(app().KeyHeld(Key::PadStart));
   // Its button coming up after it was pulled out changes nothing for the others.
   script.PadButtonUp(60, 4, PadButton::DpadLeft);
   script.PadRemoved(70, 9);
@@ -453,9 +472,12 @@ TEST_F(ScalingTest, SdlsControllerEventsArriveAsOurPadEvents) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].type, Event::Type::PadAdded);
     id = got[0].pad;
-    const PadButton buttons[] = {PadButton::DpadUp,   PadButton::DpadDown, PadButton::DpadLeft,
-                                 PadButton::DpadRight, PadButton::South,    PadButton::Start, PadButton::Other};
+    const PadButton buttons[] = {PadButton::DpadUp,   PadButton::DpadDown,     PadButton::DpadLeft,
+                                 PadButton::DpadRight, PadButton::South,        PadButton::Start,
+                                 PadButton::West,      PadButton::North,        PadButton::Back,
+                                 PadButton::LeftShoulder, PadButton::RightStick, PadButton::Other};
     for (PadButton b : buttons) {
+      SCOPED_TRACE(static_cast<int>(b));
       pad.Button(b, true);
       got = padEvents();
       ASSERT_EQ(got.size(), 1u);
