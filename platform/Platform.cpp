@@ -82,22 +82,35 @@ bool Init(std::string* error) {
   // never reads; ours also make sure the process ends.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   HandleStopSignals();
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-    if (error) *error = SDL_GetError();
-    return false;
-  }
   // Where no display can be opened SDL falls back on a driver that draws
   // into memory, and the game would run where nobody sees it, for ever. That
   // is right only for whoever asked for such a driver by name (the tests).
+  // An X server that is there but busy refuses a connection now and then
+  // (its queue of waiting connections is full): a display that is named is
+  // tried again for half a second before the game says there is none.
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  if (!asked || !*asked) {
-    const char* chosen = SDL_GetCurrentVideoDriver();
-    if (!chosen || SDL_strcmp(chosen, "offscreen") == 0 || SDL_strcmp(chosen, "dummy") == 0 ||
-        SDL_strcmp(chosen, "evdev") == 0) {
+  const bool picked = !asked || !*asked;
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const int tries = picked && ((x && *x) || (wayland && *wayland)) ? 10 : 1;
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+      if (attempt >= tries) {
+        if (error) *error = SDL_GetError();
+        return false;
+      }
+    } else {
+      const char* chosen = SDL_GetCurrentVideoDriver();
+      if (!picked || (chosen && SDL_strcmp(chosen, "offscreen") != 0 && SDL_strcmp(chosen, "dummy") != 0 &&
+                      SDL_strcmp(chosen, "evdev") != 0))
+        break;
       SDL_Quit();
-      if (error) *error = NoDisplayText(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
-      return false;
+      if (attempt >= tries) {
+        if (error) *error = NoDisplayText(x, wayland);
+        return false;
+      }
     }
+    SDL_Delay(50);
   }
   // Our forms are painted in software; on X11 the window system's own shared
   // memory images show them far cheaper than a texture through OpenGL, which
