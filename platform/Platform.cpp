@@ -104,7 +104,9 @@ bool Init(std::string* error) {
       if (!picked || (chosen && SDL_strcmp(chosen, "offscreen") != 0 && SDL_strcmp(chosen, "dummy") != 0 &&
                       SDL_strcmp(chosen, "evdev") != 0))
         break;
-      SDL_Quit();
+      // Only the subsystems go: SDL_Quit would also forget the hints set
+      // above, and a window closed later would end the whole program.
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
       if (attempt >= tries) {
         if (error) *error = NoDisplayText(x, wayland);
         return false;
