@@ -403,6 +403,7 @@ int main(int argc, char** argv) {
   if (mode == "start") return measure::StartTimes(argv[0], arg(2, 9));
   if (mode == "floor-idle") return measure::FloorIdle(arg(2, 10));
   if (mode == "floor-audio") return measure::FloorAudio(arg(2, 10));
+  if (mode == "floor-music") return measure::FloorMusic(arg(2, 10), files::BasePath() + "/SOMU/theme.ogg");
   // The floors are bare SDL programs of their own.
   if (mode == "floor-pace" || mode == "floor-frame" || mode == "floor-load") {
     const std::string bin = files::BasePath();
@@ -465,7 +466,7 @@ int main(int argc, char** argv) {
   else {
     std::fprintf(stderr,
                  "usage: measure report [ROUNDS] [SECONDS] | start [RUNS] | play [SECONDS] | frame [FRAMES] | load [LEVELS] |\n"
-                 "       menu [SECONDS] | pause [SECONDS] | games [GAMES] | floor-idle [SECONDS] | floor-audio [SECONDS] |\n"
+                 "       menu [SECONDS] | pause [SECONDS] | games [GAMES] | floor-idle [SECONDS] | floor-audio [SECONDS] | floor-music [SECONDS] |\n"
                  "       floor-pace [SECONDS] | floor-frame [FRAMES] | floor-load [REPS] | pacing [SECONDS] | memory\n");
     rc = 2;
   }

@@ -6,6 +6,7 @@
 #include "bench/measure_quiet.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <X11/Xlib.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -156,6 +157,33 @@ int FloorIdle(int seconds) {
   sampler.Join();
   PrintQuiet("floor: a window and a loop that only sleeps", "floor_idle", sampler.Result());
   SDL_DestroyWindow(w);
+  SDL_Quit();
+  return 0;
+}
+
+int FloorMusic(int seconds, const std::string& tune) {
+  if (SDL_Init(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "%s\n", SDL_GetError());
+    return 1;
+  }
+  // The game's device and mixer, playing the menu's tune and nothing else.
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, plat::SoundDevice::kBufferFrames) != 0) {
+    std::fprintf(stderr, "%s\n", Mix_GetError());
+    return 1;
+  }
+  Mix_Music* music = Mix_LoadMUS(tune.c_str());
+  if (!music || Mix_PlayMusic(music, -1) != 0) {
+    std::fprintf(stderr, "%s: %s\n", tune.c_str(), Mix_GetError());
+    return 1;
+  }
+  Sampler sampler(1.0, seconds, false);
+  sampler.Join();
+  PrintQuiet("floor: the menu's tune played alone", "floor_music", sampler.Result());
+  Mix_HaltMusic();
+  Mix_FreeMusic(music);
+  Mix_CloseAudio();
+  Mix_Quit();
   SDL_Quit();
   return 0;
 }

@@ -24,6 +24,8 @@ Quiet MeasureWhileRunning(double settle, double seconds, const std::function<voi
 int FloorIdle(int seconds);
 // The floor of any program with sound: a device open, playing silence.
 int FloorAudio(int seconds);
+// The floor of rest with music on: the same device playing the same tune.
+int FloorMusic(int seconds, const std::string& tune);
 // The game's side: the main menu, and the help pause of a game, at rest.
 int IdleMenu(int seconds);
 int IdlePause(int seconds);

@@ -143,6 +143,7 @@ int Report(const char* self, int rounds, int seconds) {
     if (display) {
       ok = Run("env", self, "floor-idle " + s, f) && ok;
       ok = Run("env " + audio, self, "floor-audio " + s, f) && ok;
+      ok = Run("env " + audio, self, "floor-music " + s, f) && ok;
       // Scale 1 is asked for: on a large screen the windows would open larger.
       ok = Run("env MEASURE_SCALE=1 " + audio, self, "menu " + s, f) && ok;
       ok = Run("env MEASURE_SCALE=1 MEASURE_QUIET=1 " + audio, self, "menu " + s, f) && ok;
@@ -189,6 +190,7 @@ int Report(const char* self, int rounds, int seconds) {
   Row("CPU, main menu at rest, music off", Med(f, "menu_quiet_cpu"), Med(f, "floor_idle_cpu"), "%", "<= 0.3 %");
   Row("CPU, paused (F1), music on", Med(f, "pause_music_cpu"), Med(f, "floor_idle_cpu"), "%", "<= 0.3 %");
   Row("CPU, paused (F1), music off", Med(f, "pause_quiet_cpu"), Med(f, "floor_idle_cpu"), "%", "<= 0.3 %");
+  Row("CPU, menu music on (vs the same tune played alone)", Med(f, "menu_music_cpu"), Med(f, "floor_music_cpu"), "%", "");
   Row("CPU, menu music off (vs an open sound device alone)", Med(f, "menu_quiet_cpu"), Med(f, "floor_audio_cpu"), "%", "");
   Row("wake-ups/s of the loop, menu, music on", Med(f, "menu_music_main_wake"), Med(f, "floor_idle_main_wake"), "/s", "<= 20");
   Row("wake-ups/s of the loop, menu, music off", Med(f, "menu_quiet_main_wake"), Med(f, "floor_idle_main_wake"), "/s", "<= 20");
