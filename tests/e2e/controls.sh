@@ -65,11 +65,7 @@ cell() {
 }
 
 MENU="794 575"; GAME="794 582"; OPTIONS="217 381"; CONTROLS="400 392"; LEAVE="300 120"; HELP="798 598"
-mkdir -p "$work/game/data"
-cp "$bin/quarrow" "$work/game/"
-ln -s "$bin/gfx" "$work/game/gfx"
-ln -s "$bin/SOMU" "$work/game/SOMU"
-printf '0,0,1\r\n' >"$work/game/data/settings.txt"
+fresh
 printf 'music-volume=60\r\nsound-volume=100\r\nfullscreen=0\r\n' >"$work/game/data/options.txt"
 # A quiet cave: open floor in a ring of wall, one gem far away, no monsters,
 # so that nothing but Tamrek changes the cell he starts on.
@@ -94,8 +90,7 @@ printf 'music-volume=60\r\nsound-volume=100\r\nfullscreen=0\r\n' >"$work/game/da
   for _ in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
 } >"$work/game/data/m1.lvl"
 
-(cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow >"$work/game.log" 2>&1) &
-gpid=$!
+start
 window $MENU 20 >/dev/null || fail "no menu"
 sleep 0.5
 key Down Return   # Options
@@ -153,8 +148,5 @@ replay=$(ls "$work"/game/data/replays/*.replay 2>/dev/null | head -n 1)
 [ "$(grep -c '^keys [0-9]* R$' "$replay")" = 1 ] || fail "the replay holds: $(grep '^keys' "$replay" | paste -sd' ')"
 "$work/game/quarrow" --check-replay "$replay" >/dev/null || fail "the replay does not check"
 key Escape Return           # Exit
-for _ in $(seq 100); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$gpid" 2>/dev/null && fail "the game did not end"
-wait "$gpid" || fail "the game ended with status $?"
-gpid=""
+finish
 echo "PASSED"

@@ -27,17 +27,6 @@ S=1
 # at X Y W H: a point of a window given in the window's own unscaled pixels.
 at() { echo $(($1 + $3 * S)) $(($2 + $4 * S)); }
 
-# A fresh copy of the game's folders: its own settings and an empty table.
-fresh() {
-  rm -rf "$work/game"
-  mkdir -p "$work/game/data"
-  cp "$bin/quarrow" "$work/game/"
-  ln -s "$bin/gfx" "$work/game/gfx"
-  ln -s "$bin/SOMU" "$work/game/SOMU"
-  cp "$bin"/data/m*.lvl "$work/game/data/"
-  printf '0,0,1\r\n' >"$work/game/data/settings.txt"
-  : >"$work/game/data/1.sco"
-}
 # cave NAME TIME GEMROW: an open cave without monsters, one gem in the last
 # column of the given row, as level 1.
 cave() {
@@ -52,20 +41,6 @@ cave() {
     printf 'Ale\n'
     for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
   } >"$work/game/data/m1.lvl"
-}
-start() {
-  (cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow >"$work/game.log" 2>&1) &
-  gpid=$!
-}
-# finish [SECONDS]: the game must end by itself, with status 0.
-finish() {
-  local rc
-  for _ in $(seq $((${1:-10} * 10))); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$gpid" 2>/dev/null && fail "the game did not end"
-  wait "$gpid"
-  rc=$?
-  gpid=""
-  [ "$rc" -eq 0 ] || fail "the game ended with status $rc"
 }
 files_whole() {
   [ "$(cat "$work/game/data/settings.txt")" = "$(printf '0,0,1\r\n')" ] ||

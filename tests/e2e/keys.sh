@@ -66,15 +66,10 @@ shot() {
   import -window root "$shots/$1.png" || fail "no screenshot $1"
 }
 
-fresh() {
-  rm -rf "$work/game"
-  mkdir -p "$work/game/data"
-  cp "$bin/quarrow" "$work/game/"
-  ln -s "$bin/gfx" "$work/game/gfx"
-  ln -s "$bin/SOMU" "$work/game/SOMU"
-  cp "$bin"/data/m*.lvl "$work/game/data/"
-  printf '1,1,1\r\n' >"$work/game/data/settings.txt"
-  # More games than the table shows at once, so that its keys scroll it.
+# A fresh copy of the game's folders, music and sounds on, and more games
+# in the table than it shows at once, so that its keys scroll it.
+fresh_scored() {
+  fresh 1,1,1
   for i in $(seq 30); do printf '%d,"%d - Cave","ABC"\r\n' $((i * 10)) "$i"; done >"$work/game/data/1.sco"
   cp "$work/game/data/1.sco" "$work/scores-before"
 }
@@ -92,23 +87,13 @@ no_time() {
     for _ in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
   } >"$work/game/data/m1.lvl"
 }
-finish() {
-  local rc
-  for _ in $(seq $((${1:-10} * 10))); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$gpid" 2>/dev/null && fail "the game did not end"
-  wait "$gpid"
-  rc=$?
-  gpid=""
-  [ "$rc" -eq 0 ] || fail "the game ended with status $rc"
-}
 
 MENU="794 575"; GAME="794 582"; OPTIONS="217 381"; LEAVE="300 120"; INITIALS="332 200"; TABLE="415 240"
 HELP="798 598"
 
 echo "== the keyboard alone"
-fresh
-(cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow >"$work/game.log" 2>&1) &
-gpid=$!
+fresh_scored
+start
 window $MENU 20 >/dev/null || fail "no menu"
 sleep 0.5
 shot menu-focus
@@ -206,7 +191,7 @@ finish
 echo "exit status 0"
 
 echo "== a game pad alone"
-fresh
+fresh_scored
 cp "$padplay" "$work/game/padplay"
 (cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./padplay >"$work/game.log" 2>&1) &
 gpid=$!

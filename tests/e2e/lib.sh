@@ -66,6 +66,39 @@ fail() {
   exit 1
 }
 
+# fresh [SETTINGS]: a fresh copy of the game's folders in $work/game, as a
+# player's unpacked game holds them: the program, its pictures and tunes
+# (links to the build's), the shipped caves, settings.txt holding SETTINGS
+# (0,0,1 unless told: music and sounds off, "Normal") and an empty
+# high-score table. A script changes what its test needs afterwards.
+fresh() {
+  rm -rf "$work/game"
+  mkdir -p "$work/game/data"
+  cp "$bin/quarrow" "$work/game/"
+  ln -s "$bin/gfx" "$work/game/gfx"
+  ln -s "$bin/SOMU" "$work/game/SOMU"
+  cp "$bin"/data/m*.lvl "$work/game/data/"
+  printf '%s\r\n' "${1:-0,0,1}" >"$work/game/data/settings.txt"
+  : >"$work/game/data/1.sco"
+}
+# start [ARGS...]: the game in $work/game started as a player starts it
+# there, without sound; what it prints goes to $work/game.log.
+start() {
+  (cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow "$@" >"$work/game.log" 2>&1) &
+  gpid=$!
+}
+# finish [SECONDS [STATUS]]: the game must end by itself within SECONDS (10
+# unless told), with STATUS (0 unless told).
+finish() {
+  local rc
+  for _ in $(seq $((${1:-10} * 10))); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$gpid" 2>/dev/null && fail "the game did not end"
+  wait "$gpid"
+  rc=$?
+  gpid=""
+  [ "$rc" -eq "${2:-0}" ] || fail "the game ended with status $rc, not ${2:-0}"
+}
+
 # xserver [WIDTHxHEIGHT]: an X server of the script's own, 1280x1024 unless
 # told. It picks a free display number itself and tells us which: two runs
 # at the same time (other test programs, other checkouts) never share a
