@@ -20,7 +20,7 @@ window_manager "$wm"
 context=$wm
 click_pause=0.3
 
-SPLASH="798 598"; MENU="794 575"; CAVES="540 340"; NEWPACK="360 180"; EDITOR="794 582"; GAME="794 582"
+SPLASH="798 598"; MENU="794 575"; CAVES="540 340"; NEWPACK="360 164"; EDITOR="794 582"; GAME="794 582"
 INITIALS="332 200"; TABLE="415 240"; OPTIONS="217 381"; ADDPACK="460 180"
 
 # The game's folders, and a home of its own for each player.

@@ -26,7 +26,7 @@ fresh
 mkdir -p "$work/home"
 export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share"
 
-EDITOR="794 582"; GAME="794 582"; PACKNAME="360 170"; INITIALS="332 200"; TABLE="415 240"; MENU="794 575"
+EDITOR="794 582"; GAME="794 582"; PACKNAME="360 198"; INITIALS="332 200"; TABLE="415 240"; MENU="794 575"
 cell_x() { echo $((ex + ($1 - 1) * 32 + 16)); }
 cell_y() { echo $((ey + 2 + ($1 - 1) * 32 + 16)); }
 tool() {  # tool INDEX: a click on the palette
