@@ -176,6 +176,9 @@ read -r _ mx my < <(window $MENU 5) || fail "no menu after the table"
 click $(at $mx $my 394 501)  # Exit, right after the table closed
 finish 10
 files_whole
+# Windows another program destroyed are no news for the player's terminal.
+grep -E "X error (BadWindow|BadDrawable)" "$work/game.log" &&
+  fail "the terminal was told of requests on windows another program destroyed"
 grep -q "X error" "$work/game.log" && echo "noted: $(grep -c "X error" "$work/game.log") X errors, none of them fatal"
 
 echo "== $wm, $screen: SIGTERM while the help is open"
