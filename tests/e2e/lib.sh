@@ -185,6 +185,51 @@ click() {
   fi
 }
 
+# For scripts that find the game's windows by their class and size, as a
+# player's desktop sees them, at any scale: scaled SCALE sets screen to one
+# on which the game opens its windows SCALE (1 to 3) times larger.
+scaled() {
+  scale=$1
+  case $scale in
+    1) screen=1280x1024 ;;
+    2) screen=1920x1400 ;;
+    3) screen=2700x2000 ;;
+    *) echo "scale 1, 2 or 3"; exit 2 ;;
+  esac
+}
+# game_windows: the game's windows on the screen now, one "id width height" a line.
+game_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname quarrow 2>/dev/null); do
+    xdotool getwindowgeometry "$id" 2>/dev/null | awk -v id="$id" '/Geometry/ { split($2, s, "x"); print id, s[1], s[2] }'
+  done
+}
+# game_window W H [SECONDS]: waits for a game window of that size (at scale
+# 1), prints its id.
+game_window() {
+  local w=$(($1 * scale)) h=$(($2 * scale)) t=${3:-15} id
+  for _ in $(seq $((t * 10))); do
+    id=$(game_windows | awk -v w="$w" -v h="$h" '$2 == w && $3 == h { print $1; exit }')
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# game_gone W H [SECONDS]: waits until no game window of that size is shown.
+game_gone() {
+  local w=$(($1 * scale)) h=$(($2 * scale)) t=${3:-10}
+  for _ in $(seq $((t * 10))); do
+    game_windows | awk -v w="$w" -v h="$h" '$2 == w && $3 == h { f = 1 } END { exit !f }' || return 0
+    sleep 0.1
+  done
+  return 1
+}
+# key KEY...: keys as a player presses them, then a moment for the game to answer.
+key() {
+  xdotool key --delay 80 "$@"
+  sleep 0.3
+}
+
 # heading_width X Y: the width in pixels of the dark red heading of the
 # initials box whose window is at (X, Y) on the screen.
 heading_width() {
