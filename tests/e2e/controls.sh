@@ -34,26 +34,7 @@ fresh
 printf 'music-volume=60\r\nsound-volume=100\r\nfullscreen=0\r\n' >"$work/game/data/options.txt"
 # A quiet cave: open floor in a ring of wall, one gem far away, no monsters,
 # so that nothing but Tamrek changes the cell he starts on.
-{
-  printf 'Quiet Hall\n1\nhall.mid\n1\n300\n300\n0\n0\n0\nWalls\n'
-  for r in $(seq 18); do
-    for c in $(seq 18); do
-      v=0; { [ "$r" -eq 1 ] || [ "$r" -eq 18 ] || [ "$c" -eq 1 ] || [ "$c" -eq 18 ]; } && v=1
-      printf '%s' "$v"; [ "$c" -lt 18 ] && printf ','
-    done
-    printf '\n'
-  done
-  printf 'Gems\n'
-  for r in $(seq 18); do
-    for c in $(seq 18); do
-      v=0; [ "$r" -eq 3 ] && [ "$c" -eq 3 ] && v=1
-      printf '%s' "$v"; [ "$c" -lt 18 ] && printf ','
-    done
-    printf '\n'
-  done
-  printf 'Ale\n'
-  for _ in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-} >"$work/game/data/m1.lvl"
+level "Quiet Hall" 300 walls:ring gems:3:3:1 >"$work/game/data/m1.lvl"
 
 start
 game_window $MENU 20 >/dev/null || fail "no menu"

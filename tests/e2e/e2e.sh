@@ -29,19 +29,7 @@ at() { echo $(($1 + $3 * S)) $(($2 + $4 * S)); }
 
 # cave NAME TIME GEMROW: an open cave without monsters, one gem in the last
 # column of the given row, as level 1.
-cave() {
-  {
-    printf '%s\n1\nhall.mid\n1\n%s\n%s\n0\n0\n0\nWalls\n' "$1" "$2" "$2"
-    for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-    printf 'Gems\n'
-    for r in $(seq 18); do
-      if [ "$r" -eq "$3" ]; then printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n'
-      else printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; fi
-    done
-    printf 'Ale\n'
-    for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-  } >"$work/game/data/m1.lvl"
-}
+cave() { level "$1" "$2" "gems:18:$3:1" >"$work/game/data/m1.lvl"; }
 files_whole() {
   [ "$(cat "$work/game/data/settings.txt")" = "$(printf '0,0,1\r\n')" ] ||
     fail "settings.txt changed: $(od -c "$work/game/data/settings.txt" | head -3)"

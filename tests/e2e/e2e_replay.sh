@@ -19,16 +19,7 @@ SPLASH="798 598"; MENU="794 575"; GAME="794 582"; INITIALS="332 200"; TABLE="415
 # A cave of open floor with one gem right beside Tamrek's start and a short
 # clock: a step right takes the gem, and the clock then ends every life.
 fresh
-{
-  printf 'Short Fuse\n1\nhall.mid\n1\n8\n8\n0\n0\n0\nWalls\n'
-  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-  printf 'Gems\n'
-  for r in $(seq 18); do
-    if [ "$r" = 11 ]; then printf '0,0,0,0,0,0,0,0,0,0,2,0,0,0,0,0,0,0\n'; else printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; fi
-  done
-  printf 'Ale\n'
-  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-} >"$work/game/data/m1.lvl"
+level "Short Fuse" 8 gems:11:11:2 >"$work/game/data/m1.lvl"
 
 echo "== a game played with real keys"
 start

@@ -119,14 +119,10 @@ echo "== a picture claiming 60000 by 60000 pixels, a level title of a million ch
 fresh_own_pictures
 huge_bmp >"$work/game/gfx/splash.bmp"
 huge_bmp >"$work/game/gfx/background1.bmp"
+# The title is written ahead of the level's first line, too long for an argument.
 {
   head -c 1048576 /dev/zero | tr '\0' 'T'
-  printf '\n1\nhall.mid\n1\n300\n300\n0\n0\n0\nWalls\n'
-  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-  printf 'Gems\n'
-  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n'; done
-  printf 'Ale\n'
-  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
+  level "" 300 'gems:18:*:1'
 } >"$work/game/data/m1.lvl"
 start
 read -r mid mx my mw mh < <(message 10) || fail "no message about the start-up picture"

@@ -39,16 +39,7 @@ fresh_scored() {
 # the game ends by itself. Not 0: the count of ticks towards the next unit
 # goes on from the game before, so a clock that starts at 0 can be counted
 # past 0 at once and never run out.
-no_time() {
-  {
-    printf 'No Time\n1\nhall.mid\n1\n1\n1\n0\n0\n0\nWalls\n'
-    for _ in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-    printf 'Gems\n'
-    for _ in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n'; done
-    printf 'Ale\n'
-    for _ in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-  } >"$work/game/data/m1.lvl"
-}
+no_time() { level "No Time" 1 'gems:18:*:1' >"$work/game/data/m1.lvl"; }
 
 MENU="794 575"; GAME="794 582"; OPTIONS="217 381"; LEAVE="300 120"; INITIALS="332 200"; TABLE="415 240"
 HELP="798 598"

@@ -81,6 +81,37 @@ fresh() {
   printf '%s\r\n' "${1:-0,0,1}" >"$work/game/data/settings.txt"
   : >"$work/game/data/1.sco"
 }
+# level TITLE TIME [CELL...]: the text of a cave file: an open cave without
+# monsters called TITLE, with hall.mid, style 1 and TIME clock units. Each
+# CELL is GRID:COLUMN:ROW:VALUE (GRID walls, gems or ale; * for every column
+# or row) or walls:ring (the edge walled); every other cell is 0.
+level() {
+  local title=$1 time=$2
+  shift 2
+  printf '%s\n1\nhall.mid\n1\n%s\n%s\n0\n0\n0\n' "$title" "$time" "$time"
+  awk -v cells="$*" 'BEGIN {
+    n = split(cells, spec, " ")
+    split("walls gems ale", grid, " ")
+    split("Walls Gems Ale", heading, " ")
+    for (g = 1; g <= 3; g++) {
+      print heading[g]
+      for (r = 1; r <= 18; r++) {
+        line = ""
+        for (c = 1; c <= 18; c++) {
+          v = 0
+          for (i = 1; i <= n; i++) {
+            split(spec[i], f, ":")
+            if (f[1] != grid[g]) continue
+            if (f[2] == "ring") { if (r == 1 || r == 18 || c == 1 || c == 18) v = 1 }
+            else if ((f[2] == "*" || f[2] == c) && (f[3] == "*" || f[3] == r)) v = f[4]
+          }
+          line = line (c > 1 ? "," : "") v
+        }
+        print line
+      }
+    }
+  }'
+}
 # start [ARGS...]: the game in $work/game started as a player starts it
 # there, without sound; what it prints goes to $work/game.log.
 start() {

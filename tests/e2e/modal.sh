@@ -21,20 +21,7 @@ MENU="794 575"; GAME="794 582"; HELP="798 598"; INITIALS="332 200"; TABLE="415 2
 # cave TIME: open floor without monsters as level 1, a gem far away in the
 # first row and a mug of ale on Tamrek's start cell (column 10, row 11), so
 # that he carries one from the first tick.
-cave() {
-  {
-    printf 'Modal Hall\n1\nhall.mid\n1\n%s\n%s\n0\n0\n0\nWalls\n' "$1" "$1"
-    for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-    printf 'Gems\n'
-    printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n'
-    for r in $(seq 17); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-    printf 'Ale\n'
-    for r in $(seq 18); do
-      if [ "$r" -eq 11 ]; then printf '0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0\n'
-      else printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; fi
-    done
-  } >"$work/game/data/m1.lvl"
-}
+cave() { level "Modal Hall" "$1" gems:18:1:1 ale:10:11:1 >"$work/game/data/m1.lvl"; }
 start_game() {
   read -r _ mx my < <(window $MENU 30) || fail "no menu"
   click $((mx + 394)) $((my + 311))  # Start Game
