@@ -400,6 +400,7 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "pacing";
   const auto arg = [&](int i, int otherwise) { return argc > i ? std::atoi(argv[i]) : otherwise; };
   if (mode == "report") return measure::Report(argv[0], arg(2, 3), arg(3, 10));
+  if (mode == "start") return measure::StartTimes(argv[0], arg(2, 9));
   if (mode == "floor-idle") return measure::FloorIdle(arg(2, 10));
   if (mode == "floor-audio") return measure::FloorAudio(arg(2, 10));
   // The floors are bare SDL programs of their own.
@@ -436,6 +437,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  // As the game itself: a closed window keeps no picture.
+  plat::App::Get().keepClosedPictures = false;
   // Nobody is there to close a message box (no sound device under Xvfb, say):
   // it is printed and the run goes on.
   plat::App::Get().messageBoxHook = [](const std::string& text, const std::string& title) {
@@ -461,7 +464,7 @@ int main(int argc, char** argv) {
   else if (mode == "games") rc = CopyShippedCaves(folder) ? measure::Games(arg(2, 10)) : 1;
   else {
     std::fprintf(stderr,
-                 "usage: measure report [ROUNDS] [SECONDS] | play [SECONDS] | frame [FRAMES] | load [LEVELS] |\n"
+                 "usage: measure report [ROUNDS] [SECONDS] | start [RUNS] | play [SECONDS] | frame [FRAMES] | load [LEVELS] |\n"
                  "       menu [SECONDS] | pause [SECONDS] | games [GAMES] | floor-idle [SECONDS] | floor-audio [SECONDS] |\n"
                  "       floor-pace [SECONDS] | floor-frame [FRAMES] | floor-load [REPS] | pacing [SECONDS] | memory\n");
     rc = 2;

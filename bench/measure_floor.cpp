@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Sound.h"
+
 namespace measure {
 
 namespace {
@@ -196,7 +198,7 @@ int FloorLoad(int reps, const std::string& bin, LoadResult& out) {
     std::fprintf(stderr, "%s\n", SDL_GetError());
     return 1;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, plat::SoundDevice::kBufferFrames) != 0) {
     std::fprintf(stderr, "%s\n", Mix_GetError());
     return 1;
   }

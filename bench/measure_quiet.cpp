@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Sound.h"
+
 namespace measure {
 
 namespace {
@@ -163,13 +165,13 @@ int FloorAudio(int seconds) {
     std::fprintf(stderr, "%s\n", SDL_GetError());
     return 1;
   }
-  // The game's device: 44.1 kHz stereo in blocks of 1024 samples, every
+  // The game's device: 44.1 kHz stereo in blocks of the game's size, every
   // block filled with silence.
   SDL_AudioSpec want{};
   want.freq = 44100;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 1024;
+  want.samples = plat::SoundDevice::kBufferFrames;
   want.callback = [](void*, Uint8* stream, int len) { std::memset(stream, 0, static_cast<size_t>(len)); };
   if (SDL_OpenAudio(&want, nullptr) != 0) {
     std::fprintf(stderr, "%s\n", SDL_GetError());
@@ -187,7 +189,10 @@ int FloorAudio(int seconds) {
 namespace {
 // The first window another program maps on the X screen, in ms from its start.
 double FirstWindowMs(const std::vector<std::string>& argv, const std::string& folder) {
-  Display* d = XOpenDisplay(nullptr);
+  // A server that has just seen clients killed refuses a connection now
+  // and then: asked again, as the game itself does.
+  Display* d = nullptr;
+  for (int i = 0; i < 20 && !(d = XOpenDisplay(nullptr)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   if (!d) return -1;
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
   XSync(d, False);

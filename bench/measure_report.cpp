@@ -222,4 +222,32 @@ int Report(const char* self, int rounds, int seconds) {
   return ok ? 0 : 1;
 }
 
+int StartTimes(const char* self, int runs) {
+  if (!std::getenv("DISPLAY")) {
+    std::fprintf(stderr, "start needs an X display\n");
+    return 1;
+  }
+  const std::string bin = Folder(self);
+  const bool peer = PeerThere();
+  Figures f;
+  // The peer and the game one right after the other, so that both meet the
+  // same load.
+  for (int k = 0; k < runs; ++k) {
+    if (peer) {
+      const double ms = ColdStartMs({kPeer, "-w"}, "");
+      if (ms > 0) f["peer_start_ms"].push_back(ms);
+    }
+    const double ms = ColdStartMs({bin + "/quarrow"}, bin);
+    if (ms <= 0) {
+      std::fprintf(stderr, "run %d: the game showed no window\n", k + 1);
+      return 1;
+    }
+    f["start_ms"].push_back(ms);
+    std::printf("    run %d: %.1f ms, peer %.1f ms\n", k + 1, ms, peer && !f["peer_start_ms"].empty() ? f["peer_start_ms"].back() : -1.0);
+  }
+  std::printf("start to the first window, median of %d: %.1f ms; peer %.1f ms\n", runs, Med(f, "start_ms"),
+              peer ? Med(f, "peer_start_ms") : -1.0);
+  return 0;
+}
+
 }  // namespace measure

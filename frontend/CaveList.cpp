@@ -56,7 +56,7 @@ CaveEntry PackEntry(const std::string& id) {
   return e;
 }
 
-std::vector<CaveEntry> ListCaves() {
+std::vector<CaveEntry> ListCaves(size_t* unlisted) {
   std::vector<CaveEntry> list;
   CaveEntry shipped;
   shipped.Name = kShippedName;
@@ -79,7 +79,15 @@ std::vector<CaveEntry> ListCaves() {
     }
   }
   std::sort(ids.begin(), ids.end());
-  if (ids.size() > kMaxListedPacks) ids.resize(kMaxListedPacks);
+  const size_t found = ids.size();
+  if (found > kMaxListedPacks) {
+    // The pack the menu plays is listed wherever its name sorts.
+    const std::string inUse = CavesInUse();
+    const bool keep = !inUse.empty() && std::binary_search(ids.begin() + kMaxListedPacks, ids.end(), inUse);
+    ids.resize(kMaxListedPacks);
+    if (keep) ids.push_back(inUse);
+  }
+  if (unlisted) *unlisted = found - ids.size();
   for (const std::string& id : ids) list.push_back(PackEntry(id));
   return list;
 }

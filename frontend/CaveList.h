@@ -22,11 +22,13 @@ struct CaveEntry {
   std::string Message;  // the message the game gives when it is played all the same
 };
 
-// At most this many packs are listed (by name); a folder of more is shown cut.
+// At most this many packs are listed (by name), besides the one in use; a
+// folder of more is shown cut, and the screen says so.
 inline constexpr size_t kMaxListedPacks = 200;
 
-// The shipped caves, then the packs in the order of their folder names.
-std::vector<CaveEntry> ListCaves();
+// The shipped caves, then the packs in the order of their folder names. How
+// many packs were left out goes to *unlisted.
+std::vector<CaveEntry> ListCaves(size_t* unlisted = nullptr);
 // The entry of one pack (broken with its reason when it cannot be played).
 CaveEntry PackEntry(const std::string& id);
 // The row of the Caves screen's list for an entry.

@@ -86,6 +86,7 @@ class frmCaves : public plat::Form {
   std::shared_ptr<CavesOutcome> outcome_;
   std::string select_;
   std::vector<CaveEntry> entries_;
+  size_t unlisted_ = 0;  // packs of the folder left out of the list
 };
 
 // "Loading..." while a level is prepared; above every other window.

@@ -80,7 +80,7 @@ void frmCaves::OnLoad() {
   }
   pictures.Report();
 
-  entries_ = ListCaves();
+  entries_ = ListCaves(&unlisted_);
   const std::string inUse = CavesInUse();
   const std::string& wanted = select_.empty() ? inUse : select_;
   int chosen = 0;
@@ -116,7 +116,11 @@ void frmCaves::ShowDetail(int row) {
     detail->SetCaption("This pack cannot be played. " + e.Problem + ".");
   } else if (e.Id.empty()) {
     detail->SetForeColor(kDarkBlue);
-    detail->SetCaption("The fifty caves that come with the game. Your own packs go in " + files::CavesFolder() + "/");
+    std::string text = "The fifty caves that come with the game. Your own packs go in " + files::CavesFolder() + "/";
+    if (unlisted_ > 0)
+      text += " Only the first " + std::to_string(kMaxListedPacks) + " of the " +
+              std::to_string(entries_.size() - 1 + unlisted_) + " packs there are listed.";
+    detail->SetCaption(text);
   } else {
     detail->SetForeColor(kDarkBlue);
     detail->SetCaption("Pack folder: " + files::CavesFolder() + "/" + e.Id + "/");

@@ -209,6 +209,11 @@ void Form::Close(bool keepCanvas) {
   } else if (!keep) {
     canvas_ = Surface();
   }
+  // A closed form is never shown again, though the object may live on for a
+  // while (until the loop is back at its top): its picture goes now, so that
+  // the window that follows it (the game after the menu) is not loaded
+  // beside it.
+  if (!keep) picture_ = Surface();
   if (window_) {
     if (lost_) x11::Forget(window_);
     SDL_DestroyWindow(window_);

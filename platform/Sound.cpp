@@ -98,7 +98,7 @@ bool SoundDevice::Open(std::string* error) {
       s.error = SDL_GetError();
     } else {
       Mix_Init(MIX_INIT_OGG | MIX_INIT_MID);
-      if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
         s.error = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);  // the next try starts from scratch
@@ -262,6 +262,12 @@ Effect Effect::Load(const std::string& path, std::string* error) {
   SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
   out.c_ = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
   if (rw) SDL_RWclose(rw);
+  // The mixer converts into a buffer sized for its widest step (floats,
+  // both channels: four times a mono effect) and keeps all of it; the sound
+  // itself needs only what it converted to.
+  if (out.c_ && out.c_->allocated && out.c_->alen > 0) {
+    if (void* fitted = SDL_realloc(out.c_->abuf, out.c_->alen)) out.c_->abuf = static_cast<Uint8*>(fitted);
+  }
   if (!out.c_ && error) *error = path + ": " + Mix_GetError();
   return out;
 }

@@ -13,6 +13,10 @@ namespace plat {
 
 class SoundDevice {
  public:
+  // Sample frames the mixer fills at a time: about 46 ms at 44.1 kHz. Half
+  // that woke the sound thread twice as often, 43 times a second even on a
+  // quiet menu, for an effect heard some 23 ms sooner.
+  static constexpr int kBufferFrames = 2048;
   // Opens the default audio device; once it is open, later calls keep it.
   // While it cannot be opened, every call tries again.
   static bool Open(std::string* error);

@@ -102,6 +102,35 @@ TEST_F(CavesScreenTest, ListsShippedCavesThenEveryPack) {
   EXPECT_TRUE(messages.empty());
 }
 
+// A folder of more packs than the list holds: the list is cut by folder
+// name and says so, and the pack the menu plays is listed all the same.
+TEST_F(CavesScreenTest, AFolderOfTooManyPacksIsCutAndSaysSo) {
+  WriteData("m1.lvl", FixtureLevel("Shipped One", 300, 300));
+  const size_t total = frontend::kMaxListedPacks + 3;
+  for (size_t i = 0; i < total; ++i) {
+    char id[16];
+    std::snprintf(id, sizeof id, "p%03zu", i);
+    Write(caves / id / "m1.lvl", FixtureLevel("Cave of " + std::string(id), 300, 300));
+  }
+  const std::string last = "p" + std::to_string(total - 1);
+  std::string problem;
+  ASSERT_TRUE(frontend::UseCaves(last, &problem)) << problem;
+  Menu();
+  std::vector<std::string> rows;
+  std::string detail;
+  Key(10, plat::Key::C);
+  At(20, [&] { rows = Rows(); });
+  Key(30, plat::Key::Home);
+  At(40, [&] { detail = Caption("frmCaves", "lblDetail"); });
+  Key(50, plat::Key::Escape);
+  app().RunFor(100);
+  ASSERT_EQ(rows.size(), 1 + frontend::kMaxListedPacks + 1);
+  EXPECT_EQ(rows[1].substr(0, 4), "p000");
+  EXPECT_EQ(rows[frontend::kMaxListedPacks].substr(0, 4), "p199");
+  EXPECT_EQ(rows.back().substr(0, 4), last);
+  EXPECT_NE(detail.find("Only the first 200 of the 203 packs there are listed."), std::string::npos) << detail;
+}
+
 // Enter on a row plays it as --caves does; the menu plays it from then on,
 // also after the next start, and says so on its plate.
 TEST_F(CavesScreenTest, EnterPlaysARowAndTheChoiceIsKept) {

@@ -12,9 +12,12 @@
 // MIDI file's. Deterministic: the same bytes on every run.
 #include <fluidsynth.h>
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -99,10 +102,11 @@ struct OggOut {
   }
 };
 
-bool Encode(const Pcm& pcm, long loopStart, long loopLength, const std::vector<std::string>& tags, std::vector<uint8_t>& bytes) {
+bool Encode(const Pcm& pcm, long loopStart, long loopLength, const std::vector<std::string>& tags, std::vector<uint8_t>& bytes,
+            float quality = kQuality) {
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 2, kRate, kQuality) != 0) return false;
+  if (vorbis_encode_init_vbr(&vi, 2, kRate, quality) != 0) return false;
   vorbis_comment vc;
   vorbis_comment_init(&vc);
   // SDL_mixer loops an Ogg stream between these two sample positions.
@@ -236,13 +240,154 @@ bool RenderOne(const std::string& soundfont, const std::filesystem::path& in, co
   return true;
 }
 
+// --- How much an encoding loses: the rendering against its decoded stream ---
+
+struct Memory {
+  const std::vector<uint8_t>* bytes;
+  size_t at = 0;
+};
+
+bool Decode(const std::vector<uint8_t>& ogg, Pcm& out) {
+  Memory m{&ogg};
+  ov_callbacks io{};
+  io.read_func = [](void* to, size_t size, size_t n, void* source) -> size_t {
+    auto& mem = *static_cast<Memory*>(source);
+    const size_t want = size * n, left = mem.bytes->size() - mem.at, got = std::min(want, left);
+    std::memcpy(to, mem.bytes->data() + mem.at, got);
+    mem.at += got;
+    return size ? got / size : 0;
+  };
+  OggVorbis_File vf;
+  if (ov_open_callbacks(&m, &vf, nullptr, 0, io) != 0) return false;
+  for (;;) {
+    float** pcm = nullptr;
+    int section = 0;
+    const long n = ov_read_float(&vf, &pcm, 4096, &section);
+    if (n <= 0) break;
+    out.l.insert(out.l.end(), pcm[0], pcm[0] + n);
+    out.r.insert(out.r.end(), pcm[1], pcm[1] + n);
+  }
+  ov_clear(&vf);
+  return !out.l.empty();
+}
+
+void Fft(std::vector<std::complex<double>>& a) {
+  const size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    const double angle = -2 * M_PI / static_cast<double>(len);
+    const std::complex<double> step(std::cos(angle), std::sin(angle));
+    for (size_t i = 0; i < n; i += len) {
+      std::complex<double> w(1);
+      for (size_t k = 0; k < len / 2; ++k, w *= step) {
+        const auto u = a[i + k], v = a[i + k + len / 2] * w;
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+      }
+    }
+  }
+}
+
+// Third-octave bands from 25 Hz to 20 kHz: the energy of the rendering, of
+// the decoded stream and of their difference (what the encoder added or took
+// away), summed over both channels and the whole tune.
+constexpr int kBands = 30;
+double BandLow(int b) { return 25.0 * std::pow(2.0, b / 3.0) / std::pow(2.0, 1.0 / 6.0); }
+
+struct Spectra {
+  double original[kBands] = {}, decoded[kBands] = {}, error[kBands] = {};
+};
+
+void AddSpectra(const std::vector<float>& a, const std::vector<float>& b, Spectra& s) {
+  constexpr size_t kN = 4096;
+  const size_t length = std::min(a.size(), b.size());
+  std::vector<double> window(kN);
+  for (size_t i = 0; i < kN; ++i) window[i] = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / kN);
+  std::vector<std::complex<double>> fa(kN), fb(kN), fe(kN);
+  for (size_t at = 0; at + kN <= length; at += kN / 2) {
+    for (size_t i = 0; i < kN; ++i) {
+      fa[i] = a[at + i] * window[i];
+      fb[i] = b[at + i] * window[i];
+      fe[i] = (b[at + i] - a[at + i]) * window[i];
+    }
+    Fft(fa);
+    Fft(fb);
+    Fft(fe);
+    for (size_t k = 1; k < kN / 2; ++k) {
+      const double hz = static_cast<double>(k) * kRate / kN;
+      const int band = static_cast<int>(std::floor(3.0 * std::log2(hz / BandLow(0))));
+      if (band < 0 || band >= kBands) continue;
+      s.original[band] += std::norm(fa[k]);
+      s.decoded[band] += std::norm(fb[k]);
+      s.error[band] += std::norm(fe[k]);
+    }
+  }
+}
+
+double Db(double ratio) { return 10 * std::log10(std::max(ratio, 1e-30)); }
+
+// tunerender --spectra SOUNDFONT FOLDER [QUALITY...]: each tune rendered and
+// encoded at the shipped quality and the others named, decoded again and
+// compared with the rendering band by band. Prints, per tune and quality, the
+// size, the worst band's signal-to-error ratio among the bands that hold at
+// least 0.1 % of the tune's energy, and the largest change of a band's level.
+int CompareSpectra(const std::string& soundfont, const std::vector<std::filesystem::path>& tunes,
+                   std::vector<float> qualities) {
+  qualities.insert(qualities.begin(), kQuality);
+  for (const auto& in : tunes) {
+    const std::vector<uint8_t> midi = ReadAll(in);
+    Pcm pcm;
+    long pass = 0;
+    if (midi.empty() || !Render(soundfont, midi, pcm, pass)) {
+      std::fprintf(stderr, "tunerender: %s could not be rendered\n", in.c_str());
+      return 1;
+    }
+    const long lead = std::min(kLead, pass);
+    for (float q : qualities) {
+      std::vector<uint8_t> ogg;
+      Pcm back;
+      if (!Encode(pcm, lead, pass, {}, ogg, q) || !Decode(ogg, back)) {
+        std::fprintf(stderr, "tunerender: %s could not be encoded at %.2f\n", in.c_str(), static_cast<double>(q));
+        return 1;
+      }
+      Spectra s;
+      AddSpectra(pcm.l, back.l, s);
+      AddSpectra(pcm.r, back.r, s);
+      double total = 0, errorTotal = 0;
+      for (int b = 0; b < kBands; ++b) total += s.original[b], errorTotal += s.error[b];
+      double worstSnr = 1e9, worstShift = 0;
+      int worstBand = -1, shiftBand = -1;
+      for (int b = 0; b < kBands; ++b) {
+        if (s.original[b] < total * 1e-3) continue;
+        const double snr = Db(s.original[b] / s.error[b]);
+        if (snr < worstSnr) worstSnr = snr, worstBand = b;
+        const double shift = Db(s.decoded[b] / s.original[b]);
+        if (std::fabs(shift) > std::fabs(worstShift)) worstShift = shift, shiftBand = b;
+      }
+      std::printf("%-12s q%5.2f %7zu bytes  signal/error %5.1f dB overall, worst %5.1f dB (band from %.0f Hz); "
+                  "largest level change %+.2f dB (band from %.0f Hz)\n",
+                  in.filename().c_str(), static_cast<double>(q), ogg.size(), Db(total / errorTotal), worstSnr,
+                  worstBand >= 0 ? BandLow(worstBand) : 0.0, worstShift, shiftBand >= 0 ? BandLow(shiftBand) : 0.0);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 // tunerender SOUNDFONT FOLDER: every MIDI file of the folder gets its rendering.
+// tunerender --spectra SOUNDFONT FOLDER [QUALITY...]: what the encoding loses.
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: tunerender SOUNDFONT FOLDER\n");
+  const bool spectra = argc >= 4 && std::string_view(argv[1]) == "--spectra";
+  if (spectra) ++argv, --argc;
+  if (argc < 3 || (!spectra && argc != 3)) {
+    std::fprintf(stderr, "usage: tunerender SOUNDFONT FOLDER\n       tunerender --spectra SOUNDFONT FOLDER [QUALITY...]\n");
     return 2;
   }
   std::vector<fs::path> tunes;
@@ -254,6 +399,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::sort(tunes.begin(), tunes.end());
+  if (spectra) {
+    std::vector<float> others;
+    for (int i = 3; i < argc; ++i) others.push_back(std::strtof(argv[i], nullptr));
+    return CompareSpectra(argv[1], tunes, others);
+  }
   int failures = 0;
   for (const fs::path& in : tunes)
     if (!RenderOne(argv[1], in, in.parent_path() / quarrow::TuneRenderingFile(in.filename().string()))) ++failures;
