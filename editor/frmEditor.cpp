@@ -14,6 +14,8 @@
 #include "editor/model/CaveFiles.h"
 #include "files/Folders.h"
 #include "frontend/EditorDoor.h"
+#include "frontend/frmPackName.h"
+#include "game/packs/CavePack.h"
 #include "platform/App.h"
 #include "platform/Basics.h"
 #include "platform/Palette.h"
@@ -378,8 +380,35 @@ void frmEditor::Save() {
   Refresh();
 }
 
+// Asks for the pack's name and author and saves the cave into it under its
+// own number; a name that cannot be used keeps the box open for another.
 void frmEditor::SaveAsPack() {
-  plat::App::Get().Load<frmPackName>().ShowModal();
+  const EditorSession& s = Session();
+  frontend::PackNameQuestion q;
+  q.title = "Save as pack";
+  q.note = "The cave is saved as cave " + std::to_string(s.Model.Level().LevelNumber) + " (its number) of the pack, in " +
+           files::CavesFolder() + "/";
+  q.nameCaption = "Pack name";
+  q.ruleIntro = "A new pack's name: ";
+  q.okCaption = "Save";
+  q.name = s.PackName;
+  q.author = s.Author;
+  q.accept = [](const std::string& name, const std::string& author) {
+    EditorSession& s = Session();
+    s.PackName = name;
+    s.Author = author;
+    std::string path, error;
+    if (!SaveCaveToPack(files::CavesFolder(), s.PackName, s.Author, s.Model.Level(), s.Path, path, error)) {
+      plat::App::Get().MessageBox(error, kTitle);
+      return false;
+    }
+    s.Path = path;
+    s.Model.MarkSaved();
+    s.Status = "Saved as cave " + std::to_string(s.Model.Level().LevelNumber) + " of \"" + s.PackName +
+               "\". Play it from the menu's Caves, or: quarrow --caves " + packs::ShellWord(s.PackName);
+    return true;
+  };
+  plat::App::Get().Load<frontend::frmPackName>(std::move(q)).ShowModal();
   if (Loaded()) Refresh();
 }
 

@@ -113,15 +113,4 @@ class frmEditor : public plat::Form {
   bool MayLeaveCave();
 };
 
-// Asks for the pack's name and author and saves the cave into it.
-class frmPackName : public plat::Form {
- public:
-  frmPackName();
-  void Label1_Click(int index);  // 0 OK, 1 Cancel
-
- protected:
-  void OnLoad() override;
-  void OnKeyDown(plat::Key k) override;
-};
-
 }  // namespace quarrow::editor

@@ -89,19 +89,6 @@ class frmCaves : public plat::Form {
   size_t unlisted_ = 0;  // packs of the folder left out of the list
 };
 
-// "New pack": the name of its folder and its author.
-class frmNewPack : public plat::Form {
- public:
-  explicit frmNewPack(std::shared_ptr<CavesOutcome> outcome);
-  void Label1_Click(int index);  // 0 Make, 1 Cancel
-
- protected:
-  void OnLoad() override;
-
- private:
-  std::shared_ptr<CavesOutcome> outcome_;
-};
-
 // "Loading..." while a level is prepared; above every other window.
 class frmLoading : public plat::Form {
  public:

@@ -8,6 +8,8 @@
 #include "frontend/CaveList.h"
 #include "frontend/Forms.h"
 #include "frontend/Options.h"
+#include "frontend/frmPackName.h"
+#include "game/packs/CavePack.h"
 #include "platform/App.h"
 #include "platform/Launch.h"
 
@@ -19,6 +21,41 @@ const char* const kButtonFiles[5] = {"btn_play.bmp", "btn_newpack.bmp", "btn_edi
                                      "btn_close.bmp"};
 // Where the buttons stand, in twips: three in the first row, two below.
 const int kButtonAt[5][2] = {{300, 3900}, {2850, 3900}, {5400, 3900}, {1575, 4470}, {4125, 4470}};
+
+// "New Pack": the name of the pack's folder, under the rule the box states,
+// and its author. "Make" hands both over in `made` for the Caves screen to
+// open the cave editor on the pack's first cave; a name that cannot be a new
+// pack's keeps the box open for another.
+PackNameQuestion NewPackQuestion(std::shared_ptr<CavesOutcome> made) {
+  namespace packs = quarrow::packs;
+  PackNameQuestion q;
+  q.title = "New Pack";
+  q.nameCaption = "Name";
+  q.ruleIntro = "It names the pack's folder: ";
+  q.okCaption = "Make";
+  q.buttonSound = true;
+  q.accept = [made = std::move(made)](const std::string& id, const std::string& author) {
+    plat::App& app = plat::App::Get();
+    if (!packs::NewPackName(id)) {
+      app.MessageBox("\"" + id + "\" cannot be the name of a new pack: it names the pack's folder, so it may hold " +
+                         packs::kNewPackNameRule + " characters.",
+                     "Quarrow");
+      return false;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(files::CavesFolder()) / id, ec)) {
+      app.MessageBox("There is a pack called \"" + id + "\" already. Choose it in the list and use \"Edit\", or "
+                     "give the new one another name.",
+                     "Quarrow");
+      return false;
+    }
+    made->what = CavesOutcome::What::NewPack;
+    made->id = id;
+    made->author = author;
+    return true;
+  };
+  return q;
+}
 
 }  // namespace
 
@@ -127,7 +164,7 @@ void frmCaves::imgButton_Click(int index) {
     case 1: {
       ButtonSound();
       auto made = std::make_shared<CavesOutcome>();
-      app.Load<frmNewPack>(made).ShowModal();
+      app.Load<frmPackName>(NewPackQuestion(made)).ShowModal();
       if (Loaded() && made->what == CavesOutcome::What::NewPack) Close(made->what, made->id, made->author);
       break;
     }

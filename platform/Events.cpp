@@ -217,6 +217,8 @@ bool SdlEventSource::Poll(Event& e) {
   while (SDL_PollEvent(&s)) {
     if (Convert(s, e, sent_)) return true;
   }
+  // Every window's end read so far has been seen.
+  x11::ReportErrors();
   return false;
 }
 

@@ -6,10 +6,14 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <deque>
 #include <iterator>
+#include <mutex>
 #include <set>
+#include <vector>
 
 namespace plat::x11 {
 
@@ -25,16 +29,47 @@ std::set<unsigned> keysDown;
 // into a window another program destroyed, giving the focus to a window that
 // is not shown yet. None of them is a reason to end the game, so it is noted
 // (the first few on stderr) and the program goes on.
-int NoteError(Display* d, XErrorEvent* e) {
-  const uint64_t n = ++errors;
-  if (n <= 10) {
-    char text[96] = {};
-    XGetErrorText(d, e->error_code, text, sizeof text);
-    std::fprintf(stderr, "Quarrow: X error %s (request %d) on 0x%lx; going on\n", text, e->request_code,
-                 e->resourceid);
-  } else if (n == 11) {
+//
+// One kind is no news at all: a request on a window another program has
+// destroyed (xdotool windowclose, a window manager's kill), made before we
+// had read that it was gone, or by SDL taking down its side of the window
+// afterwards. Such errors (BadWindow, BadDrawable) are held back until the
+// events read with them have been seen (ReportErrors, when the loop has
+// taken every event), and told only if their window is not one the server
+// said was destroyed. Every other error is told at once.
+struct Noted {
+  int request = 0;
+  unsigned long resource = 0;
+  char text[96] = {};
+};
+std::mutex noteMutex;  // the handler runs wherever Xlib reads the answer
+std::vector<Noted> held;
+constexpr size_t kMostHeld = 64;
+// Our windows the server said were destroyed, the latest last. The server
+// hands a window's number out again only after the numbers run out; the
+// list keeps the last few all the same.
+std::deque<unsigned long> destroyed;
+constexpr size_t kMostDestroyed = 64;
+uint64_t told = 0;
+
+void Tell(const Noted& n) {
+  ++told;
+  if (told <= 10)
+    std::fprintf(stderr, "Quarrow: X error %s (request %d) on 0x%lx; going on\n", n.text, n.request, n.resource);
+  else if (told == 11)
     std::fprintf(stderr, "Quarrow: further X errors are not shown\n");
-  }
+}
+
+int NoteError(Display* d, XErrorEvent* e) {
+  ++errors;
+  Noted n;
+  n.request = e->request_code;
+  n.resource = e->resourceid;
+  XGetErrorText(d, e->error_code, n.text, sizeof n.text);
+  std::lock_guard<std::mutex> lock(noteMutex);
+  const bool mayBeGone = e->error_code == BadWindow || e->error_code == BadDrawable;
+  if (mayBeGone && started && held.size() < kMostHeld) held.push_back(n);
+  else Tell(n);
   return 0;
 }
 
@@ -90,10 +125,14 @@ Raw Translate(const SDL_Event& e) {
         it = (now[*it / 8] & (1 << (*it % 8))) ? std::next(it) : keysDown.erase(it);
       return raw;
     }
-    case DestroyNotify:
+    case DestroyNotify: {
       raw.kind = Raw::Kind::Destroyed;
       raw.window = x.xdestroywindow.window;
+      std::lock_guard<std::mutex> lock(noteMutex);
+      destroyed.push_back(x.xdestroywindow.window);
+      if (destroyed.size() > kMostDestroyed) destroyed.pop_front();
       return raw;
+    }
     default: return raw;
   }
 }
@@ -127,6 +166,13 @@ void Forget(SDL_Window* w) {
 
 uint64_t ErrorCount() { return errors; }
 
+void ReportErrors() {
+  std::lock_guard<std::mutex> lock(noteMutex);
+  for (const Noted& n : held)
+    if (std::find(destroyed.begin(), destroyed.end(), n.resource) == destroyed.end()) Tell(n);
+  held.clear();
+}
+
 int ConnectionFd() { return started && connection ? ConnectionNumber(connection) : -1; }
 
 bool EventsQueued() {
@@ -136,6 +182,10 @@ bool EventsQueued() {
 }
 
 void Stop() {
+  // The answers to what was sent last (SDL destroys a window without waiting
+  // for one) come in now, while the windows' ends are still known.
+  if (started && connection) XSync(connection, False);
+  ReportErrors();
   started = false;
   connection = nullptr;
 }

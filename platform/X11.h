@@ -45,8 +45,12 @@ void TakeFocus(SDL_Window* w);
 // would otherwise wait for the window to be unmapped, which never comes.
 void Forget(SDL_Window* w);
 
-// X errors noted so far.
+// X errors noted so far, told or not.
 uint64_t ErrorCount();
+// Tells the errors held back about windows that may be gone (see X11.cpp),
+// but for those the server said were destroyed. Called once the loop has
+// taken every event read so far.
+void ReportErrors();
 
 // For a loop that sleeps until the X server has something for it. The
 // connection's file descriptor: -1 without X, or before the first window

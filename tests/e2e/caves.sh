@@ -20,34 +20,17 @@ window_manager "$wm"
 context=$wm
 click_pause=0.3
 
-SPLASH="798 598"; MENU="794 575"; CAVES="540 340"; NEWPACK="360 180"; EDITOR="794 582"; GAME="794 582"
+SPLASH="798 598"; MENU="794 575"; CAVES="540 340"; NEWPACK="360 164"; EDITOR="794 582"; GAME="794 582"
 INITIALS="332 200"; TABLE="415 240"; OPTIONS="217 381"; ADDPACK="460 180"
 
 # The game's folders, and a home of its own for each player.
-mkdir -p "$work/game/data" "$work/ann" "$work/bea" "$work/cy"
-cp "$bin/quarrow" "$work/game/"
-ln -s "$bin/gfx" "$work/game/gfx"
-ln -s "$bin/SOMU" "$work/game/SOMU"
-cp "$bin"/data/m*.lvl "$work/game/data/"
-printf '0,0,2\r\n' >"$work/game/data/settings.txt"  # "Hard"
-: >"$work/game/data/1.sco"
-# start HOME ARGS...: the game as that player starts it.
-start() {
+fresh 0,0,2  # "Hard"
+mkdir -p "$work/ann" "$work/bea" "$work/cy"
+# start_as HOME ARGS...: the game as that player starts it.
+start_as() {
   local home=$1
   shift
-  (cd "$work/game" && HOME="$home" XDG_DATA_HOME="$home/.local/share" SDL_AUDIODRIVER=dummy exec ./quarrow "$@" \
-    >"$work/game.log" 2>&1) &
-  gpid=$!
-}
-# ended [STATUS]: waits for the game to end, with that status (0 unless told).
-ended() {
-  local rc
-  for _ in $(seq 100); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$gpid" 2>/dev/null && fail "the game did not end"
-  wait "$gpid"
-  rc=$?
-  gpid=""
-  [ "$rc" -eq "${1:-0}" ] || fail "the game ended with status $rc, not ${1:-0}"
+  HOME="$home" XDG_DATA_HOME="$home/.local/share" start "$@"
 }
 # named TEXT: the id of the mapped window whose title holds TEXT.
 named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
@@ -90,7 +73,7 @@ ann=$work/ann
 pack=$ann/.local/share/quarrow/caves/e2epack
 
 echo "== a new pack from the Caves screen"
-start "$ann"
+start_as "$ann"
 read -r _ mx my < <(window $MENU 15) || fail "no menu"
 gone $SPLASH 5 || fail "the start-up picture stayed"
 click $((mx + 394)) $((my + 264))  # the plate above the buttons
@@ -192,7 +175,7 @@ read -r tid _ < <(window $TABLE 5) || fail "the table was not there after the re
 gone $TABLE 5 || fail "the table did not close"
 read -r mid _ < <(window $MENU 10) || fail "no menu after the table"
 "$xprobe" close "$mid"
-ended
+finish
 
 echo "== another player opens the pack's folder and the replay"
 # As a zip would bring it: the pack's folder, which holds its own scores
@@ -200,7 +183,7 @@ echo "== another player opens the pack's folder and the replay"
 mkdir -p "$work/sent"
 cp -r "$pack" "$work/sent/"
 cp "$best" "$work/game.replay"
-start "$work/bea" "$work/sent/e2epack"
+start_as "$work/bea" "$work/sent/e2epack"
 read -r _ ax ay < <(settled $ADDPACK) || fail "no question whether to add the pack"
 xdotool mousemove $((ax + 300)) $((ay + 100))
 sleep 0.3
@@ -212,8 +195,8 @@ cmp -s "$added/m1.lvl" "$pack/m1.lvl" || fail "the added pack's cave is not the 
 xdotool key Escape
 read -r mid _ < <(settled $MENU) || fail "no menu under the Caves screen"
 "$xprobe" close "$mid"
-ended
-start "$work/bea" "$work/game.replay"
+finish
+start_as "$work/bea" "$work/game.replay"
 read -r gid gx gy < <(settled $GAME) || fail "the replay file did not open the game window"
 case "$(xdotool getwindowname "$gid")" in *replay*) ;; *) fail "the window is no replay: $(xdotool getwindowname "$gid")" ;; esac
 sleep 1
@@ -222,10 +205,10 @@ shown=$(field_drawn "$gx" $((gy + 2)))
 xdotool mousemove $((gx + 700)) $((gy + 300))
 sleep 0.3
 xdotool key Escape
-ended
+finish
 
 echo "== a player without the pack is told what the replay needs"
-start "$work/cy" "$work/game.replay"
+start_as "$work/cy" "$work/game.replay"
 read -r bid bx by bw bh < <(for _ in $(seq 150); do
   "$xprobe" list | awk '$4 >= 200 && $4 < 560 { print; exit }' | grep . && break
   sleep 0.1
@@ -234,5 +217,5 @@ present $GAME && fail "a game window opened without the pack"
 xdotool mousemove $((bx + bw / 2)) $((by + bh - 25))
 sleep 0.3
 xdotool click 1
-ended 1
+finish 10 1
 echo "PASSED"

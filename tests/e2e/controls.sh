@@ -11,48 +11,13 @@
 set -u
 bin=$(cd "$1" && pwd)
 shots=${2:-}
-scale=${3:-1}
-case $scale in
-  1) screen=1280x1024 ;;
-  2) screen=1920x1400 ;;
-  3) screen=2700x2000 ;;
-  *) echo "scale 1, 2 or 3"; exit 2 ;;
-esac
 . "$(dirname "$0")/lib.sh"
+scaled "${3:-1}"
 need Xvfb xdotool xprop import openbox
 begin controls
 xserver "$screen"
 window_manager openbox
 
-# The game's windows on the screen now, one "id width height" a line.
-windows() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname quarrow 2>/dev/null); do
-    xdotool getwindowgeometry "$id" 2>/dev/null | awk -v id="$id" '/Geometry/ { split($2, s, "x"); print id, s[1], s[2] }'
-  done
-}
-# window W H [SECONDS]: waits for a game window of that size (at scale 1), prints its id.
-window() {
-  local w=$(($1 * scale)) h=$(($2 * scale)) t=${3:-15} id
-  for _ in $(seq $((t * 10))); do
-    id=$(windows | awk -v w="$w" -v h="$h" '$2 == w && $3 == h { print $1; exit }')
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-gone() {
-  local w=$(($1 * scale)) h=$(($2 * scale)) t=${3:-10}
-  for _ in $(seq $((t * 10))); do
-    windows | awk -v w="$w" -v h="$h" '$2 == w && $3 == h { f = 1 } END { exit !f }' || return 0
-    sleep 0.1
-  done
-  return 1
-}
-key() {
-  xdotool key --delay 80 "$@"
-  sleep 0.3
-}
 shot() {
   [ -n "$shots" ] || return 0
   sleep 0.5
@@ -65,46 +30,22 @@ cell() {
 }
 
 MENU="794 575"; GAME="794 582"; OPTIONS="217 381"; CONTROLS="400 392"; LEAVE="300 120"; HELP="798 598"
-mkdir -p "$work/game/data"
-cp "$bin/quarrow" "$work/game/"
-ln -s "$bin/gfx" "$work/game/gfx"
-ln -s "$bin/SOMU" "$work/game/SOMU"
-printf '0,0,1\r\n' >"$work/game/data/settings.txt"
+fresh
 printf 'music-volume=60\r\nsound-volume=100\r\nfullscreen=0\r\n' >"$work/game/data/options.txt"
 # A quiet cave: open floor in a ring of wall, one gem far away, no monsters,
 # so that nothing but Tamrek changes the cell he starts on.
-{
-  printf 'Quiet Hall\n1\nhall.mid\n1\n300\n300\n0\n0\n0\nWalls\n'
-  for r in $(seq 18); do
-    for c in $(seq 18); do
-      v=0; { [ "$r" -eq 1 ] || [ "$r" -eq 18 ] || [ "$c" -eq 1 ] || [ "$c" -eq 18 ]; } && v=1
-      printf '%s' "$v"; [ "$c" -lt 18 ] && printf ','
-    done
-    printf '\n'
-  done
-  printf 'Gems\n'
-  for r in $(seq 18); do
-    for c in $(seq 18); do
-      v=0; [ "$r" -eq 3 ] && [ "$c" -eq 3 ] && v=1
-      printf '%s' "$v"; [ "$c" -lt 18 ] && printf ','
-    done
-    printf '\n'
-  done
-  printf 'Ale\n'
-  for _ in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-} >"$work/game/data/m1.lvl"
+level "Quiet Hall" 300 walls:ring gems:3:3:1 >"$work/game/data/m1.lvl"
 
-(cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow >"$work/game.log" 2>&1) &
-gpid=$!
-window $MENU 20 >/dev/null || fail "no menu"
+start
+game_window $MENU 20 >/dev/null || fail "no menu"
 sleep 0.5
 key Down Return   # Options
-oid=$(window $OPTIONS) || fail "Enter on Options did not open them"
+oid=$(game_window $OPTIONS) || fail "Enter on Options did not open them"
 # The caption after the difficulty opens the Controls screen.
 key Down Down Down Down Down Down Down
 shot "$oid" "options-$scale"
 key Return
-cid=$(window $CONTROLS) || fail "no Controls screen after the caption below the difficulty"
+cid=$(game_window $CONTROLS) || fail "no Controls screen after the caption below the difficulty"
 shot "$cid" "controls-$scale"
 key Down Down Down Return   # the row of Walk right waits for its key
 shot "$cid" "controls-waiting-$scale"
@@ -113,9 +54,9 @@ key Down Return Up          # Swig of ale: Up is Walk up's, so the screen asks
 shot "$cid" "controls-swap-$scale"
 key Escape                  # cancel: nothing changes
 key Escape                  # closes the Controls screen
-gone $CONTROLS || fail "Esc did not close the Controls screen"
+game_gone $CONTROLS || fail "Esc did not close the Controls screen"
 key Escape                  # closes the options, saving them
-gone $OPTIONS || fail "Esc did not close the options"
+game_gone $OPTIONS || fail "Esc did not close the options"
 tr -d '\r' <"$work/game/data/options.txt" | grep -qx 'key-right=D' ||
   fail "options.txt holds $(tr -d '\r' <"$work/game/data/options.txt" | paste -sd' ')"
 tr -d '\r' <"$work/game/data/options.txt" | grep -qx 'music-volume=60' || fail "the volume was lost"
@@ -123,7 +64,7 @@ grep -q 'key-swig' "$work/game/data/options.txt" && fail "the cancelled swap was
 echo "options.txt: $(tr -d '\r' <"$work/game/data/options.txt" | paste -sd' ')"
 
 key Up Return               # Start Game
-gid=$(window $GAME 20) || fail "no game window"
+gid=$(game_window $GAME 20) || fail "no game window"
 sleep 1.5
 cell before
 xdotool keydown Right; sleep 0.6; xdotool keyup Right
@@ -137,24 +78,21 @@ cmp -s "$work/before.rgb" "$work/new.rgb" && fail "D did not walk Tamrek"
 echo "Right did nothing, D walked Tamrek off his cell"
 [ -n "$shots" ] && shot "$gid" "game-$scale"
 key F1
-hid=$(window $HELP) || fail "F1 did not open the help"
+hid=$(game_window $HELP) || fail "F1 did not open the help"
 shot "$hid" "help-$scale"
 key Escape
-gone $HELP || fail "Esc did not close the help"
+game_gone $HELP || fail "Esc did not close the help"
 key Escape
-lid=$(window $LEAVE) || fail "Esc did not ask to leave"
+lid=$(game_window $LEAVE) || fail "Esc did not ask to leave"
 shot "$lid" "leave-$scale"
 key Return
-gone $GAME || fail "Enter on the question did not leave the game"
-window $MENU >/dev/null || fail "no menu after the game"
+game_gone $GAME || fail "Enter on the question did not leave the game"
+game_window $MENU >/dev/null || fail "no menu after the game"
 replay=$(ls "$work"/game/data/replays/*.replay 2>/dev/null | head -n 1)
 [ -n "$replay" ] || fail "no replay of the game"
 # Actions, not keys: walking right is R, once, from D.
 [ "$(grep -c '^keys [0-9]* R$' "$replay")" = 1 ] || fail "the replay holds: $(grep '^keys' "$replay" | paste -sd' ')"
 "$work/game/quarrow" --check-replay "$replay" >/dev/null || fail "the replay does not check"
 key Escape Return           # Exit
-for _ in $(seq 100); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$gpid" 2>/dev/null && fail "the game did not end"
-wait "$gpid" || fail "the game ended with status $?"
-gpid=""
+finish
 echo "PASSED"

@@ -12,15 +12,14 @@ need timeout
 begin damaged-tune
 
 [ -s "$bin/SOMU/theme.mid" ] || fail "the build wrote no theme.mid"
+fresh 1,1,0  # music and sounds on
 game=$work/game
-mkdir -p "$game/SOMU" "$game/data"
-cp "$bin/quarrow" "$game/"
-ln -s "$bin/gfx" "$game/gfx"
+# The tunes one by one, so that the title tune can be the damaged one.
+rm "$game/SOMU"
+mkdir "$game/SOMU"
 for f in "$bin"/SOMU/*; do ln -s "$f" "$game/SOMU/"; done
 rm "$game/SOMU/theme.mid"
 head -c -1 "$bin/SOMU/theme.mid" >"$game/SOMU/theme.mid"
-cp "$bin"/data/*.lvl "$game/data/"
-printf '1,1,0\r\n' >"$game/data/settings.txt"  # music and sounds on
 
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game/quarrow" >"$work/game.log" 2>"$work/err" &
 gpid=$!

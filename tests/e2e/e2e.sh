@@ -27,46 +27,9 @@ S=1
 # at X Y W H: a point of a window given in the window's own unscaled pixels.
 at() { echo $(($1 + $3 * S)) $(($2 + $4 * S)); }
 
-# A fresh copy of the game's folders: its own settings and an empty table.
-fresh() {
-  rm -rf "$work/game"
-  mkdir -p "$work/game/data"
-  cp "$bin/quarrow" "$work/game/"
-  ln -s "$bin/gfx" "$work/game/gfx"
-  ln -s "$bin/SOMU" "$work/game/SOMU"
-  cp "$bin"/data/m*.lvl "$work/game/data/"
-  printf '0,0,1\r\n' >"$work/game/data/settings.txt"
-  : >"$work/game/data/1.sco"
-}
 # cave NAME TIME GEMROW: an open cave without monsters, one gem in the last
 # column of the given row, as level 1.
-cave() {
-  {
-    printf '%s\n1\nhall.mid\n1\n%s\n%s\n0\n0\n0\nWalls\n' "$1" "$2" "$2"
-    for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-    printf 'Gems\n'
-    for r in $(seq 18); do
-      if [ "$r" -eq "$3" ]; then printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n'
-      else printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; fi
-    done
-    printf 'Ale\n'
-    for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-  } >"$work/game/data/m1.lvl"
-}
-start() {
-  (cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow >"$work/game.log" 2>&1) &
-  gpid=$!
-}
-# finish [SECONDS]: the game must end by itself, with status 0.
-finish() {
-  local rc
-  for _ in $(seq $((${1:-10} * 10))); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$gpid" 2>/dev/null && fail "the game did not end"
-  wait "$gpid"
-  rc=$?
-  gpid=""
-  [ "$rc" -eq 0 ] || fail "the game ended with status $rc"
-}
+cave() { level "$1" "$2" "gems:18:$3:1" >"$work/game/data/m1.lvl"; }
 files_whole() {
   [ "$(cat "$work/game/data/settings.txt")" = "$(printf '0,0,1\r\n')" ] ||
     fail "settings.txt changed: $(od -c "$work/game/data/settings.txt" | head -3)"
@@ -201,6 +164,9 @@ read -r _ mx my < <(window $MENU 5) || fail "no menu after the table"
 click $(at $mx $my 394 501)  # Exit, right after the table closed
 finish 10
 files_whole
+# Windows another program destroyed are no news for the player's terminal.
+grep -E "X error (BadWindow|BadDrawable)" "$work/game.log" &&
+  fail "the terminal was told of requests on windows another program destroyed"
 grep -q "X error" "$work/game.log" && echo "noted: $(grep -c "X error" "$work/game.log") X errors, none of them fatal"
 
 echo "== $wm, $screen: SIGTERM while the help is open"

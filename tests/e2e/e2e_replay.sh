@@ -18,26 +18,11 @@ SPLASH="798 598"; MENU="794 575"; GAME="794 582"; INITIALS="332 200"; TABLE="415
 
 # A cave of open floor with one gem right beside Tamrek's start and a short
 # clock: a step right takes the gem, and the clock then ends every life.
-mkdir -p "$work/game/data"
-cp "$bin/quarrow" "$work/game/"
-ln -s "$bin/gfx" "$work/game/gfx"
-ln -s "$bin/SOMU" "$work/game/SOMU"
-{
-  printf 'Short Fuse\n1\nhall.mid\n1\n8\n8\n0\n0\n0\nWalls\n'
-  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-  printf 'Gems\n'
-  for r in $(seq 18); do
-    if [ "$r" = 11 ]; then printf '0,0,0,0,0,0,0,0,0,0,2,0,0,0,0,0,0,0\n'; else printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; fi
-  done
-  printf 'Ale\n'
-  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-} >"$work/game/data/m1.lvl"
-printf '0,0,1\r\n' >"$work/game/data/settings.txt"
-: >"$work/game/data/1.sco"
+fresh
+level "Short Fuse" 8 gems:11:11:2 >"$work/game/data/m1.lvl"
 
 echo "== a game played with real keys"
-(cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow >"$work/game.log" 2>&1) &
-gpid=$!
+start
 read -r _ mx my < <(window $MENU 15) || fail "no menu"
 gone $SPLASH 5 || fail "the start-up picture stayed"
 click $((mx + 394)) $((my + 311))  # Start Game
@@ -90,10 +75,5 @@ read -r tid _ < <(window $TABLE 2) || fail "no table"
 gone $TABLE 5 || fail "the table did not close"
 read -r mid _ < <(window $MENU 10) || fail "no menu after the table"
 "$xprobe" close "$mid"
-for _ in $(seq 100); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$gpid" 2>/dev/null && fail "the game did not end when its menu was closed"
-wait "$gpid"
-rc=$?
-gpid=""
-[ "$rc" -eq 0 ] || fail "the game ended with status $rc"
+finish
 echo "PASSED"

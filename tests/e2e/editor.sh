@@ -22,27 +22,11 @@ hold() {
 }
 
 # The game's folders, and a home of its own for the player's files and packs.
-mkdir -p "$work/game/data" "$work/home"
-cp "$bin/quarrow" "$work/game/"
-ln -s "$bin/gfx" "$work/game/gfx"
-ln -s "$bin/SOMU" "$work/game/SOMU"
-cp "$bin"/data/m*.lvl "$work/game/data/"
-printf '0,0,1\r\n' >"$work/game/data/settings.txt"
-: >"$work/game/data/1.sco"
+fresh
+mkdir -p "$work/home"
 export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share"
-start() {
-  (cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow "$@" >"$work/game.log" 2>&1) &
-  gpid=$!
-}
-finish() {
-  local rc
-  wait "$gpid"
-  rc=$?
-  gpid=""
-  [ "$rc" -eq 0 ] || fail "the game ended with status $rc"
-}
 
-EDITOR="794 582"; GAME="794 582"; PACKNAME="360 170"; INITIALS="332 200"; TABLE="415 240"; MENU="794 575"
+EDITOR="794 582"; GAME="794 582"; PACKNAME="360 198"; INITIALS="332 200"; TABLE="415 240"; MENU="794 575"
 cell_x() { echo $((ex + ($1 - 1) * 32 + 16)); }
 cell_y() { echo $((ey + 2 + ($1 - 1) * 32 + 16)); }
 tool() {  # tool INDEX: a click on the palette

@@ -59,19 +59,11 @@ dismiss() {
 }
 
 # A fresh copy of the game's folders, with pictures of its own to spoil.
-fresh() {
-  rm -rf "$work/game"
-  mkdir -p "$work/game/data" "$work/game/gfx"
-  cp "$bin/quarrow" "$work/game/"
+fresh_own_pictures() {
+  fresh
+  rm "$work/game/gfx"
+  mkdir "$work/game/gfx"
   cp "$bin"/gfx/* "$work/game/gfx/"
-  ln -s "$bin/SOMU" "$work/game/SOMU"
-  cp "$bin"/data/m*.lvl "$work/game/data/"
-  printf '0,0,1\r\n' >"$work/game/data/settings.txt"
-  : >"$work/game/data/1.sco"
-}
-start() {
-  (cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow >"$work/game.log" 2>&1) &
-  gpid=$!
 }
 # terminate: SIGTERM, and the game must be gone within a second. A build with
 # AddressSanitizer spends more than that in its own leak check at exit; it is
@@ -101,7 +93,7 @@ huge_bmp() {
 }
 
 echo "== a named pipe for the settings, a link to /dev/zero for the high scores"
-fresh
+fresh_own_pictures
 rm "$work/game/data/settings.txt" "$work/game/data/1.sco"
 mkfifo "$work/game/data/settings.txt"
 ln -s /dev/zero "$work/game/data/1.sco"
@@ -124,17 +116,13 @@ terminate "the high-score table"
 echo "menu reached, messages shown, ended on SIGTERM"
 
 echo "== a picture claiming 60000 by 60000 pixels, a level title of a million characters"
-fresh
+fresh_own_pictures
 huge_bmp >"$work/game/gfx/splash.bmp"
 huge_bmp >"$work/game/gfx/background1.bmp"
+# The title is written ahead of the level's first line, too long for an argument.
 {
   head -c 1048576 /dev/zero | tr '\0' 'T'
-  printf '\n1\nhall.mid\n1\n300\n300\n0\n0\n0\nWalls\n'
-  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-  printf 'Gems\n'
-  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n'; done
-  printf 'Ale\n'
-  for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
+  level "" 300 'gems:18:*:1'
 } >"$work/game/data/m1.lvl"
 start
 read -r mid mx my mw mh < <(message 10) || fail "no message about the start-up picture"
@@ -149,7 +137,7 @@ terminate "the menu after a refused level"
 echo "messages shown, back at the menu, ended on SIGTERM"
 
 echo "== a high-score record of 5 MB"
-fresh
+fresh_own_pictures
 {
   printf '7,"'
   head -c 5242880 /dev/zero | tr '\0' 'L'

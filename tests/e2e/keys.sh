@@ -13,14 +13,8 @@ set -u
 bin=$(cd "$1" && pwd)
 padplay=$2
 shots=${3:-}
-scale=${4:-1}
-case $scale in
-  1) screen=1280x1024 ;;
-  2) screen=1920x1400 ;;
-  3) screen=2700x2000 ;;
-  *) echo "scale 1, 2 or 3"; exit 2 ;;
-esac
 . "$(dirname "$0")/lib.sh"
+scaled "${4:-1}"
 need Xvfb xdotool xprop import openbox
 begin keys
 # With the window manager players have: it gives the keyboard back to the
@@ -28,53 +22,16 @@ begin keys
 xserver "$screen"
 window_manager openbox
 
-# The game's windows on the screen now, one "id width height" a line.
-windows() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname "$1" 2>/dev/null); do
-    xdotool getwindowgeometry "$id" 2>/dev/null | awk -v id="$id" '/Geometry/ { split($2, s, "x"); print id, s[1], s[2] }'
-  done
-}
-# window W H [SECONDS]: waits for a game window of that size (at scale 1),
-# prints its id.
-window() {
-  local w=$(($1 * scale)) h=$(($2 * scale)) t=${3:-15} id
-  for _ in $(seq $((t * 10))); do
-    id=$(windows quarrow | awk -v w="$w" -v h="$h" '$2 == w && $3 == h { print $1; exit }')
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-# gone W H [SECONDS]: waits until no game window of that size is shown.
-gone() {
-  local w=$(($1 * scale)) h=$(($2 * scale)) t=${3:-10}
-  for _ in $(seq $((t * 10))); do
-    windows quarrow | awk -v w="$w" -v h="$h" '$2 == w && $3 == h { f = 1 } END { exit !f }' || return 0
-    sleep 0.1
-  done
-  return 1
-}
-# One key, as a player presses it, then a moment for the game to answer.
-key() {
-  xdotool key --delay 80 "$@"
-  sleep 0.3
-}
 shot() {
   [ -n "$shots" ] || return 0
   sleep 0.3
   import -window root "$shots/$1.png" || fail "no screenshot $1"
 }
 
-fresh() {
-  rm -rf "$work/game"
-  mkdir -p "$work/game/data"
-  cp "$bin/quarrow" "$work/game/"
-  ln -s "$bin/gfx" "$work/game/gfx"
-  ln -s "$bin/SOMU" "$work/game/SOMU"
-  cp "$bin"/data/m*.lvl "$work/game/data/"
-  printf '1,1,1\r\n' >"$work/game/data/settings.txt"
-  # More games than the table shows at once, so that its keys scroll it.
+# A fresh copy of the game's folders, music and sounds on, and more games
+# in the table than it shows at once, so that its keys scroll it.
+fresh_scored() {
+  fresh 1,1,1
   for i in $(seq 30); do printf '%d,"%d - Cave","ABC"\r\n' $((i * 10)) "$i"; done >"$work/game/data/1.sco"
   cp "$work/game/data/1.sco" "$work/scores-before"
 }
@@ -82,34 +39,15 @@ fresh() {
 # the game ends by itself. Not 0: the count of ticks towards the next unit
 # goes on from the game before, so a clock that starts at 0 can be counted
 # past 0 at once and never run out.
-no_time() {
-  {
-    printf 'No Time\n1\nhall.mid\n1\n1\n1\n0\n0\n0\nWalls\n'
-    for _ in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-    printf 'Gems\n'
-    for _ in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n'; done
-    printf 'Ale\n'
-    for _ in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-  } >"$work/game/data/m1.lvl"
-}
-finish() {
-  local rc
-  for _ in $(seq $((${1:-10} * 10))); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$gpid" 2>/dev/null && fail "the game did not end"
-  wait "$gpid"
-  rc=$?
-  gpid=""
-  [ "$rc" -eq 0 ] || fail "the game ended with status $rc"
-}
+no_time() { level "No Time" 1 'gems:18:*:1' >"$work/game/data/m1.lvl"; }
 
 MENU="794 575"; GAME="794 582"; OPTIONS="217 381"; LEAVE="300 120"; INITIALS="332 200"; TABLE="415 240"
 HELP="798 598"
 
 echo "== the keyboard alone"
-fresh
-(cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow >"$work/game.log" 2>&1) &
-gpid=$!
-window $MENU 20 >/dev/null || fail "no menu"
+fresh_scored
+start
+game_window $MENU 20 >/dev/null || fail "no menu"
 sleep 0.5
 shot menu-focus
 key Down  # the focus to Options; it stays there while the options come and go
@@ -120,10 +58,10 @@ key Down  # the focus to Options; it stays there while the options come and go
 #   what|keys|settings.txt begins|options.txt lines
 while IFS='|' read -r -u 3 what keys settings options; do
   xdotool key Return
-  window $OPTIONS >/dev/null || fail "$what: Enter on the menu did not open the options"
+  game_window $OPTIONS >/dev/null || fail "$what: Enter on the menu did not open the options"
   [ -n "${shot_taken:-}" ] || { shot options-focus; shot_taken=1; }
   xdotool key --delay 80 $keys Escape
-  gone $OPTIONS || fail "$what: Esc did not close the options"
+  game_gone $OPTIONS || fail "$what: Esc did not close the options"
   grep -q "^$settings" "$work/game/data/settings.txt" ||
     fail "$what ($keys): settings.txt holds $(cat -A "$work/game/data/settings.txt")"
   for line in $options; do
@@ -143,7 +81,7 @@ STEPS
 # view NAME: the table window's pixels, kept as NAME.
 view() { import -window "$tid" -depth 8 "rgb:$work/$1.rgb" 2>/dev/null || fail "no picture of the table"; }
 key Tab Return   # High Scores
-tid=$(window $TABLE) || fail "Tab and Enter did not open the table"
+tid=$(game_window $TABLE) || fail "Tab and Enter did not open the table"
 sleep 0.3
 view top
 key Down
@@ -159,54 +97,54 @@ view prior
 cmp -s "$work/down.rgb" "$work/prior.rgb" || fail "Page Up after Page Down did not come back to where Down had left the table"
 echo "the table scrolled by Down, then a page down and a page back up"
 key Escape
-gone $TABLE || fail "Esc did not close the table"
+game_gone $TABLE || fail "Esc did not close the table"
 key Down space   # Help
-window $HELP >/dev/null || fail "Down and Space did not open the help"
+game_window $HELP >/dev/null || fail "Down and Space did not open the help"
 key Escape
-gone $HELP || fail "Esc did not close the help"
+game_gone $HELP || fail "Esc did not close the help"
 
 key shift+Tab shift+Tab shift+Tab Return  # back up to Start Game
-gid=$(window $GAME 20) || fail "no game window after Start Game"
+gid=$(game_window $GAME 20) || fail "no game window after Start Game"
 sleep 1
 key Escape
-window $LEAVE >/dev/null || fail "Esc in play did not ask to leave"
+game_window $LEAVE >/dev/null || fail "Esc in play did not ask to leave"
 shot leave-question
 key n
-gone $LEAVE || fail "N did not close the question"
-[ -n "$(window $GAME 2)" ] || fail "the game did not go on after N"
+game_gone $LEAVE || fail "N did not close the question"
+[ -n "$(game_window $GAME 2)" ] || fail "the game did not go on after N"
 key p
-window $HELP >/dev/null || fail "P did not pause with the help"
+game_window $HELP >/dev/null || fail "P did not pause with the help"
 key p
-gone $HELP || fail "P did not end the pause"
+game_gone $HELP || fail "P did not end the pause"
 key Escape
-window $LEAVE >/dev/null || fail "Esc did not ask again"
+game_window $LEAVE >/dev/null || fail "Esc did not ask again"
 key Return
-gone $GAME || fail "Enter on the question did not leave the game"
-gone $LEAVE || fail "the question stayed"
-window $MENU >/dev/null || fail "no menu after leaving the game"
+game_gone $GAME || fail "Enter on the question did not leave the game"
+game_gone $LEAVE || fail "the question stayed"
+game_window $MENU >/dev/null || fail "no menu after leaving the game"
 cmp -s "$work/scores-before" "$work/game/data/1.sco" || fail "leaving a game kept a score: $(tail -n 2 "$work/game/data/1.sco")"
 
 no_time
 key Return       # a fresh menu starts on Start Game
-window $GAME 20 >/dev/null || fail "no game window for the cave without time"
+game_window $GAME 20 >/dev/null || fail "no game window for the cave without time"
 shot no-time-game
-window $INITIALS 20 >/dev/null || fail "the game did not end in the initials prompt"
+game_window $INITIALS 20 >/dev/null || fail "the game did not end in the initials prompt"
 shot initials-focus
 xdotool type --delay 80 KEY
 key Return
-window $TABLE >/dev/null || fail "no table after Enter on the initials"
+game_window $TABLE >/dev/null || fail "no table after Enter on the initials"
 [ "$(tail -n 1 "$work/game/data/1.sco")" = "$(printf '0,"1 - No Time","KEY"\r')" ] ||
   fail "1.sco ends: $(tail -n 2 "$work/game/data/1.sco" | cat -A)"
 echo "1.sco ends: $(tail -n 1 "$work/game/data/1.sco")"
 key Return       # the table's close button has the focus
-gone $TABLE || fail "Enter did not close the table"
-window $MENU >/dev/null || fail "no menu after the table"
+game_gone $TABLE || fail "Enter did not close the table"
+game_window $MENU >/dev/null || fail "no menu after the table"
 key Escape Return  # Esc goes to Exit
 finish
 echo "exit status 0"
 
 echo "== a game pad alone"
-fresh
+fresh_scored
 cp "$padplay" "$work/game/padplay"
 (cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./padplay >"$work/game.log" 2>&1) &
 gpid=$!

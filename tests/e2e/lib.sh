@@ -66,6 +66,70 @@ fail() {
   exit 1
 }
 
+# fresh [SETTINGS]: a fresh copy of the game's folders in $work/game, as a
+# player's unpacked game holds them: the program, its pictures and tunes
+# (links to the build's), the shipped caves, settings.txt holding SETTINGS
+# (0,0,1 unless told: music and sounds off, "Normal") and an empty
+# high-score table. A script changes what its test needs afterwards.
+fresh() {
+  rm -rf "$work/game"
+  mkdir -p "$work/game/data"
+  cp "$bin/quarrow" "$work/game/"
+  ln -s "$bin/gfx" "$work/game/gfx"
+  ln -s "$bin/SOMU" "$work/game/SOMU"
+  cp "$bin"/data/m*.lvl "$work/game/data/"
+  printf '%s\r\n' "${1:-0,0,1}" >"$work/game/data/settings.txt"
+  : >"$work/game/data/1.sco"
+}
+# level TITLE TIME [CELL...]: the text of a cave file: an open cave without
+# monsters called TITLE, with hall.mid, style 1 and TIME clock units. Each
+# CELL is GRID:COLUMN:ROW:VALUE (GRID walls, gems or ale; * for every column
+# or row) or walls:ring (the edge walled); every other cell is 0.
+level() {
+  local title=$1 time=$2
+  shift 2
+  printf '%s\n1\nhall.mid\n1\n%s\n%s\n0\n0\n0\n' "$title" "$time" "$time"
+  awk -v cells="$*" 'BEGIN {
+    n = split(cells, spec, " ")
+    split("walls gems ale", grid, " ")
+    split("Walls Gems Ale", heading, " ")
+    for (g = 1; g <= 3; g++) {
+      print heading[g]
+      for (r = 1; r <= 18; r++) {
+        line = ""
+        for (c = 1; c <= 18; c++) {
+          v = 0
+          for (i = 1; i <= n; i++) {
+            split(spec[i], f, ":")
+            if (f[1] != grid[g]) continue
+            if (f[2] == "ring") { if (r == 1 || r == 18 || c == 1 || c == 18) v = 1 }
+            else if ((f[2] == "*" || f[2] == c) && (f[3] == "*" || f[3] == r)) v = f[4]
+          }
+          line = line (c > 1 ? "," : "") v
+        }
+        print line
+      }
+    }
+  }'
+}
+# start [ARGS...]: the game in $work/game started as a player starts it
+# there, without sound; what it prints goes to $work/game.log.
+start() {
+  (cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow "$@" >"$work/game.log" 2>&1) &
+  gpid=$!
+}
+# finish [SECONDS [STATUS]]: the game must end by itself within SECONDS (10
+# unless told), with STATUS (0 unless told).
+finish() {
+  local rc
+  for _ in $(seq $((${1:-10} * 10))); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$gpid" 2>/dev/null && fail "the game did not end"
+  wait "$gpid"
+  rc=$?
+  gpid=""
+  [ "$rc" -eq "${2:-0}" ] || fail "the game ended with status $rc, not ${2:-0}"
+}
+
 # xserver [WIDTHxHEIGHT]: an X server of the script's own, 1280x1024 unless
 # told. It picks a free display number itself and tells us which: two runs
 # at the same time (other test programs, other checkouts) never share a
@@ -150,6 +214,51 @@ click() {
   else
     xdotool mousemove "$1" "$2" click 1
   fi
+}
+
+# For scripts that find the game's windows by their class and size, as a
+# player's desktop sees them, at any scale: scaled SCALE sets screen to one
+# on which the game opens its windows SCALE (1 to 3) times larger.
+scaled() {
+  scale=$1
+  case $scale in
+    1) screen=1280x1024 ;;
+    2) screen=1920x1400 ;;
+    3) screen=2700x2000 ;;
+    *) echo "scale 1, 2 or 3"; exit 2 ;;
+  esac
+}
+# game_windows: the game's windows on the screen now, one "id width height" a line.
+game_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname quarrow 2>/dev/null); do
+    xdotool getwindowgeometry "$id" 2>/dev/null | awk -v id="$id" '/Geometry/ { split($2, s, "x"); print id, s[1], s[2] }'
+  done
+}
+# game_window W H [SECONDS]: waits for a game window of that size (at scale
+# 1), prints its id.
+game_window() {
+  local w=$(($1 * scale)) h=$(($2 * scale)) t=${3:-15} id
+  for _ in $(seq $((t * 10))); do
+    id=$(game_windows | awk -v w="$w" -v h="$h" '$2 == w && $3 == h { print $1; exit }')
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# game_gone W H [SECONDS]: waits until no game window of that size is shown.
+game_gone() {
+  local w=$(($1 * scale)) h=$(($2 * scale)) t=${3:-10}
+  for _ in $(seq $((t * 10))); do
+    game_windows | awk -v w="$w" -v h="$h" '$2 == w && $3 == h { f = 1 } END { exit !f }' || return 0
+    sleep 0.1
+  done
+  return 1
+}
+# key KEY...: keys as a player presses them, then a moment for the game to answer.
+key() {
+  xdotool key --delay 80 "$@"
+  sleep 0.3
 }
 
 # heading_width X Y: the width in pixels of the dark red heading of the

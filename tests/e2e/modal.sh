@@ -18,37 +18,10 @@ xserver 1280x1024
 
 MENU="794 575"; GAME="794 582"; HELP="798 598"; INITIALS="332 200"; TABLE="415 240"
 
-fresh() {
-  rm -rf "$work/game"
-  mkdir -p "$work/game/data"
-  cp "$bin/quarrow" "$work/game/"
-  ln -s "$bin/gfx" "$work/game/gfx"
-  ln -s "$bin/SOMU" "$work/game/SOMU"
-  cp "$bin"/data/m*.lvl "$work/game/data/"
-  printf '0,0,1\r\n' >"$work/game/data/settings.txt"
-  : >"$work/game/data/1.sco"
-}
 # cave TIME: open floor without monsters as level 1, a gem far away in the
 # first row and a mug of ale on Tamrek's start cell (column 10, row 11), so
 # that he carries one from the first tick.
-cave() {
-  {
-    printf 'Modal Hall\n1\nhall.mid\n1\n%s\n%s\n0\n0\n0\nWalls\n' "$1" "$1"
-    for r in $(seq 18); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-    printf 'Gems\n'
-    printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n'
-    for r in $(seq 17); do printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; done
-    printf 'Ale\n'
-    for r in $(seq 18); do
-      if [ "$r" -eq 11 ]; then printf '0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0\n'
-      else printf '0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n'; fi
-    done
-  } >"$work/game/data/m1.lvl"
-}
-start() {
-  (cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow >"$work/game.log" 2>&1) &
-  gpid=$!
-}
+cave() { level "Modal Hall" "$1" gems:18:1:1 ale:10:11:1 >"$work/game/data/m1.lvl"; }
 start_game() {
   read -r _ mx my < <(window $MENU 30) || fail "no menu"
   click $((mx + 394)) $((my + 311))  # Start Game

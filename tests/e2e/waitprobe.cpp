@@ -1,4 +1,4 @@
-// The message loop's sleep on a real X server (run by wait.sh under Xvfb):
+// The message loop's sleep on a real X server (run by probe.sh under Xvfb):
 // asleep while nothing happens, awake at once when the window system says
 // something, and safe when a window has just been closed. Prints one line
 // per check and exits 0 when every check held.

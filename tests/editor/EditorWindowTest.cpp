@@ -22,7 +22,7 @@
 #include "platform/Theme.h"
 #include "play/Screens.h"
 #include "play/frmGame.h"
-#include "tests/support/Headless.h"
+#include "tests/play/GameWindowFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace quarrow::editor {
@@ -37,33 +37,13 @@ constexpr int kViewTop = 2;
 int CellX(int c) { return (c - 1) * kCellPx + 16; }
 int CellY(int r) { return kViewTop + (r - 1) * kCellPx + 16; }
 
-class EditorWindowTest : public testing_support::HeadlessTest {
+class EditorWindowTest : public test::GameWindowFixture {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    bin = files::BasePath();
-    root = temp.Path();
-    fs::create_directories(root / "data");
-    fs::create_directory_symlink(bin / "gfx", root / "gfx");
-    fs::create_directory_symlink(bin / "SOMU", root / "SOMU");
-    files::SetBasePath(root.string());
-    files::SetPlayerFolderForTests(true, (root / "player").string());
-    saved = Screens();
-    MuSolVar::MusicOn = -1;
-    MuSolVar::SoundOn = -1;
-    MuSolVar::Difficulty = 1;
-    SeedRandom(7);
-  }
-  void TearDown() override {
-    app().Reset();
-    MuSol().StopMusic();
-    MuSol().CleanupAudio();
-    Screens() = saved;
-    packs::ActiveCaves() = packs::CaveSet{};
-    files::SetBasePath("");
-    files::ClearPlayerFolderForTests();
-    MuSolVar::MusicOn = MuSolVar::SoundOn = MuSolVar::Difficulty = 0;
-    HeadlessTest::TearDown();
+    GameWindowFixture::SetUp();
+    // The menu's own way back, not a count of it.
+    Screens().showMainMenu = saved.showMainMenu;
+    PlayerFolder(true);
   }
   void Open(const std::string& file = "") {
     std::string error;
@@ -85,10 +65,6 @@ class EditorWindowTest : public testing_support::HeadlessTest {
     script.KeyDown(ms, k);
     script.KeyUp(ms + 5, k);
   }
-
-  testing_support::TempFolder temp;
-  fs::path bin, root;
-  ScreenHooks saved;
 };
 
 TEST_F(EditorWindowTest, PaletteAndGridClicksPaintTheCave) {
@@ -503,7 +479,53 @@ class CavesEditorTest : public EditorWindowTest {
     plat::Label* l = e ? e->Item(name) : nullptr;
     return l ? l->Caption() : "<none>";
   }
+  // What the pack name box says, from the window's caption to its buttons.
+  std::vector<std::string> PackBoxWords() {
+    plat::Form* box = app().Find("frmPackName");
+    if (!box) return {"<no box>"};
+    std::vector<std::string> words{box->Caption()};
+    for (const auto& [name, index] : std::vector<std::pair<std::string, int>>{
+             {"lblTitle", -1}, {"lblNote", -1}, {"Label3", -1}, {"Label5", -1}, {"Label4", -1}, {"Label1", 0}, {"Label1", 1}}) {
+      const auto* l = dynamic_cast<plat::Label*>(box->Find(name, index));
+      words.push_back(l ? l->Caption() : "<none>");
+    }
+    return words;
+  }
 };
+
+// The one pack name box says what each way to it does: "New Pack" on the
+// Caves screen makes a pack, "Save as pack" in the editor saves the cave.
+TEST_F(CavesEditorTest, NewPackBoxSaysMake) {
+  app().Load<frontend::frmMain>().Show();
+  Key(10, plat::Key::C);
+  script.Click(20, "frmCaves", "imgButton", 1);
+  std::vector<std::string> words;
+  At(30, [&] { words = PackBoxWords(); });
+  Key(40, plat::Key::Escape);
+  RunTo(60);
+  EXPECT_EQ(words, (std::vector<std::string>{"New Pack", "New Pack", "<none>", "Name",
+                                             "It names the pack's folder: letters, digits, - and _ (no blanks), up to 40",
+                                             "Author", "Make", "Cancel"}));
+  EXPECT_EQ(app().Find("frmPackName"), nullptr);
+  EXPECT_NE(app().Find("frmCaves"), nullptr);
+}
+
+TEST_F(CavesEditorTest, SaveAsPackBoxSaysSave) {
+  Open();
+  script.Click(10, "frmEditor", "cmdMoreNumber");  // cave 2
+  script.Click(20, "frmEditor", "cmdPack");
+  std::vector<std::string> words;
+  At(30, [&] { words = PackBoxWords(); });
+  Key(40, plat::Key::Escape);
+  RunTo(60);
+  EXPECT_EQ(words, (std::vector<std::string>{
+                       "Save as pack", "Save as pack",
+                       "The cave is saved as cave 2 (its number) of the pack, in " + files::CavesFolder() + "/",
+                       "Pack name", "A new pack's name: letters, digits, - and _ (no blanks), up to 40", "Author",
+                       "Save", "Cancel"}));
+  EXPECT_EQ(app().Find("frmPackName"), nullptr);
+  EXPECT_FALSE(fs::exists(root / "player/caves"));
+}
 
 TEST_F(CavesEditorTest, NewPackEditedThenBackToCaves) {
   app().Load<frontend::frmMain>().Show();

@@ -220,7 +220,7 @@ TEST_F(CavesScreenTest, NewPackAsksANameAndOpensTheEditor) {
   std::string rule;
   Key(10, plat::Key::C);
   script.Click(20, "frmCaves", "imgButton", 1);
-  At(30, [&] { rule = Caption("frmNewPack", "Label5"); });
+  At(30, [&] { rule = Caption("frmPackName", "Label5"); });
   script.Type(40, "my pack");
   Key(50, plat::Key::Enter);  // refused: the box stays
   for (int i = 0; i < 7; ++i) script.KeyDown(60 + i, plat::Key::Backspace);

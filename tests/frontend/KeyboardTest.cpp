@@ -25,6 +25,7 @@
 #include "platform/Sound.h"
 #include "frontend/VolumeLine.h"
 #include "frontend/frmControls.h"
+#include "frontend/frmPackName.h"
 #include "play/frmGame.h"
 
 namespace frontend_test {
@@ -71,8 +72,7 @@ TEST_F(KeyboardTest, EveryScreenHasItsFocusOrder) {
       {"frmCaves",
        [this] { app().Load<frontend::frmCaves>(std::make_shared<frontend::CavesOutcome>(), std::string()).Show(); },
        {"Grid", "imgButton(0)", "imgButton(1)", "imgButton(2)", "imgButton(3)", "imgButton(4)"}},
-      {"frmNewPack",
-       [this] { app().Load<frontend::frmNewPack>(std::make_shared<frontend::CavesOutcome>()).Show(); },
+      {"frmPackName", [this] { app().Load<frontend::frmPackName>(frontend::PackNameQuestion{}).Show(); },
        {"txtPack", "txtAuthor", "Label1(1)", "Label1(0)"}},
       {"frmOptions", [this] { app().Load<frontend::frmOptions>().Show(); },
        {"Label1(0)", "linVolume(0)", "Label1(2)", "linVolume(1)", "optDifficulty(0)", "optDifficulty(1)",

@@ -18,7 +18,7 @@
 #include "play/Screens.h"
 #include "replay/Replay.h"
 #include "tests/game/TestLevels.h"
-#include "tests/support/Headless.h"
+#include "tests/play/GameWindowFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace quarrow::packs {
@@ -28,32 +28,12 @@ namespace fs = std::filesystem;
 using testing_support::ReadAll;
 using testing_support::WriteAll;
 
-class PackGameTest : public testing_support::HeadlessTest {
+class PackGameTest : public test::GameWindowFixture {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    const fs::path bin = files::BasePath();
-    root = temp.Path();
-    fs::create_directories(root / "data");
-    fs::create_directory_symlink(bin / "gfx", root / "gfx");
-    fs::create_directory_symlink(bin / "SOMU", root / "SOMU");
-    files::SetBasePath(root.string());
-    files::SetPlayerFolderForTests(false, (root / "player").string());
-    saved = Screens();
-    Screens().showMainMenu = [this] { ++menus; };
-    MuSolVar::Difficulty = 1;
-    SeedRandom(7);
-  }
-  void TearDown() override {
-    app().Reset();
-    MuSol().StopMusic();
-    MuSol().CleanupAudio();
-    Screens() = saved;
-    ActiveCaves() = CaveSet{};
-    files::SetBasePath("");
-    files::ClearPlayerFolderForTests();
-    MuSolVar::Difficulty = 0;
-    HeadlessTest::TearDown();
+    GameWindowFixture::SetUp();
+    PlayerFolder(false);
+    MuSolVar::MusicOn = MuSolVar::SoundOn = 0;
   }
   std::string Cave(const std::string& title, int number, const std::string& music = "hall.mid") {
     LevelData d = test::WalledCave();
@@ -70,11 +50,6 @@ class PackGameTest : public testing_support::HeadlessTest {
     ShowGameWindow();
     return true;
   }
-
-  testing_support::TempFolder temp;
-  fs::path root;
-  ScreenHooks saved;
-  int menus = 0;
 };
 
 TEST_F(PackGameTest, FirstCavePlayedScoresStayInPack) {

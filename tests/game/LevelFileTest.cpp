@@ -13,32 +13,6 @@
 namespace quarrow::test {
 namespace {
 
-LevelSpec Sample() {
-  LevelSpec l;
-  l.Title = "Deep Hall";
-  l.Number = "7";
-  l.Music = "deep.mid";
-  l.Style = "3";
-  l.LevelTime = "250";
-  l.TimeLeft = "240";
-  l.Trolls = {{64, 96, 4}, {160, 224, 1}};
-  l.Rogues = {{320, 32, 3}};
-  l.Extras = {{1, 2, 3}};
-  Put(l.Walls, 5, 6, '2');
-  Put(l.Gems, 2, 3, '1');
-  Put(l.Gems, 17, 16, '4');
-  Put(l.Gems, 9, 9, '5');
-  Put(l.Ale, 4, 12, '1');
-  return l;
-}
-
-LevelData MustParse(const std::string& text) {
-  LevelData d;
-  std::string error;
-  EXPECT_TRUE(ParseLevel(text, d, error)) << error;
-  return d;
-}
-
 std::string ParseError(const std::string& text) {
   LevelData d;
   std::string error;
@@ -71,12 +45,12 @@ void ExpectSample(const LevelData& d) {
   EXPECT_EQ(d.Ale(12, 4), 0);
 }
 
-TEST(LevelFile, ReadsEveryItemInOrder) { ExpectSample(MustParse(Render(Sample()))); }
+TEST(LevelFile, ReadsEveryItemInOrder) { ExpectSample(MustParse(Render(SampleLevel()))); }
 
 TEST(LevelFile, AcceptsEveryKindOfLineBreak) {
   for (const char* eol : {"\n", "\r\n", "\r"}) {
     SCOPED_TRACE(testing::Message() << "line break " << (eol[0] == '\n' ? "LF" : eol[1] ? "CRLF" : "CR"));
-    ExpectSample(MustParse(Render(Sample(), eol)));
+    ExpectSample(MustParse(Render(SampleLevel(), eol)));
   }
 }
 
@@ -111,7 +85,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 // lines changes nothing. Lines of the sample: 14 "Walls", 15..32 the wall
 // rows, 33 "Gems", 34..51 the gem rows, 52 "Ale", 53..70 the ale rows.
 TEST(LevelFile, LineLayoutIsFree) {
-  const std::string text = Render(Sample());
+  const std::string text = Render(SampleLevel());
   const struct {
     const char* layout;
     std::string text;
@@ -145,7 +119,7 @@ TEST(LevelFile, LineLayoutIsFree) {
 }
 
 TEST(LevelFile, BlanksEmptyLinesAndAByteOrderMarkAreSkipped) {
-  LevelSpec l = Sample();
+  LevelSpec l = SampleLevel();
   l.Title = "\xEF\xBB\xBF   Deep Hall   ";  // blanks before an item skipped, after a text dropped
   l.Number = "\t+7 ";
   l.Music = "deep.mid\t";
@@ -161,7 +135,7 @@ TEST(LevelFile, BlanksEmptyLinesAndAByteOrderMarkAreSkipped) {
 }
 
 TEST(LevelFile, BlankSeparatedNumbersAreSeparateItems) {
-  std::string text = Render(Sample());
+  std::string text = Render(SampleLevel());
   const size_t at = text.find("Ale\n") + 4;
   const size_t end = text.find('\n', at);
   std::string row = text.substr(at, end - at);
@@ -173,7 +147,7 @@ TEST(LevelFile, BlankSeparatedNumbersAreSeparateItems) {
 }
 
 TEST(LevelFile, QuotedTextKeepsCommasAndDropsQuotes) {
-  LevelSpec l = Sample();
+  LevelSpec l = SampleLevel();
   l.Title = "  \"Hall, of the \"\"Kings\"  ";
   LevelData d;
   std::string error;
@@ -191,7 +165,7 @@ TEST(LevelFile, QuotedTextKeepsCommasAndDropsQuotes) {
 }
 
 TEST(LevelFile, NegativeCountsMeanEmptyLists) {
-  LevelSpec l = Sample();
+  LevelSpec l = SampleLevel();
   std::string text = Render(l);
   // Replace the troll count and its two entries by -3.
   const size_t at = text.find("2\n64,96,4\n160,224,1\n");
@@ -202,7 +176,7 @@ TEST(LevelFile, NegativeCountsMeanEmptyLists) {
 }
 
 TEST(LevelFile, LimitsOfEachType) {
-  LevelSpec l = Sample();
+  LevelSpec l = SampleLevel();
   l.Number = "-32768";
   l.Style = std::to_string(kMaxCaveStyle);
   l.LevelTime = "2147483647";
@@ -234,7 +208,7 @@ std::string WithReplaced(std::string text, const std::string& from, const std::s
 }
 
 TEST(LevelFile, BadFilesGiveOneLineNamingItemAndLine) {
-  const std::string good = Render(Sample());
+  const std::string good = Render(SampleLevel());
   // Lines: 1 title, 2 number, 3 music, 4 style, 5 time, 6 clock, 7 troll count,
   // 8 and 9 trolls, 10 rogue count, 11 rogue, 12 third-list count, 13 entry,
   // 14 heading, 15..32 wall rows, 33 heading, 34..51 gem rows, 52 heading, 53..70 ale rows.
@@ -345,7 +319,7 @@ TEST(LevelFile, BadFilesGiveOneLineNamingItemAndLine) {
 // manager's own message when the level's sounds are loaded.
 TEST(LevelFile, AnEmptyTitleOrMusicLineIsAnEmptyItem) {
   for (const char* eol : {"\n", "\r\n"}) {
-    LevelSpec l = Sample();
+    LevelSpec l = SampleLevel();
     l.Title = "";
     l.Music = "  ";
     LevelData d = MustParse(Render(l, eol));
@@ -358,8 +332,8 @@ TEST(LevelFile, AnEmptyTitleOrMusicLineIsAnEmptyItem) {
 }
 
 TEST(LevelFile, FailureLeavesTheOutputAlone) {
-  LevelData d = MustParse(Render(Sample()));
-  LevelSpec other = Sample();
+  LevelData d = MustParse(Render(SampleLevel()));
+  LevelSpec other = SampleLevel();
   other.Title = "Other";
   std::string error;
   EXPECT_FALSE(ParseLevel(Render(other).substr(0, 200), d, error));
@@ -368,7 +342,7 @@ TEST(LevelFile, FailureLeavesTheOutputAlone) {
 
 // Every cut of a good file fails cleanly, and no scrambling of its bytes crashes the reader.
 TEST(LevelFile, NoBytesCrashTheReader) {
-  const std::string good = Render(Sample(), "\r\n");
+  const std::string good = Render(SampleLevel(), "\r\n");
   LevelData d;
   std::string error;
   for (size_t n = 0; n + 2 < good.size(); ++n) {
@@ -401,7 +375,7 @@ TEST(LevelFile, ReadLevelFileNamesTheFile) {
   testing_support::TempFolder dir;
   const std::string path = dir.Path() + "/m7.lvl";
   {
-    std::ofstream(path, std::ios::binary) << Render(Sample(), "\r\n");
+    std::ofstream(path, std::ios::binary) << Render(SampleLevel(), "\r\n");
   }
   LevelData d;
   std::string error;

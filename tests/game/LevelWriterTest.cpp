@@ -12,28 +12,11 @@
 namespace quarrow::test {
 namespace {
 
-LevelData Parsed(const std::string& text) {
-  LevelData d;
-  std::string error;
-  EXPECT_TRUE(ParseLevel(text, d, error)) << error;
-  return d;
-}
-
+// The sample level as the reader gives it, with a negative value to write.
 LevelData Sample() {
-  LevelSpec l;
-  l.Title = "Deep Hall";
-  l.Number = "7";
-  l.Style = "3";
-  l.LevelTime = "250";
-  l.TimeLeft = "240";
-  l.Trolls = {{64, 96, 4}, {160, 224, 1}};
-  l.Rogues = {{320, 32, 3}};
+  LevelSpec l = SampleLevel();
   l.Extras = {{1, -2, 3}};
-  Put(l.Walls, 5, 6, '2');
-  Put(l.Gems, 2, 3, '1');
-  Put(l.Gems, 9, 9, '5');
-  Put(l.Ale, 4, 12, '1');
-  return Parsed(Render(l));
+  return MustParse(Render(l));
 }
 
 // Our own caves are written in the writer's layout: each reads and writes
@@ -45,7 +28,7 @@ TEST(LevelWriter, EveryShippedCaveWritesBackByteForByte) {
     ASSERT_TRUE(in) << path;
     std::stringstream bytes;
     bytes << in.rdbuf();
-    EXPECT_EQ(FormatLevel(Parsed(bytes.str())), bytes.str()) << path;
+    EXPECT_EQ(FormatLevel(MustParse(bytes.str())), bytes.str()) << path;
   }
 }
 
@@ -53,7 +36,7 @@ TEST(LevelWriter, SaveReadSaveGivesTheSameBytesAndLevel) {
   const LevelData level = Sample();
   std::string first, error;
   ASSERT_TRUE(WritableLevel(level, first, error)) << error;
-  const LevelData back = Parsed(first);
+  const LevelData back = MustParse(first);
   EXPECT_TRUE(back == level);
   std::string second;
   ASSERT_TRUE(WritableLevel(back, second, error)) << error;
@@ -86,7 +69,7 @@ TEST(LevelWriter, TextsComeBackExactly) {
     }
     ASSERT_TRUE(ok) << c.title << ": " << error;
     EXPECT_EQ(text.substr(0, text.find('\n')), c.written);
-    EXPECT_EQ(Parsed(text).LevelName, c.title);
+    EXPECT_EQ(MustParse(text).LevelName, c.title);
   }
 }
 

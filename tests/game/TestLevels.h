@@ -1,6 +1,8 @@
 // Small level files for the rules' tests, written the way a level author
 // would: one header value per line, one entry per line, one grid row per line.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -86,6 +88,36 @@ inline std::string Render(const LevelSpec& l, const std::string& eol = "\n") {
   grid("Gems", l.Gems);
   grid("Ale", l.Ale);
   return t;
+}
+
+// "Deep Hall": every item of a level file with a value of its own, grids
+// with cells off their diagonal (so that rows and columns cannot be swapped
+// unseen) and a value that is no kind of gem (5).
+inline LevelSpec SampleLevel() {
+  LevelSpec l;
+  l.Title = "Deep Hall";
+  l.Number = "7";
+  l.Music = "deep.mid";
+  l.Style = "3";
+  l.LevelTime = "250";
+  l.TimeLeft = "240";
+  l.Trolls = {{64, 96, 4}, {160, 224, 1}};
+  l.Rogues = {{320, 32, 3}};
+  l.Extras = {{1, 2, 3}};
+  Put(l.Walls, 5, 6, '2');
+  Put(l.Gems, 2, 3, '1');
+  Put(l.Gems, 17, 16, '4');
+  Put(l.Gems, 9, 9, '5');
+  Put(l.Ale, 4, 12, '1');
+  return l;
+}
+
+// The level the reader makes of the text, which it must accept.
+inline LevelData MustParse(const std::string& text) {
+  LevelData d;
+  std::string error;
+  EXPECT_TRUE(ParseLevel(text, d, error)) << error;
+  return d;
 }
 
 // A cave as the editor starts one: "New Cave", number 1, "hall.mid", style 1,

@@ -1,6 +1,6 @@
 // The message loop's sleep without a screen: one sleep to the deadline, not
 // many short steps; never an end before its time; a stop signal ends it
-// whichever thread the signal reaches. (On a real X server: e2e/wait.sh.)
+// whichever thread the signal reaches. (On a real X server: e2e/probe.sh with waitprobe.)
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>

@@ -1,6 +1,8 @@
 // A game window test: a folder of its own with the build's pictures and
 // sounds, fixture caves written by the test, the options on, a fixed seed,
-// and the main menu counted instead of shown.
+// and the main menu counted instead of shown. The tests of the front end's
+// pack games and of the cave editor start from it too, changing what they
+// need after its SetUp.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "audio/MuSolVar.h"
 #include "files/Folders.h"
 #include "game/GameState.h"
+#include "game/packs/CavePack.h"
 #include "platform/App.h"
 #include "play/Screens.h"
 #include "play/frmGame.h"
@@ -45,7 +48,9 @@ class GameWindowFixture : public testing_support::HeadlessTest {
     MuSol().StopMusic();
     MuSol().CleanupAudio();
     Screens() = saved;
+    packs::ActiveCaves() = packs::CaveSet{};
     files::SetBasePath("");
+    files::ClearPlayerFolderForTests();
     MuSolVar::MusicOn = MuSolVar::SoundOn = MuSolVar::Difficulty = 0;
     HeadlessTest::TearDown();
   }
@@ -55,6 +60,8 @@ class GameWindowFixture : public testing_support::HeadlessTest {
     std::ofstream(root / "data" / (name + ".lvl")) << Render(level);
   }
   frmGame* Window() { return app().Find<frmGame>("frmGame"); }
+  // The player's files in <root>/player, the game counted as installed or not.
+  void PlayerFolder(bool installed) { files::SetPlayerFolderForTests(installed, (root / "player").string()); }
 
   testing_support::TempFolder temp;
   std::filesystem::path bin, root;

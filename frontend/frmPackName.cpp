@@ -1,0 +1,97 @@
+// The pack name box: a heading, maybe a note, the name under the rule the
+// box states, the author, and OK and Cancel on faces of buttons like every
+// small window of ours.
+#include "frontend/frmPackName.h"
+
+#include <utility>
+
+#include "frontend/Ui.h"
+#include "game/packs/CavePack.h"
+#include "platform/Controls.h"
+#include "platform/Palette.h"
+#include "platform/Theme.h"
+
+namespace frontend {
+
+namespace {
+using palette::kFrost;
+using palette::kGold;
+constexpr int kW = 360;
+// The rows below the heading start lower where a note stands under it.
+int Top(const PackNameQuestion& q) { return q.note.empty() ? 40 : 74; }
+int Height(const PackNameQuestion& q) { return Top(q) + 124; }
+}  // namespace
+
+frmPackName::frmPackName(PackNameQuestion question)
+    : plat::Form("frmPackName", kW, Height(question)), question_(std::move(question)) {
+  SetTitleBar(false);
+  SetBackColor(plat::theme::kNight);
+  SetCaption(question_.title);
+}
+
+void frmPackName::OnLoad() {
+  namespace packs = quarrow::packs;
+  const int top = Top(question_);
+  SetPicture(plat::theme::Panel(kW, Height(question_)));
+  auto label = [this](const std::string& name, plat::Rect r, const std::string& text, plat::Color color,
+                      plat::FontSpec font = plat::FontSpec{8.25, false, false}) -> plat::Label& {
+    auto& l = Add<plat::Label>(name, -1, r, text);
+    l.SetFont(font);
+    l.SetForeColor(color);
+    return l;
+  };
+  label("lblTitle", plat::Rect{0, 10, kW, 22}, question_.title, kGold, plat::FontSpec{9.75, true, false})
+      .SetAlign(plat::Align::Center);
+  if (!question_.note.empty()) label("lblNote", plat::Rect{12, 36, 336, 32}, question_.note, kFrost);
+  label("Label3", plat::Rect{12, top + 4, 80, 16}, question_.nameCaption, kGold);
+  auto& name = Add<plat::TextBox>("txtPack", -1, plat::Rect{96, top, 250, 22}, question_.name);
+  name.SetMaxLength(packs::kMaxNewNameChars);
+  // The rule a new pack's name follows, where the name is typed.
+  label("Label5", plat::Rect{96, top + 24, 252, 26}, question_.ruleIntro + packs::kNewPackNameRule, kFrost,
+        plat::FontSpec{7.5, false, false});
+  label("Label4", plat::Rect{12, top + 56, 80, 16}, "Author", kGold);
+  auto& author = Add<plat::TextBox>("txtAuthor", -1, plat::Rect{96, top + 52, 250, 22}, question_.author);
+  author.SetMaxLength(40);
+  auto keys = [this](plat::Key k) {
+    if (k == plat::Key::Enter) Label1_Click(0);
+    else if (k == plat::Key::Escape) Label1_Click(1);
+  };
+  name.onKeyDown = keys;
+  author.onKeyDown = keys;
+  const std::string captions[2] = {question_.okCaption, "Cancel"};
+  for (int i = 0; i < 2; ++i) {
+    const plat::Rect at{i == 0 ? 246 : 140, top + 88, 100, 26};
+    Add<plat::Plate>("imgFace", i, at);
+    auto& b = Add<plat::Label>("Label1", i, plat::Rect{at.x, at.y + 4, at.w, at.h - 4}, captions[i]);
+    b.SetFont(plat::FontSpec{9.75, true, false});
+    b.SetForeColor(kFrost);
+    b.SetAlign(plat::Align::Center);
+    b.onClick = [this](int index) { Label1_Click(index); };
+  }
+  // The name, the author, then Cancel and OK as they stand: Tab, Down and
+  // Up go round them; Enter in a box accepts, Esc anywhere cancels.
+  Order().Add(name);
+  Order().Add(author);
+  Order().Add(*Find("Label1", 1));
+  Order().Add(*Find("Label1", 0));
+  Order().onEscape = [this] { Label1_Click(1); };
+  SetFocus(&name);
+}
+
+void frmPackName::OnKeyDown(plat::Key k) {
+  if (k == plat::Key::Escape) Label1_Click(1);
+}
+
+void frmPackName::Label1_Click(int index) {
+  if (question_.buttonSound) ButtonSound();
+  if (index != 0) {
+    Unload();
+    return;
+  }
+  const auto* name = dynamic_cast<plat::TextBox*>(Find("txtPack"));
+  const auto* author = dynamic_cast<plat::TextBox*>(Find("txtAuthor"));
+  if (question_.accept && !question_.accept(name ? name->Text() : "", author ? author->Text() : "")) return;
+  Unload();
+}
+
+}  // namespace frontend

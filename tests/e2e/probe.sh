@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# A probe of the platform layer against a real X server of its own: waitprobe
+# checks that the message loop sleeps while nothing happens, wakes when the
+# server says something, and lives through an event that comes right after a
+# window closed; xerrorprobe checks which X errors reach the terminal.
+#   probe.sh PROBE
+set -u
+probe=$1
+. "$(dirname "$0")/lib.sh"
+need Xvfb xdotool
+begin "$(basename "$probe")"
+xserver 1280x1024
+"$probe" || fail "$(basename "$probe")"
