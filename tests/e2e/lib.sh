@@ -90,7 +90,7 @@ level() {
   shift 2
   printf '%s\n1\nhall.mid\n1\n%s\n%s\n0\n0\n0\n' "$title" "$time" "$time"
   awk -v cells="$*" 'BEGIN {
-    n = split(cells, spec, " ")
+    n = split(cells, cell, " ")
     split("walls gems ale", grid, " ")
     split("Walls Gems Ale", heading, " ")
     for (g = 1; g <= 3; g++) {
@@ -100,7 +100,7 @@ level() {
         for (c = 1; c <= 18; c++) {
           v = 0
           for (i = 1; i <= n; i++) {
-            split(spec[i], f, ":")
+            split(cell[i], f, ":")
             if (f[1] != grid[g]) continue
             if (f[2] == "ring") { if (r == 1 || r == 18 || c == 1 || c == 18) v = 1 }
             else if ((f[2] == "*" || f[2] == c) && (f[3] == "*" || f[3] == r)) v = f[4]
