@@ -122,6 +122,20 @@ std::string Folder(const char* self) {
   return slash == std::string::npos ? "." : s.substr(0, slash);
 }
 
+// The start of the peer (when it is there) and of the game, one right after
+// the other so that both meet the same load, into start_ms and
+// peer_start_ms. False when the game showed no window.
+bool TimeStarts(const std::string& bin, bool peer, Figures& f) {
+  if (peer) {
+    const double ms = ColdStartMs({kPeer, "-w"}, "");
+    if (ms > 0) f["peer_start_ms"].push_back(ms);
+  }
+  const double ms = ColdStartMs({bin + "/quarrow"}, bin);
+  if (ms <= 0) return false;
+  f["start_ms"].push_back(ms);
+  return true;
+}
+
 }  // namespace
 
 int Report(const char* self, int rounds, int seconds) {
@@ -156,14 +170,7 @@ int Report(const char* self, int rounds, int seconds) {
       if (big) ok = Run("env MEASURE_SCALE=3 " + audio, self, "games 10", f) && ok;
       // Start: the peer and the game one right after the other, three times.
       for (int k = 0; k < 3; ++k) {
-        if (peer) {
-          const double ms = ColdStartMs({kPeer, "-w"}, "");
-          if (ms > 0) f["peer_start_ms"].push_back(ms);
-        }
-        const double ms = ColdStartMs({bin + "/quarrow"}, bin);
-        if (ms > 0) {
-          f["start_ms"].push_back(ms);
-        } else {
+        if (!TimeStarts(bin, peer, f)) {
           std::printf("    the game showed no window\n");
           ok = false;
         }
@@ -235,17 +242,12 @@ int StartTimes(const char* self, int runs) {
   // The peer and the game one right after the other, so that both meet the
   // same load.
   for (int k = 0; k < runs; ++k) {
-    if (peer) {
-      const double ms = ColdStartMs({kPeer, "-w"}, "");
-      if (ms > 0) f["peer_start_ms"].push_back(ms);
-    }
-    const double ms = ColdStartMs({bin + "/quarrow"}, bin);
-    if (ms <= 0) {
+    if (!TimeStarts(bin, peer, f)) {
       std::fprintf(stderr, "run %d: the game showed no window\n", k + 1);
       return 1;
     }
-    f["start_ms"].push_back(ms);
-    std::printf("    run %d: %.1f ms, peer %.1f ms\n", k + 1, ms, peer && !f["peer_start_ms"].empty() ? f["peer_start_ms"].back() : -1.0);
+    std::printf("    run %d: %.1f ms, peer %.1f ms\n", k + 1, f["start_ms"].back(),
+                peer && !f["peer_start_ms"].empty() ? f["peer_start_ms"].back() : -1.0);
   }
   std::printf("start to the first window, median of %d: %.1f ms; peer %.1f ms\n", runs, Med(f, "start_ms"),
               peer ? Med(f, "peer_start_ms") : -1.0);
