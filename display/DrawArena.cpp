@@ -94,20 +94,12 @@ bool List(GameState& s, const DisplayObjects& dx, FrameContents& f) {
   return true;
 }
 
-// The background with the wall tiles, made again only when the cave's
-// pictures or its walls are not those it was made from.
-bool CaveLayerFor(const GameState& s, DisplayObjects& dx) {
-  if (dx.CaveLayerValid && dx.CaveLayerWalls == s.WallMap) return true;
-  dx.CaveLayerValid = false;
-  if (dx.CaveLayer.Width() != kFieldPx || dx.CaveLayer.Height() != kFieldPx) dx.CaveLayer = plat::Surface(kFieldPx, kFieldPx);
-  if (dx.CaveLayer.Empty() || !dx.CaveLayer.Blit(dx.BackgroundSurface, 0, 0, false)) return false;
-  for (int r = 1; r <= kRows; ++r)
-    for (int c = 1; c <= kCols; ++c)
-      if (s.WallMap(c, r) != 0 && !dx.CaveLayer.Put(dx.WallTile, (c - 1) * kCellPx, (r - 1) * kCellPx)) return false;
-  dx.CaveLayerWalls = s.WallMap;
-  dx.CaveLayerValid = true;
-  ForgetShownFrame();  // what is on show was drawn over another layer
-  return true;
+// The frame on show was drawn over other walls than these: it is drawn whole.
+void FollowWalls(const GameState& s, DisplayObjects& dx) {
+  if (dx.ShownWallsValid && dx.ShownWalls == s.WallMap) return;
+  dx.ShownWalls = s.WallMap;
+  dx.ShownWallsValid = true;
+  ForgetShownFrame();
 }
 
 // Marks the cells a 32 by 32 picture at x, y covers.
@@ -118,18 +110,21 @@ void Cover(std::array<bool, kCells>& dirty, int x, int y) {
     for (int c = c0; c <= c1; ++c) dirty[static_cast<size_t>(r * kCols + c)] = true;
 }
 
-// Draws the part `area` of the frame: the cave layer, the gems and mugs of
-// the cells in it, and every picture above that reaches into it.
+// Draws the part `area` of the frame (whole cells): the background, the
+// wall, gem and mug of each cell in it, and every picture above that
+// reaches into it. A cell's pictures stay inside it, so cell by cell is the
+// same stack as all walls first, then all gems.
 bool DrawPart(plat::Surface& bb, const DisplayObjects& dx, const FrameContents& f, const plat::Rect& area) {
   const bool whole = area.w == kFieldPx && area.h == kFieldPx;
   if (!whole) bb.SetClip(area);
-  bool ok = bb.Blit(dx.CaveLayer, area, area.x, area.y, false);
+  bool ok = bb.Blit(dx.BackgroundSurface, area, area.x, area.y, false);
   const int c0 = area.x / kCellPx, c1 = (area.x + area.w) / kCellPx;
   const int r0 = area.y / kCellPx, r1 = (area.y + area.h) / kCellPx;
   for (int r = r0; ok && r < r1; ++r)
     for (int c = c0; ok && c < c1; ++c) {
       const size_t i = static_cast<size_t>(r * kCols + c);
-      if (f.Gems[i]) ok = bb.Put(*f.Gems[i], c * kCellPx, r * kCellPx);
+      if (dx.ShownWalls(c + 1, r + 1) != 0) ok = bb.Put(dx.WallTile, c * kCellPx, r * kCellPx);
+      if (ok && f.Gems[i]) ok = bb.Put(*f.Gems[i], c * kCellPx, r * kCellPx);
       if (ok && f.Ale[i]) ok = bb.Put(dx.Sprites.AleSprite, c * kCellPx, r * kCellPx);
     }
   for (const Placed& p : f.Above) {
@@ -153,7 +148,7 @@ void DrawArena(GameState& s) {
   if (!List(s, dx, next)) return;
   if (!dx.Arena || !dx.BackBuffer || dx.BackBuffer->Empty()) return;
   plat::Surface& bb = *dx.BackBuffer;
-  if (!CaveLayerFor(s, dx)) return;
+  FollowWalls(s, dx);
 
   if (dx.ShownValid && dx.ShownRepaints != dx.Arena->Repaints()) dx.ShownValid = false;
   if (!dx.ShownValid) {

@@ -11,10 +11,10 @@ namespace {
 using palette::kBlack;
 using palette::kWhite;
 
-bool Load(const std::string& file, int w, int h, plat::Surface& into, std::string* error) {
+bool Load(const std::string& file, int w, int h, plat::Surface& into, std::string* error, bool asRead = false) {
   std::string why;
   const std::string path = PictureFolder() + file;
-  plat::Surface s = plat::Surface::LoadBmp(path, w, h, &why);
+  plat::Surface s = asRead ? plat::Surface::LoadBmpAsRead(path, w, h, &why) : plat::Surface::LoadBmp(path, w, h, &why);
   if (s.Empty()) {
     if (error) *error = "The picture " + path + " could not be read (" + why + ").";
     return false;
@@ -48,8 +48,7 @@ void ReleaseArena() {
   dx.WallTile = plat::Surface();
   dx.BackgroundSurface = plat::Surface();
   dx.Sprites = SpriteSet();
-  dx.CaveLayer = plat::Surface();
-  dx.CaveLayerValid = false;
+  dx.ShownWallsValid = false;
   dx.CaveStyleLoaded = 0;
   dx.SpritesLoaded = false;
   dx.Shown = FrameContents();
@@ -64,13 +63,15 @@ bool LoadCave(int16_t caveStyle, std::string* error) {
   const std::string n = std::to_string(caveStyle);
   plat::Surface wall, background;
   if (!Load("cavewall" + n + ".bmp", 32, 32, wall, error)) return false;
-  if (!Load("background" + n + ".bmp", kFieldPx, kFieldPx, background, error)) return false;
+  // The background is only ever copied, never keyed: it stays in the 8 bits
+  // a pixel it was drawn in.
+  if (!Load("background" + n + ".bmp", kFieldPx, kFieldPx, background, error, true)) return false;
   wall.SetColorKey(kWhite);
   DisplayObjects& dx = modDX();
   dx.WallTile = std::move(wall);
   dx.BackgroundSurface = std::move(background);
   dx.CaveStyleLoaded = caveStyle;
-  dx.CaveLayerValid = false;
+  dx.ShownWallsValid = false;
   ForgetShownFrame();
   return true;
 }

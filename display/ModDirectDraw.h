@@ -46,18 +46,19 @@ struct DisplayObjects {
   // which the game window shows with one copy once the tick is over.
   plat::Surface* BackBuffer = nullptr;
   plat::Surface WallTile;             // 32 by 32, white transparent
-  plat::Surface BackgroundSurface;    // 576 by 576
+  plat::Surface BackgroundSurface;    // 576 by 576, 8 bits a pixel when its file has them
   SpriteSet Sprites;
   // What the pictures above were read for: the cave style of the last
   // LoadCave that succeeded (0: none), and whether a whole sprite set is in.
   int16_t CaveStyleLoaded = 0;
   bool SpritesLoaded = false;
 
-  // The background with every wall tile of the cave on it: the walls never
-  // change during a level, so they are drawn once, not in every frame.
-  plat::Surface CaveLayer;
-  Layer<int16_t> CaveLayerWalls;
-  bool CaveLayerValid = false;
+  // The walls the frame on show was drawn with: walls that differ (another
+  // cave, or the editor's) make the next frame drawn whole. The background
+  // and the wall tiles are copied straight into the frame, cell by changed
+  // cell, with no whole-field picture of their own in between.
+  Layer<int16_t> ShownWalls;
+  bool ShownWallsValid = false;
   // What the back buffer shows now, so that a frame redraws only the cells
   // where something changed. Forgotten whenever a picture is replaced.
   FrameContents Shown;

@@ -31,7 +31,9 @@ plat::Label& AddLabel(plat::Form& form, const std::string& name, int index, int 
 plat::Surface Pictures::Load(const std::string& file) {
   const std::string path = files::BasePath() + "/gfx/" + file;
   std::string error;
-  plat::Surface s = plat::Surface::LoadBmp(path, &error);
+  // Kept in the 8 bits a pixel most screen pictures are drawn in: the
+  // window's copy widens them, and the start does not wait for it.
+  plat::Surface s = plat::Surface::LoadBmpAsRead(path, &error);
   if (s.Empty() && Reported().insert(path).second) missing_.push_back(path + (error.empty() ? "" : " (" + error + ")"));
   return s;
 }

@@ -157,8 +157,14 @@ PictureBox::PictureBox(std::string name, int index, Rect bounds, Color back)
     : Control(std::move(name), index, bounds), back_(back), picture_(bounds.w, bounds.h, back) {}
 
 void PictureBox::SetBackground(const Surface& picture) {
-  background_ = Surface(Bounds().w, Bounds().h, back_);
-  background_.BlitStretched(picture, Rect{0, 0, Bounds().w, Bounds().h});
+  if (picture.Width() == Bounds().w && picture.Height() == Bounds().h && !picture.HasColorKey()) {
+    // Nothing to stretch and nothing to show through: kept as it came (an
+    // 8-bit picture stays a quarter of the size of a 32-bit copy).
+    background_ = picture.Copy();
+  } else {
+    background_ = Surface(Bounds().w, Bounds().h, back_);
+    background_.BlitStretched(picture, Rect{0, 0, Bounds().w, Bounds().h});
+  }
   Cls();
 }
 

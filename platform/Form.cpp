@@ -76,7 +76,7 @@ void Form::SetPicture(Surface picture) {
 }
 
 void Form::SetIcon(const Surface& icon) {
-  icon_ = icon.Copy();
+  icon_ = icon.Widened();
   if (window_ && !icon_.Empty()) SDL_SetWindowIcon(window_, icon_.Raw());
 }
 

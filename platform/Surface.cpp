@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "files/FileHeaders.h"
 #include "files/FileRead.h"
@@ -29,9 +31,24 @@ Surface Surface::Adopt(SDL_Surface* s) {
 }
 
 namespace {
+// An 8-bit picture whose pixels all name one of its colours: a run-length
+// picture may hold an index past the end of its palette, which no copy
+// should look up, so such a pixel takes the first colour.
+void KeepIndicesInPalette(SDL_Surface* s) {
+  const int colours = s->format->palette ? s->format->palette->ncolors : 0;
+  if (colours >= 256) return;
+  const Uint8 last = static_cast<Uint8>(std::max(colours, 1) - 1);
+  for (int y = 0; y < s->h; ++y) {
+    Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] > last) row[x] = 0;
+  }
+}
+
 // Reads the picture through the bounded reading rule and checks its header
-// before SDL's loader allocates what the header claims.
-Surface LoadBmpCapped(const std::string& path, int maxW, int maxH, std::string* error) {
+// before SDL's loader allocates what the header claims. An 8-bit picture
+// stays as it is when asRead is set; every other is widened to 32 bits.
+Surface LoadBmpCapped(const std::string& path, int maxW, int maxH, bool asRead, std::string* error) {
   files::FileBytes file =
       files::ReadFileBounded(path, files::MaxBmpFileBytes(maxW, maxH), files::FileKindName(files::FileKind::Picture));
   if (!file.Ok()) {
@@ -50,6 +67,10 @@ Surface LoadBmpCapped(const std::string& path, int maxW, int maxH, std::string* 
     if (error) *error = std::string("not a readable BMP picture: ") + SDL_GetError();
     return {};
   }
+  if (asRead && raw->format->format == SDL_PIXELFORMAT_INDEX8 && !SDL_MUSTLOCK(raw)) {
+    KeepIndicesInPalette(raw);
+    return Surface::Adopt(raw);
+  }
   SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, kFormat, 0);
   SDL_FreeSurface(raw);
   if (!conv && error) *error = SDL_GetError();
@@ -60,28 +81,49 @@ int Cap(int shownAt) {
   const long long cap = static_cast<long long>(shownAt) * files::kMaxPictureEnlargement;
   return static_cast<int>(std::clamp<long long>(cap, 1, files::kMaxPictureSide));
 }
-}  // namespace
 
-Surface Surface::LoadBmp(const std::string& path, std::string* error) {
-  return LoadBmpCapped(path, files::kMaxPictureSide, files::kMaxPictureSide, error);
-}
 
-Surface Surface::LoadBmp(const std::string& path, int w, int h, std::string* error) {
-  Surface pic = LoadBmpCapped(path, Cap(w), Cap(h), error);
+Surface LoadScaled(const std::string& path, int w, int h, bool asRead, std::string* error) {
+  Surface pic = LoadBmpCapped(path, Cap(w), Cap(h), asRead, error);
   if (pic.Empty() || (pic.Width() == w && pic.Height() == h)) return pic;
+  if (pic.Paletted()) pic = pic.Widened();
   Surface scaled(w, h);
-  if (scaled.Empty() || SDL_BlitScaled(pic.Raw(), nullptr, scaled.Raw(), nullptr) != 0) {
+  if (pic.Empty() || scaled.Empty() || SDL_BlitScaled(pic.Raw(), nullptr, scaled.Raw(), nullptr) != 0) {
     if (error) *error = SDL_GetError();
     return {};
   }
   return scaled;
 }
+}  // namespace
+
+Surface Surface::LoadBmp(const std::string& path, std::string* error) {
+  return LoadBmpCapped(path, files::kMaxPictureSide, files::kMaxPictureSide, false, error);
+}
+
+Surface Surface::LoadBmp(const std::string& path, int w, int h, std::string* error) {
+  return LoadScaled(path, w, h, false, error);
+}
+
+Surface Surface::LoadBmpAsRead(const std::string& path, std::string* error) {
+  return LoadBmpCapped(path, files::kMaxPictureSide, files::kMaxPictureSide, true, error);
+}
+
+Surface Surface::LoadBmpAsRead(const std::string& path, int w, int h, std::string* error) {
+  return LoadScaled(path, w, h, true, error);
+}
+
+bool Surface::Paletted() const { return s_ && s_->format->BytesPerPixel == 1; }
 
 int Surface::Width() const { return s_ ? s_->w : 0; }
 int Surface::Height() const { return s_ ? s_->h : 0; }
 
 void Surface::SetColorKey(Color key) {
   if (!s_) return;
+  if (Paletted()) {
+    Surface wide = Widened();
+    if (wide.Empty()) return;
+    s_ = std::move(wide.s_);
+  }
   SDL_SetColorKey(s_.get(), SDL_TRUE, SDL_MapRGB(s_->format, key.r, key.g, key.b));
   SDL_SetSurfaceRLE(s_.get(), 1);
   keyed_ = true;
@@ -137,6 +179,12 @@ bool Surface::BlitStretched(const Surface& src, const Rect& dst) {
   const int k = src.Width() > 0 ? dst.w / src.Width() : 0;
   if (k > 1 && dst.w == src.Width() * k && dst.h == src.Height() * k)
     return BlitScaled(src, Rect{0, 0, src.Width(), src.Height()}, dst.x, dst.y, k, true);
+  // Any other size: SDL's stretch, from the 32-bit form it has always had,
+  // so that the pixels it picks are the same.
+  if (src.Paletted() && !Paletted()) {
+    const Surface wide = src.Widened();
+    return !wide.Empty() && SDL_BlitScaled(wide.s_.get(), nullptr, s_.get(), &to) == 0;
+  }
   return SDL_BlitScaled(src.s_.get(), nullptr, s_.get(), &to) == 0;
 }
 
@@ -145,7 +193,11 @@ bool Surface::BlitScaled(const Surface& src, const Rect& srcRect, int dx, int dy
   if (k == 1) return Blit(src, srcRect, dx, dy, keyed);
   SDL_Surface* from = src.s_.get();
   SDL_Surface* to = s_.get();
-  if (from->format->BytesPerPixel != 4 || from->format->format != to->format->format) {
+  // An 8-bit picture is looked up through its palette a row at a time, then
+  // enlarged as a 32-bit one would be.
+  const bool paletted = from->format->format == SDL_PIXELFORMAT_INDEX8 && from->format->palette &&
+                        to->format->format == kFormat;
+  if (!paletted && (from->format->BytesPerPixel != 4 || from->format->format != to->format->format)) {
     SDL_Rect sr{srcRect.x, srcRect.y, srcRect.w, srcRect.h};
     SDL_Rect dr{dx, dy, srcRect.w * k, srcRect.h * k};
     return SDL_BlitScaled(from, &sr, to, &dr) == 0;
@@ -161,7 +213,15 @@ bool Surface::BlitScaled(const Surface& src, const Rect& srcRect, int dx, int dy
   const int y1 = std::min(clip.y + clip.h, dy + (sy1 - srcRect.y) * k);
   if (x0 >= x1 || y0 >= y1) return true;
   Uint32 key = 0;
-  const bool useKey = keyed && src.keyed_ && SDL_GetColorKey(from, &key) == 0;
+  const bool useKey = !paletted && keyed && src.keyed_ && SDL_GetColorKey(from, &key) == 0;
+  std::array<Uint32, 256> colours{};
+  std::vector<Uint32> wide;
+  if (paletted) {
+    const SDL_Palette* pal = from->format->palette;
+    for (int i = 0; i < std::min(pal->ncolors, 256); ++i)
+      colours[static_cast<size_t>(i)] = SDL_MapRGB(to->format, pal->colors[i].r, pal->colors[i].g, pal->colors[i].b);
+    wide.resize(static_cast<size_t>(sx1 - sx0));
+  }
   const bool lockFrom = SDL_MUSTLOCK(from), lockTo = SDL_MUSTLOCK(to);
   if (lockFrom && SDL_LockSurface(from) != 0) return false;
   if (lockTo && SDL_LockSurface(to) != 0) {
@@ -179,7 +239,15 @@ bool Surface::BlitScaled(const Surface& src, const Rect& srcRect, int dx, int dy
       SDL_memcpy(out, previous, static_cast<size_t>(x1 - x0) * 4);
       continue;
     }
-    const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + sy * from->pitch) + firstSx;
+    const Uint32* in = nullptr;
+    if (paletted) {
+      const Uint8* indices = static_cast<const Uint8*>(from->pixels) + sy * from->pitch + firstSx;
+      const int n = (x1 - 1 - dx) / k + srcRect.x - firstSx + 1;  // source pixels this row covers
+      for (int i = 0; i < n; ++i) wide[static_cast<size_t>(i)] = colours[indices[i]];
+      in = wide.data();
+    } else {
+      in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + sy * from->pitch) + firstSx;
+    }
     if (!useKey) {
       // Every pixel k times over, a run at a time: no test per pixel.
       Uint32* const end = out + (x1 - x0);
@@ -238,6 +306,12 @@ Color Surface::Pixel(int x, int y) const {
 void Surface::SetPixel(int x, int y, Color c) { FillRect(Rect{x, y, 1, 1}, c); }
 
 bool Surface::SaveBmp(const std::string& path) const { return s_ && SDL_SaveBMP(s_.get(), path.c_str()) == 0; }
+
+Surface Surface::Widened() const {
+  if (!s_) return {};
+  if (!Paletted()) return Copy();
+  return Adopt(SDL_ConvertSurfaceFormat(s_.get(), kFormat, 0));
+}
 
 Surface Surface::Copy() const {
   if (!s_) return {};

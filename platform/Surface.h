@@ -19,11 +19,21 @@ class Surface {
   static Surface LoadBmp(const std::string& path, int w, int h, std::string* error);
   // Loads a BMP at its own size.
   static Surface LoadBmp(const std::string& path, std::string* error);
+  // The same, but an 8-bit picture stays in its 8 bits (a quarter of the
+  // memory, and no time spent widening it): every copy out of it gives the
+  // pixels the 32-bit form would. A picture of another size than w by h is
+  // widened as it is scaled.
+  static Surface LoadBmpAsRead(const std::string& path, std::string* error);
+  static Surface LoadBmpAsRead(const std::string& path, int w, int h, std::string* error);
 
   bool Empty() const { return !s_; }
+  // Whether the pixels are palette indices (a picture loaded as read).
+  bool Paletted() const;
   int Width() const;
   int Height() const;
 
+  // A paletted picture is widened to 32 bits first: its transparent colour
+  // is then a colour, never the nearest palette entry.
   void SetColorKey(Color key);
   void ClearColorKey();
   bool HasColorKey() const { return keyed_; }
@@ -50,6 +60,8 @@ class Surface {
   void SetPixel(int x, int y, Color c);
   bool SaveBmp(const std::string& path) const;
   Surface Copy() const;
+  // A copy in 32 bits, whatever the form of this one.
+  Surface Widened() const;
 
   SDL_Surface* Raw() const { return s_.get(); }
   static Surface Adopt(SDL_Surface* s);  // takes ownership

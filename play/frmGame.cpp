@@ -164,7 +164,7 @@ void frmGame::OnLoad() {
   if (!icon.Empty()) SetIcon(icon);
 
   // The side panel and its gem icons; a missing picture leaves the panel plain.
-  plat::Surface panel = plat::Surface::LoadBmp(PictureFolder() + "panel.bmp", 220, 600, &error);
+  plat::Surface panel = plat::Surface::LoadBmpAsRead(PictureFolder() + "panel.bmp", 220, 600, &error);
   if (!panel.Empty()) panel_->SetBackground(panel);
   ImageList1.SetTransparent(Color{0, 0, 0});
   for (const char* name : {"icon_amethyst.bmp", "icon_diamond.bmp", "icon_emerald.bmp", "icon_ruby.bmp"})

@@ -13,6 +13,7 @@
 #include "files/Folders.h"
 #include "platform/Basics.h"
 #include "platform/Controls.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/Headless.h"
 #include "tests/support/TempFolder.h"
 
@@ -252,6 +253,43 @@ TEST_F(DisplayTest, ChangedCellsFrameEqualsWholeFrame) {
     EXPECT_TRUE(again == s) << step.what;
     EXPECT_EQ(Differences(drawn, arena->Picture()), std::vector<std::string>{}) << step.what;
   }
+}
+
+// A cave background of 8 bits a pixel, as the shipped ones are, shows pixel
+// for pixel wherever no picture covers it: drawn whole, and redrawn in part
+// when a troll moves on; a wall stands on it in its cell.
+TEST_F(DisplayTest, AnEightBitBackgroundShowsPixelForPixel) {
+  const std::vector<uint32_t> palette = {0x0A141E, 0x2A3B4C, 0x5A6B7C, 0x8A9BAC, 0x102030};
+  auto index = [](int x, int y) { return (x + 2 * y + (x / 7) * (y / 5)) % 5; };
+  std::ofstream((root / "gfx" / "background3.bmp").string(), std::ios::binary)
+      << testing_support::Bmp8(576, 576, palette, index);
+  ASSERT_TRUE(Surface(32, 32, kWall).SaveBmp((root / "gfx" / "cavewall3.bmp").string()));
+  std::string error;
+  ASSERT_TRUE(LoadCave(3, &error)) << error;
+  EXPECT_TRUE(modDX().BackgroundSurface.Paletted());
+  s.WallMap(2, 2) = 1;
+  s.Trolls.push_back(Actor{4, 1, 128, 128, 128, 128});
+  auto inside = [](int x, int y, int left, int top, int size) {
+    return x >= left && x < left + size && y >= top && y < top + size;
+  };
+  auto check = [&](int trollX, const char* when) {
+    std::vector<std::string> wrong;
+    for (int y = 0; y < 576; ++y)
+      for (int x = 0; x < 576; ++x) {
+        if (inside(x, y, 32, 32, 32) || inside(x, y, trollX, 128, 32) || inside(x, y, 288 + 12, 320 + 12, 8)) continue;
+        const uint32_t c = palette[static_cast<size_t>(index(x, y))];
+        const Color want{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+        if (!(At(x, y) == want) && wrong.size() < 5) wrong.push_back(std::to_string(x) + "," + std::to_string(y));
+      }
+    EXPECT_EQ(wrong, std::vector<std::string>{}) << when;
+    EXPECT_EQ(Cell(2, 2, 5, 5), kWall) << when;
+    EXPECT_EQ(At(trollX + 5, 140), kTroll) << when;
+  };
+  DrawArena(s);
+  check(128, "drawn whole");
+  s.Trolls[0].X = 150;
+  DrawArena(s);
+  check(150, "redrawn where the troll was and is");
 }
 
 TEST_F(DisplayTest, IdleTickDrawsNothingChangesRedrawCells) {

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Surface.h"
 #include "tests/support/Bytes.h"
@@ -52,6 +54,78 @@ TEST_F(PictureLoading, AHostilePictureIsRefusedLikeAMissingOne) {
 
   EXPECT_TRUE(plat::Surface::LoadBmp((dir / "gone.bmp").string(), &error).Empty());
   EXPECT_EQ(error, "the file is missing or cannot be opened");
+}
+
+// Every pixel where two pictures of the same size differ, up to a few.
+std::string Differences(const plat::Surface& a, const plat::Surface& b) {
+  std::string out;
+  int n = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (!(a.Pixel(x, y) == b.Pixel(x, y)) && n++ < 5) out += std::to_string(x) + "," + std::to_string(y) + " ";
+  return out;
+}
+
+// An 8-bit picture kept as read gives, through every kind of copy and at
+// every scale, the very pixels of its 32-bit form.
+TEST_F(PictureLoading, AnEightBitPictureCopiesLikeItsWideForm) {
+  TempFolder dir;
+  const std::string path = (dir / "eight.bmp").string();
+  const std::vector<uint32_t> palette = {0x102030, 0xFFFFFF, 0x000000, 0xC83214, 0x29425A, 0x01FE7F, 0x808080};
+  Write(path, testing_support::Bmp8(13, 9, palette, [](int x, int y) { return (x * 3 + y * 5 + x * y) % 7; }));
+  std::string error;
+  const plat::Surface narrow = plat::Surface::LoadBmpAsRead(path, &error);
+  ASSERT_FALSE(narrow.Empty()) << error;
+  const plat::Surface wide = plat::Surface::LoadBmp(path, &error);
+  ASSERT_FALSE(wide.Empty()) << error;
+  EXPECT_TRUE(narrow.Paletted());
+  EXPECT_FALSE(wide.Paletted());
+  EXPECT_EQ(Differences(narrow, wide), "");
+  EXPECT_EQ(narrow.Pixel(4, 0), (plat::Color{0x01, 0xFE, 0x7F}));  // palette entry 5
+  using Draw = std::function<bool(plat::Surface&, const plat::Surface&)>;
+  const std::pair<const char*, Draw> copies[] = {
+      {"whole at 1", [](plat::Surface& to, const plat::Surface& from) { return to.Blit(from, 3, 2, false); }},
+      {"part at 1", [](plat::Surface& to, const plat::Surface& from) { return to.Blit(from, plat::Rect{2, 1, 7, 5}, 4, 4, false); }},
+      {"part at 3",
+       [](plat::Surface& to, const plat::Surface& from) { return to.BlitScaled(from, plat::Rect{2, 1, 7, 5}, 5, 3, 3, false); }},
+      {"at 3 in a clip",
+       [](plat::Surface& to, const plat::Surface& from) {
+         to.SetClip(plat::Rect{7, 4, 20, 17});
+         const bool ok = to.BlitScaled(from, plat::Rect{0, 0, 13, 9}, 2, 1, 3, false);
+         to.ClearClip();
+         return ok;
+       }},
+      {"at 2 over the corner",
+       [](plat::Surface& to, const plat::Surface& from) { return to.BlitScaled(from, plat::Rect{0, 0, 13, 9}, -5, -3, 2, false); }},
+      {"stretched twice", [](plat::Surface& to, const plat::Surface& from) { return to.BlitStretched(from, plat::Rect{1, 2, 26, 18}); }},
+      {"stretched unevenly",
+       [](plat::Surface& to, const plat::Surface& from) { return to.BlitStretched(from, plat::Rect{0, 0, 30, 14}); }},
+  };
+  for (const auto& [what, draw] : copies) {
+    plat::Surface a(48, 32, plat::Color{9, 9, 9}), b(48, 32, plat::Color{9, 9, 9});
+    ASSERT_TRUE(draw(a, narrow)) << what;
+    ASSERT_TRUE(draw(b, wide)) << what;
+    EXPECT_EQ(Differences(a, b), "") << what;
+  }
+
+  // A transparent colour is a colour: the picture is widened and keyed on
+  // black, the palette's entry 2, which leaves the pixel (3, 0) out.
+  plat::Surface keyed = narrow.Copy();
+  keyed.SetColorKey(plat::Color{0, 0, 0});
+  EXPECT_FALSE(keyed.Paletted());
+  EXPECT_EQ(Differences(keyed, wide), "");
+  plat::Surface under(13, 9, plat::Color{9, 9, 9});
+  ASSERT_TRUE(under.Blit(keyed, 0, 0, true));
+  EXPECT_EQ(under.Pixel(3, 0), (plat::Color{9, 9, 9}));
+  EXPECT_EQ(under.Pixel(4, 0), wide.Pixel(4, 0));
+
+  // A picture of more than 8 bits a pixel is read as ever.
+  const std::string full = (dir / "full.bmp").string();
+  ASSERT_TRUE(plat::Surface(5, 4, plat::Color{1, 2, 3}).SaveBmp(full));
+  const plat::Surface asRead = plat::Surface::LoadBmpAsRead(full, &error);
+  ASSERT_FALSE(asRead.Empty()) << error;
+  EXPECT_FALSE(asRead.Paletted());
+  EXPECT_EQ(asRead.Pixel(4, 3), (plat::Color{1, 2, 3}));
 }
 
 }  // namespace
