@@ -436,6 +436,7 @@ void App::Reset() {
   input_.Clear();
   dropText_ = false;
   forcedScale = 0;
+  waitCursor_ = cursorDue_ = false;
 }
 
 bool App::AnyFullscreen() const {
@@ -445,12 +446,29 @@ bool App::AnyFullscreen() const {
 }
 
 void App::SetWaitCursor(bool on) {
+  waitCursor_ = on;
+  cursorDue_ = true;
+  // The system's pointers are read from the desktop's cursor theme, its
+  // hourglass in tens of milliseconds. Until a window of ours shows there is
+  // no pointer over one to change: the start-up picture is not kept waiting.
+  for (auto& f : forms_)
+    if (f->Loaded() && f->Visible()) {
+      PutUpCursor();
+      return;
+    }
+}
+
+void App::WindowShown() {
+  if (cursorDue_) PutUpCursor();
+}
+
+void App::PutUpCursor() {
+  cursorDue_ = false;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   static SDL_Cursor* wait = nullptr;
   static SDL_Cursor* arrow = nullptr;
-  if (!wait) wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
-  if (!arrow) arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  SDL_Cursor* c = on ? wait : arrow;
+  SDL_Cursor*& c = waitCursor_ ? wait : arrow;
+  if (!c) c = SDL_CreateSystemCursor(waitCursor_ ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
   if (c) SDL_SetCursor(c);
 }
 

@@ -97,7 +97,11 @@ class App {
   // large as the window, and turns it off.
   bool keepClosedPictures = true;
 
+  // The hourglass or the arrow over the program's windows. Asked for before
+  // any window of ours is on the screen, it is put up when the first one is.
   void SetWaitCursor(bool on);
+  // A form has just been shown (and painted).
+  void WindowShown();
 
   // Measurements: called after every timer tick with the time it was due
   // and the time it was delivered, in microseconds of the loop's clock.
@@ -147,6 +151,10 @@ class App {
   std::unique_ptr<SdlEventSource> sdlEvents_;
   std::vector<std::unique_ptr<Form>> forms_;
   std::vector<std::unique_ptr<Form>> graveyard_;
+  // The pointer asked for, and whether it still has to be put up.
+  bool waitCursor_ = false;
+  bool cursorDue_ = false;
+  void PutUpCursor();
   // Modal forms running a loop now, innermost last, and the window each was
   // opened over: it gets the keyboard back when the modal one closes, and it
   // takes the modal one with it when it goes.

@@ -179,6 +179,7 @@ void Form::Show() {
   Activate();
   Invalidate();
   if (App::Get().paintWindows) Render();
+  App::Get().WindowShown();
 }
 
 void Form::ShowModal() {
