@@ -223,6 +223,14 @@ void SoundDevice::SetLevels(int music, int effects) {
   ApplyLevels();
 }
 
+bool SoundDevice::MixForTest(int16_t* out, int frames) {
+  if (!State().open) return false;
+  SDL_PauseAudioDevice(TheMixer().device, 1);
+  Locked lock;
+  Fill(nullptr, reinterpret_cast<Uint8*>(out), frames * 4);
+  return true;
+}
+
 int SoundDevice::MusicLevel() { return Levels().music; }
 int SoundDevice::EffectsLevel() { return Levels().effects; }
 

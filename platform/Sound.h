@@ -38,6 +38,10 @@ class SoundDevice {
   static void SetLevels(int music, int effects);
   static int MusicLevel();
   static int EffectsLevel();
+  // Mixes what the device would play next into `out` (16-bit stereo frames)
+  // here, at once: from the first call on, the audio thread takes nothing
+  // more, so that a test hears every frame. False while no device is open.
+  static bool MixForTest(int16_t* out, int frames);
 };
 
 // A piece of music read from a file (MIDI, WAV, OGG). Owns the file's bytes.
