@@ -14,7 +14,7 @@
 
 #include "files/FileHeaders.h"
 #include "files/FileRead.h"
-#include "platform/Tunes.h"
+#include "platform/TuneStream.h"
 
 namespace plat {
 
