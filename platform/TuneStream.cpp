@@ -36,6 +36,8 @@ class Converted : public Stream {
   void Restart() final {
     Rewind();
     if (convert_) SDL_AudioStreamClear(convert_);
+    ahead_.clear();
+    aheadAt_ = 0;
     ended_ = false;
   }
   int Read(int16_t* out, int frames) final {
@@ -43,10 +45,26 @@ class Converted : public Stream {
     const int want = frames * kFrameBytes;
     int got = 0;
     if (!convert_) {
-      while (got < want && !ended_) {
-        const int n = Produce(bytes + got, want - got);
-        if (n <= 0) ended_ = true;
-        else got += n;
+      // Decoded well ahead, many device blocks at once: a decoder that
+      // starts cold (its tables out of the cache) every block costs more.
+      while (got < want) {
+        if (aheadAt_ == ahead_.size()) {
+          if (ended_) break;
+          ahead_.resize(kAheadBytes);
+          size_t filled = 0;
+          while (filled < ahead_.size() && !ended_) {
+            const int n = Produce(ahead_.data() + filled, static_cast<int>(ahead_.size() - filled));
+            if (n <= 0) ended_ = true;
+            else filled += static_cast<size_t>(n);
+          }
+          ahead_.resize(filled);
+          aheadAt_ = 0;
+          continue;
+        }
+        const size_t n = std::min(ahead_.size() - aheadAt_, static_cast<size_t>(want - got));
+        std::memcpy(bytes + got, ahead_.data() + aheadAt_, n);
+        aheadAt_ += n;
+        got += static_cast<int>(n);
       }
       return got / kFrameBytes;
     }
@@ -90,8 +108,11 @@ class Converted : public Stream {
   virtual void Rewind() = 0;
 
  private:
+  static constexpr size_t kAheadBytes = 16384 * kFrameBytes;
   SDL_AudioStream* convert_ = nullptr;
   std::vector<uint8_t> chunk_;
+  std::vector<uint8_t> ahead_;  // decoded, not yet played
+  size_t aheadAt_ = 0;
   int frameBytes_ = kFrameBytes;
   bool ended_ = false;
 };
