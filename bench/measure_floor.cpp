@@ -6,11 +6,11 @@
 #include "bench/measure_floor.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -198,32 +198,22 @@ int FloorLoad(int reps, const std::string& bin, LoadResult& out) {
     std::fprintf(stderr, "%s\n", SDL_GetError());
     return 1;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, plat::SoundDevice::kBufferFrames) != 0) {
-    std::fprintf(stderr, "%s\n", Mix_GetError());
-    return 1;
-  }
-  if (std::getenv("MEASURE_TRACE")) {
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
-    std::printf("device %d Hz, format %x, %d channels\n", freq, format, channels);
-  }
   const std::vector<std::string> pics = LevelPictures();
   SDL_PixelFormat* format = SDL_AllocFormat(kFormat);
   std::vector<double> total, pictures;
   // Like a level change, the set before is let go once the new one is in,
   // so that memory is used again rather than given back and asked for anew.
   std::vector<SDL_Surface*> oldSurfaces;
-  std::vector<Mix_Chunk*> oldChunks;
-  auto release = [](std::vector<SDL_Surface*>& surfaces, std::vector<Mix_Chunk*>& chunks) {
-    for (Mix_Chunk* c : chunks) Mix_FreeChunk(c);
+  using Sound = std::vector<uint8_t>;
+  std::vector<Sound> oldChunks;
+  auto release = [](std::vector<SDL_Surface*>& surfaces, std::vector<Sound>& chunks) {
     for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
     chunks.clear();
     surfaces.clear();
   };
   for (int r = 0; r < reps + 1; ++r) {
     std::vector<SDL_Surface*> surfaces;
-    std::vector<Mix_Chunk*> chunks;
+    std::vector<Sound> chunks;
     const double t0 = NowUs();
     for (const std::string& p : pics) {
       SDL_Surface* raw = SDL_LoadBMP((bin + "/gfx/" + p).c_str());
@@ -233,9 +223,21 @@ int FloorLoad(int reps, const std::string& bin, LoadResult& out) {
     }
     const double t1 = NowUs();
     for (const std::string& wav : LevelSounds()) {
-      Mix_Chunk* c = Mix_LoadWAV((bin + "/SOMU/" + wav).c_str());
-      if (!c) return 1;
-      chunks.push_back(c);
+      // Read and made 16-bit stereo at 44.1 kHz, the device's format.
+      SDL_AudioSpec spec{};
+      Uint8* samples = nullptr;
+      Uint32 length = 0;
+      if (!SDL_LoadWAV((bin + "/SOMU/" + wav).c_str(), &spec, &samples, &length)) return 1;
+      SDL_AudioCVT cvt;
+      if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, 44100) < 0) return 1;
+      Sound sound(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+      std::memcpy(sound.data(), samples, length);
+      SDL_FreeWAV(samples);
+      cvt.buf = sound.data();
+      cvt.len = static_cast<int>(length);
+      if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return 1;
+      sound.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length);
+      chunks.push_back(std::move(sound));
     }
     if (r > 0) {  // the first one warms the file cache
       total.push_back((NowUs() - t0) / 1000.0);
@@ -249,7 +251,6 @@ int FloorLoad(int reps, const std::string& bin, LoadResult& out) {
   out.ms = Median(total);
   out.picturesMs = Median(pictures);
   SDL_FreeFormat(format);
-  Mix_CloseAudio();
   SDL_Quit();
   return 0;
 }

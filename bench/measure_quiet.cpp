@@ -6,7 +6,6 @@
 #include "bench/measure_quiet.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <X11/Xlib.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -167,23 +166,22 @@ int FloorMusic(int seconds, const std::string& tune) {
     return 1;
   }
   // The game's device and mixer, playing the menu's tune and nothing else.
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, plat::SoundDevice::kBufferFrames) != 0) {
-    std::fprintf(stderr, "%s\n", Mix_GetError());
+  std::string error;
+  if (!plat::SoundDevice::Open(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  Mix_Music* music = Mix_LoadMUS(tune.c_str());
-  if (!music || Mix_PlayMusic(music, -1) != 0) {
-    std::fprintf(stderr, "%s: %s\n", tune.c_str(), Mix_GetError());
+  plat::Music music = plat::Music::Load(tune, &error);
+  if (music.Empty() || !music.PlayLooped()) {
+    std::fprintf(stderr, "%s\n", error.empty() ? (tune + ": it does not play").c_str() : error.c_str());
     return 1;
   }
   Sampler sampler(1.0, seconds, false);
   sampler.Join();
   PrintQuiet("floor: the menu's tune played alone", "floor_music", sampler.Result());
-  Mix_HaltMusic();
-  Mix_FreeMusic(music);
-  Mix_CloseAudio();
-  Mix_Quit();
+  plat::Music::Stop();
+  music = plat::Music();
+  plat::SoundDevice::Close();
   SDL_Quit();
   return 0;
 }

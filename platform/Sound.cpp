@@ -1,78 +1,144 @@
-// The sound device: one looping music stream and many overlapping effects, over SDL_mixer.
+// The sound device: one looping music stream and many overlapping effects,
+// mixed here on SDL's audio thread. A library mixer would bring in the
+// decoders of a dozen formats and the libraries they need, some megabytes and
+// milliseconds at every start, for the two formats the game plays.
 #include "platform/Sound.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-#include <dlfcn.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
-#include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "files/FileHeaders.h"
 #include "files/FileRead.h"
+#include "platform/TuneStream.h"
 
 namespace plat {
 
+// An effect in the device's format and rate, in as many channels (one or
+// two) as its file has: most are mono, and stay half the size.
+struct EffectSound {
+  std::vector<int16_t> samples;
+  int channels = 1;
+  size_t frames = 0;
+};
+
 namespace {
+constexpr int kFullVolume = 128;
+constexpr int kVoices = 32;  // effects overlap, even the same one twice
+constexpr int kChunkFrames = 512;
+
+struct Voice {
+  const EffectSound* sound = nullptr;
+  size_t at = 0;
+};
+
+// What the audio thread reads is changed only with the device locked; the
+// loudness is read without it.
+struct Mixer {
+  SDL_AudioDeviceID device = 0;
+  tunes::Stream* music = nullptr;
+  std::array<Voice, kVoices> voices{};
+  int voiceCount = 0;
+  std::atomic<int> musicGain{kFullVolume}, effectsGain{kFullVolume};
+  std::array<int32_t, kChunkFrames * 2> sum{};
+  std::array<int16_t, kChunkFrames * 2> tune{};
+};
+Mixer& TheMixer() {
+  static Mixer m;
+  return m;
+}
+
 struct DeviceState {
   bool open = false;
   std::string error;
   uint64_t openings = 0;
+  std::string soundFont;
 };
 DeviceState& State() {
   static DeviceState s;
   return s;
 }
 
+// Holds the audio thread off while what it reads is changed.
+class Locked {
+ public:
+  Locked() : device_(TheMixer().device) {
+    if (device_) SDL_LockAudioDevice(device_);
+  }
+  ~Locked() {
+    if (device_) SDL_UnlockAudioDevice(device_);
+  }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+ private:
+  SDL_AudioDeviceID device_;
+};
+
+void MixChunk(Mixer& m, int16_t* out, int frames) {
+  int32_t* sum = m.sum.data();
+  std::fill(sum, sum + frames * 2, 0);
+  if (m.music) {
+    const int got = m.music->Read(m.tune.data(), frames);
+    const int gain = m.musicGain.load(std::memory_order_relaxed);
+    for (int i = 0; i < got * 2; ++i) sum[i] = m.tune[static_cast<size_t>(i)] * gain;
+    if (got < frames) m.music = nullptr;  // the tune cannot go on: it is silent from here
+  }
+  const int gain = m.effectsGain.load(std::memory_order_relaxed);
+  for (int v = 0; v < m.voiceCount;) {
+    Voice& voice = m.voices[static_cast<size_t>(v)];
+    const EffectSound& e = *voice.sound;
+    const size_t n = std::min(e.frames - voice.at, static_cast<size_t>(frames));
+    const int16_t* from = e.samples.data() + voice.at * static_cast<size_t>(e.channels);
+    if (e.channels == 1) {
+      for (size_t i = 0; i < n; ++i) {
+        const int32_t s = from[i] * gain;
+        sum[2 * i] += s;
+        sum[2 * i + 1] += s;
+      }
+    } else {
+      for (size_t i = 0; i < 2 * n; ++i) sum[i] += from[i] * gain;
+    }
+    voice.at += n;
+    if (voice.at == e.frames) voice = m.voices[static_cast<size_t>(--m.voiceCount)];  // done: the last takes its place
+    else ++v;
+  }
+  for (int i = 0; i < frames * 2; ++i) out[i] = static_cast<int16_t>(std::clamp(sum[i] / kFullVolume, -32768, 32767));
+}
+
+void Fill(void*, Uint8* stream, int length) {
+  Mixer& m = TheMixer();
+  if (!m.music && m.voiceCount == 0) {
+    std::memset(stream, 0, static_cast<size_t>(length));
+    return;
+  }
+  auto* out = reinterpret_cast<int16_t*>(stream);
+  for (int frames = length / 4; frames > 0;) {
+    const int n = std::min(frames, kChunkFrames);
+    MixChunk(m, out, n);
+    out += 2 * n;
+    frames -= n;
+  }
+}
+
 struct Loudness {
-  int master = MIX_MAX_VOLUME, music = MIX_MAX_VOLUME, effects = MIX_MAX_VOLUME;
+  int master = kFullVolume, music = kFullVolume, effects = kFullVolume;
 };
 Loudness& Levels() {
   static Loudness l;
   return l;
 }
 
-// The synthesiser SDL_mixer plays MIDI with writes its complaints to the
-// terminal, from the sound thread, as often as it meets the fault: a few
-// are passed on, the rest are counted out. Its log levels: 0 panic, 1 error,
-// 2 warning, 3 information, 4 debugging.
-constexpr int kSynthMessages = 5;
-std::atomic<int> synthMessages{0};
-
-void SynthLog(int level, const char* message, void*) {
-  if (level > 2) return;
-  const int n = ++synthMessages;
-  if (n <= kSynthMessages)
-    std::fprintf(stderr, "Quarrow: the MIDI synthesiser says: %s\n", message ? message : "");
-  else if (n == kSynthMessages + 1)
-    std::fprintf(stderr, "Quarrow: further messages of the MIDI synthesiser are not shown\n");
-}
-
-// SDL_mixer has its synthesiser linked or loads it when MIDI is asked for;
-// either way it is in the process once Mix_Init has run, and is found by
-// name. Without one there is nothing to quiet.
-void QuietSynthesiser() {
-  using LogFunction = void (*)(int, const char*, void*);
-  using SetLogFunction = LogFunction (*)(int, LogFunction, void*);
-  for (const char* name : {"libfluidsynth.so.3", "libfluidsynth.so.2", "libfluidsynth.so.1"}) {
-    void* lib = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
-    if (!lib) continue;
-    if (auto set = reinterpret_cast<SetLogFunction>(dlsym(lib, "fluid_set_log_function")))
-      for (int level = 0; level <= 4; ++level) set(level, SynthLog, nullptr);
-    dlclose(lib);  // only the reference taken here: SDL_mixer keeps its own
-    return;
-  }
-}
-
-int Clamped(int v) { return v < 0 ? 0 : v > MIX_MAX_VOLUME ? MIX_MAX_VOLUME : v; }
+int Clamped(int v) { return std::clamp(v, 0, kFullVolume); }
 
 void ApplyLevels() {
-  if (!State().open) return;
   const Loudness& l = Levels();
-  Mix_MasterVolume(l.master * l.effects / MIX_MAX_VOLUME);
-  Mix_VolumeMusic(l.master * l.music / MIX_MAX_VOLUME);
+  TheMixer().effectsGain = l.master * l.effects / kFullVolume;
+  TheMixer().musicGain = l.master * l.music / kFullVolume;
 }
 }  // namespace
 
@@ -85,7 +151,7 @@ std::string SoundDevice::DefaultSoundFont() {
 }
 
 void SoundDevice::UseSoundFont(const std::string& path) {
-  if (!path.empty()) Mix_SetSoundFonts(path.c_str());
+  if (!path.empty()) State().soundFont = path;
 }
 
 bool SoundDevice::Open(std::string* error) {
@@ -97,19 +163,26 @@ bool SoundDevice::Open(std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       s.error = SDL_GetError();
     } else {
-      Mix_Init(MIX_INIT_OGG | MIX_INIT_MID);
-      if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
-        s.error = Mix_GetError();
-        Mix_Quit();
+      // The mixer works in this one format; SDL converts it for a device
+      // that wants another.
+      SDL_AudioSpec want{};
+      want.freq = tunes::kRate;
+      want.format = AUDIO_S16SYS;
+      want.channels = 2;
+      want.samples = kBufferFrames;
+      want.callback = Fill;
+      Mixer& m = TheMixer();
+      m.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+      if (!m.device) {
+        s.error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);  // the next try starts from scratch
       } else {
-        synthMessages = 0;
-        QuietSynthesiser();
-        Mix_AllocateChannels(32);  // effects overlap, even the same one twice
-        UseSoundFont(DefaultSoundFont());
+        tunes::ResetSynthesiserMessages();
+        if (s.soundFont.empty()) s.soundFont = DefaultSoundFont();
         s.open = true;
         ++s.openings;
         ApplyLevels();
+        SDL_PauseAudioDevice(m.device, 0);
       }
     }
   }
@@ -119,16 +192,19 @@ bool SoundDevice::Open(std::string* error) {
 
 void SoundDevice::Close() {
   DeviceState& s = State();
+  Mixer& m = TheMixer();
   if (s.open) {
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
+    SDL_CloseAudioDevice(m.device);  // waits for the audio thread to end
+    m.device = 0;
+    m.music = nullptr;
+    m.voiceCount = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   const uint64_t openings = s.openings;
+  const std::string soundFont = s.soundFont;
   s = DeviceState{};
   s.openings = openings;
+  s.soundFont = soundFont;
 }
 
 bool SoundDevice::IsOpen() { return State().open; }
@@ -147,28 +223,36 @@ void SoundDevice::SetLevels(int music, int effects) {
   ApplyLevels();
 }
 
+bool SoundDevice::MixForTest(int16_t* out, int frames) {
+  if (!State().open) return false;
+  SDL_PauseAudioDevice(TheMixer().device, 1);
+  Locked lock;
+  Fill(nullptr, reinterpret_cast<Uint8*>(out), frames * 4);
+  return true;
+}
+
 int SoundDevice::MusicLevel() { return Levels().music; }
 int SoundDevice::EffectsLevel() { return Levels().effects; }
 
-Music::~Music() {
-  if (m_) Mix_FreeMusic(m_);
-  if (rw_) SDL_RWclose(rw_);
+void Music::Release() {
+  if (!stream_) return;
+  {
+    Locked lock;
+    if (TheMixer().music == stream_.get()) TheMixer().music = nullptr;
+  }
+  stream_.reset();
 }
 
-Music::Music(Music&& o) noexcept : bytes_(std::move(o.bytes_)), m_(o.m_), rw_(o.rw_) {
-  o.m_ = nullptr;
-  o.rw_ = nullptr;
-}
+Music::Music() = default;
+Music::~Music() { Release(); }
+
+Music::Music(Music&& o) noexcept : bytes_(std::move(o.bytes_)), stream_(std::move(o.stream_)) {}
 
 Music& Music::operator=(Music&& o) noexcept {
   if (this != &o) {
-    if (m_) Mix_FreeMusic(m_);
-    if (rw_) SDL_RWclose(rw_);
-    bytes_ = std::move(o.bytes_);
-    m_ = o.m_;
-    rw_ = o.rw_;
-    o.m_ = nullptr;
-    o.rw_ = nullptr;
+    Release();
+    bytes_ = std::move(o.bytes_);  // a vector's buffer moves whole: the stream still reads from it
+    stream_ = std::move(o.stream_);
   }
   return *this;
 }
@@ -204,11 +288,8 @@ Music Music::FromBytes(std::vector<uint8_t> bytes, const std::string& name, std:
     return out;
   }
   // The music keeps reading from its bytes while it plays, so they stay with it.
-  SDL_RWops* rw = SDL_RWFromConstMem(out.bytes_.data(), static_cast<int>(out.bytes_.size()));
-  out.m_ = rw ? Mix_LoadMUS_RW(rw, 0) : nullptr;
-  if (out.m_) out.rw_ = rw;  // read from while the music plays; closed with it
-  else if (rw) SDL_RWclose(rw);
-  if (!out.m_ && error) *error = name + ": " + Mix_GetError();
+  out.stream_ = tunes::Open(out.bytes_.data(), out.bytes_.size(), State().soundFont, &why);
+  if (!out.stream_ && error) *error = name + ": " + why;
   return out;
 }
 
@@ -218,23 +299,44 @@ Music Music::Load(const std::string& path, std::string* error) {
   return FromBytes(std::move(bytes), path, error);
 }
 
-bool Music::PlayLooped() const { return m_ && Mix_PlayMusic(m_, -1) == 0; }
+bool Music::PlayLooped() const {
+  if (!stream_ || !State().open) return false;
+  Locked lock;
+  stream_->Restart();
+  TheMixer().music = stream_.get();
+  return true;
+}
 
 void Music::Stop() {
-  if (State().open) Mix_HaltMusic();
+  if (!State().open) return;
+  Locked lock;
+  TheMixer().music = nullptr;
 }
 
-Effect::~Effect() {
-  if (c_) Mix_FreeChunk(c_);
+void Effect::Release() {
+  if (!sound_) return;
+  {
+    Locked lock;
+    Mixer& m = TheMixer();
+    for (int v = 0; v < m.voiceCount;) {
+      if (m.voices[static_cast<size_t>(v)].sound == sound_.get())
+        m.voices[static_cast<size_t>(v)] = m.voices[static_cast<size_t>(--m.voiceCount)];
+      else
+        ++v;
+    }
+  }
+  sound_.reset();
 }
 
-Effect::Effect(Effect&& o) noexcept : c_(o.c_) { o.c_ = nullptr; }
+Effect::Effect() = default;
+Effect::~Effect() { Release(); }
+
+Effect::Effect(Effect&& o) noexcept : sound_(std::move(o.sound_)) {}
 
 Effect& Effect::operator=(Effect&& o) noexcept {
   if (this != &o) {
-    if (c_) Mix_FreeChunk(c_);
-    c_ = o.c_;
-    o.c_ = nullptr;
+    Release();
+    sound_ = std::move(o.sound_);
   }
   return *this;
 }
@@ -257,21 +359,56 @@ Effect Effect::Load(const std::string& path, std::string* error) {
     if (error) *error = path + ": " + why;
     return out;
   }
-  // Closed here: SDL_mixer does not always close what it was given when it
-  // cannot read it.
   SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
-  out.c_ = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  // The mixer converts into a buffer sized for its widest step (floats,
-  // both channels: four times a mono effect) and keeps all of it; the sound
-  // itself needs only what it converted to.
-  if (out.c_ && out.c_->allocated && out.c_->alen > 0) {
-    if (void* fitted = SDL_realloc(out.c_->abuf, out.c_->alen)) out.c_->abuf = static_cast<Uint8*>(fitted);
+  SDL_AudioSpec spec{};
+  Uint8* samples = nullptr;
+  Uint32 length = 0;
+  if (!rw || !SDL_LoadWAV_RW(rw, 0, &spec, &samples, &length)) {
+    if (rw) SDL_RWclose(rw);
+    if (error) *error = path + ": " + SDL_GetError();
+    return out;
   }
-  if (!out.c_ && error) *error = path + ": " + Mix_GetError();
+  SDL_RWclose(rw);
+  // Made the device's format once, here, in its own channels.
+  auto sound = std::make_unique<EffectSound>();
+  sound->channels = spec.channels == 1 ? 1 : 2;
+  SDL_AudioCVT convert;
+  if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                        static_cast<Uint8>(sound->channels), tunes::kRate) < 0) {
+    if (error) *error = path + ": " + SDL_GetError();
+    SDL_FreeWAV(samples);
+    return out;
+  }
+  const size_t inFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  length -= static_cast<Uint32>(length % inFrame);
+  std::vector<uint8_t> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, convert.len_mult)));
+  std::memcpy(work.data(), samples, length);
+  SDL_FreeWAV(samples);
+  convert.buf = work.data();
+  convert.len = static_cast<int>(length);
+  if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
+    if (error) *error = path + ": " + SDL_GetError();
+    return out;
+  }
+  const size_t converted = convert.needed ? static_cast<size_t>(convert.len_cvt) : length;
+  sound->frames = converted / (2 * static_cast<size_t>(sound->channels));
+  sound->samples.resize(sound->frames * static_cast<size_t>(sound->channels));
+  std::memcpy(sound->samples.data(), work.data(), sound->samples.size() * sizeof(int16_t));
+  if (sound->frames == 0) {
+    if (error) *error = path + ": it holds no sound";
+    return out;
+  }
+  out.sound_ = std::move(sound);
   return out;
 }
 
-bool Effect::Play() const { return c_ && Mix_PlayChannel(-1, c_, 0) >= 0; }
+bool Effect::Play() const {
+  if (!sound_ || !State().open) return false;
+  Locked lock;
+  Mixer& m = TheMixer();
+  if (m.voiceCount == kVoices) return false;  // as many as can sound at once already do
+  m.voices[static_cast<size_t>(m.voiceCount++)] = Voice{sound_.get(), 0};
+  return true;
+}
 
 }  // namespace plat

@@ -1,15 +1,17 @@
-// The sound device: one looping music stream and many overlapping effects.
+// The sound device: one looping music stream and many overlapping effects,
+// mixed by the program itself on SDL's audio thread.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct _Mix_Music;
-struct Mix_Chunk;
-struct SDL_RWops;
-
 namespace plat {
+
+namespace tunes {
+class Stream;
+}
+struct EffectSound;
 
 class SoundDevice {
  public:
@@ -36,12 +38,16 @@ class SoundDevice {
   static void SetLevels(int music, int effects);
   static int MusicLevel();
   static int EffectsLevel();
+  // Mixes what the device would play next into `out` (16-bit stereo frames)
+  // here, at once: from the first call on, the audio thread takes nothing
+  // more, so that a test hears every frame. False while no device is open.
+  static bool MixForTest(int16_t* out, int frames);
 };
 
 // A piece of music read from a file (MIDI, WAV, OGG). Owns the file's bytes.
 class Music {
  public:
-  Music() = default;
+  Music();
   ~Music();
   Music(Music&&) noexcept;
   Music& operator=(Music&&) noexcept;
@@ -49,30 +55,31 @@ class Music {
   // Reads a whole file; false when it cannot be read or is empty.
   static bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* error);
   static Music FromBytes(std::vector<uint8_t> bytes, const std::string& name, std::string* error);
-  bool Empty() const { return !m_; }
+  bool Empty() const { return !stream_; }
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
   bool PlayLooped() const;  // replaces whatever music is playing
   static void Stop();
 
  private:
+  void Release();
   std::vector<uint8_t> bytes_;
-  _Mix_Music* m_ = nullptr;
-  SDL_RWops* rw_ = nullptr;
+  std::unique_ptr<tunes::Stream> stream_;  // reads from bytes_ while it plays
 };
 
 // A sound effect; every Play starts a new instance over the others.
 class Effect {
  public:
-  Effect() = default;
+  Effect();
   ~Effect();
   Effect(Effect&&) noexcept;
   Effect& operator=(Effect&&) noexcept;
   static Effect Load(const std::string& path, std::string* error);
-  bool Empty() const { return !c_; }
+  bool Empty() const { return !sound_; }
   bool Play() const;
 
  private:
-  Mix_Chunk* c_ = nullptr;
+  void Release();
+  std::unique_ptr<EffectSound> sound_;
 };
 
 }  // namespace plat

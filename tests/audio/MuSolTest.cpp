@@ -267,10 +267,10 @@ TEST_F(MuSolTest, FailedFileNamedOnTheTerminal) {
 // reach the terminal, then one line that says the rest are not shown.
 TEST_F(MuSolTest, SynthesiserMessagesNeverFloodTheTerminal) {
   plat::SoundDevice::Close();
-  LoadSet(1);  // a device opened afresh, and with it SDL_mixer's synthesiser
+  LoadSet(1);  // a device opened afresh, and a MIDI tune: the synthesiser is loaded for it
   ASSERT_TRUE(MuSol().Ready());
   void* synth = dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(synth, nullptr) << "SDL_mixer plays MIDI with FluidSynth";
+  ASSERT_NE(synth, nullptr) << "MIDI tunes are played with FluidSynth";
   using Log = int (*)(int level, const char* format, ...);
   const auto log = reinterpret_cast<Log>(dlsym(synth, "fluid_log"));
   ASSERT_NE(log, nullptr);

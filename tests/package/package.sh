@@ -58,7 +58,7 @@ grep -q 'keyboard' "$work/description" || fail "the description does not say the
 ! grep -q 'used with the mouse' "$work/description" || fail "the description says the screens need the mouse"
 
 dpkg-deb -f "$deb" Depends | tee "$work/depends"
-for p in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libc6 fonts-liberation2 timgm6mb-soundfont; do
+for p in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libvorbisfile3 libfluidsynth3 libc6 fonts-liberation2 timgm6mb-soundfont; do
   grep -q "$p" "$work/depends" || fail "Depends does not name $p"
 done
 

@@ -47,8 +47,8 @@ struct Pcm {
 };
 
 bool Render(const std::string& soundfont, const std::vector<uint8_t>& midi, Pcm& out, long& pass) {
-  // As SDL_mixer sets up FluidSynth for a MIDI file: defaults but the rate,
-  // and its gain of 1.2 at full music volume.
+  // As the game sets up FluidSynth for a MIDI file: defaults but the rate
+  // and the player's timing, and a gain of 1.2 at full music volume.
   fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
   fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
   fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
@@ -109,7 +109,7 @@ bool Encode(const Pcm& pcm, long loopStart, long loopLength, const std::vector<s
   if (vorbis_encode_init_vbr(&vi, 2, kRate, quality) != 0) return false;
   vorbis_comment vc;
   vorbis_comment_init(&vc);
-  // SDL_mixer loops an Ogg stream between these two sample positions.
+  // The game loops an Ogg stream between these two sample positions.
   vorbis_comment_add_tag(&vc, "LOOPSTART", std::to_string(loopStart).c_str());
   vorbis_comment_add_tag(&vc, "LOOPLENGTH", std::to_string(loopLength).c_str());
   for (const std::string& t : tags) vorbis_comment_add(&vc, t.c_str());
