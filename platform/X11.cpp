@@ -36,7 +36,9 @@ std::set<unsigned> keysDown;
 // afterwards. Such errors (BadWindow, BadDrawable) are held back until the
 // events read with them have been seen (ReportErrors, when the loop has
 // taken every event), and told only if their window is not one the server
-// said was destroyed. Every other error is told at once.
+// said was destroyed, and no window of ours went among those events: SDL
+// asks about the window manager's frame around a window too, which goes
+// with it. Every other error is told at once.
 struct Noted {
   int request = 0;
   unsigned long resource = 0;
@@ -50,6 +52,9 @@ constexpr size_t kMostHeld = 64;
 // list keeps the last few all the same.
 std::deque<unsigned long> destroyed;
 constexpr size_t kMostDestroyed = 64;
+// Windows of ours the server said were destroyed: in all, and as of the last
+// report.
+uint64_t destroyedCount = 0, destroyedReported = 0;
 uint64_t told = 0;
 
 void Tell(const Noted& n) {
@@ -131,6 +136,7 @@ Raw Translate(const SDL_Event& e) {
       std::lock_guard<std::mutex> lock(noteMutex);
       destroyed.push_back(x.xdestroywindow.window);
       if (destroyed.size() > kMostDestroyed) destroyed.pop_front();
+      ++destroyedCount;
       return raw;
     }
     default: return raw;
@@ -168,8 +174,10 @@ uint64_t ErrorCount() { return errors; }
 
 void ReportErrors() {
   std::lock_guard<std::mutex> lock(noteMutex);
+  const bool windowWent = destroyedCount != destroyedReported;
+  destroyedReported = destroyedCount;
   for (const Noted& n : held)
-    if (std::find(destroyed.begin(), destroyed.end(), n.resource) == destroyed.end()) Tell(n);
+    if (!windowWent && std::find(destroyed.begin(), destroyed.end(), n.resource) == destroyed.end()) Tell(n);
   held.clear();
 }
 

@@ -91,11 +91,14 @@ int main() {
   TakeEvents(source, clock, 500);
 
   // Another program destroys window b; a request of ours on it goes out
-  // before we have read so, and SDL then takes down its side of it.
+  // before we have read so, and one on a window that went with it (the
+  // window manager's frame around it: here a number that was never ours),
+  // and SDL then takes down its side of it.
   {
     const uint64_t before = plat::x11::ErrorCount();
     DestroyFromOutside(bx);
     XMapWindow(d, bx);
+    XMapWindow(d, 0x7fffe00);
     XSync(d, False);
     const bool told = TakeEvents(source, clock, 2000, bx);
     Check(told, "the window's end reached the loop");
@@ -106,7 +109,7 @@ int main() {
     TakeEvents(source, clock, 100);
     const uint64_t noted = plat::x11::ErrorCount() - before;
     std::printf("X errors about the destroyed window: %llu\n", static_cast<unsigned long long>(noted));
-    Check(noted >= 2, "the requests on the destroyed window were refused (the case is real)");
+    Check(noted >= 3, "the requests on the destroyed window and its frame were refused (the case is real)");
     const std::string said = Contents(path);
     Check(said.find("X error") == std::string::npos, "none of them reached stderr; it holds: " + said);
   }
