@@ -77,9 +77,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUARROW_HOMEPAGE})
 # The libraries the binary links, as dpkg-shlibdeps finds them (see
 # CPackProject.cmake.in), and what it reads at run time: the font of its
-# texts, and FluidSynth with a General MIDI soundfont for MIDI tunes (the
-# library is loaded only when one plays, so no link names it).
-set(QUARROW_RUNTIME_DEPENDS "fonts-liberation2, libfluidsynth3, timgm6mb-soundfont | fluid-soundfont-gm")
+# texts and the library that draws them (loaded with the first text, so no
+# link names it), and FluidSynth with a General MIDI soundfont for MIDI tunes
+# (loaded only when one plays).
+set(QUARROW_RUNTIME_DEPENDS "fonts-liberation2, libsdl2-ttf-2.0-0 (>= 2.20), libfluidsynth3, timgm6mb-soundfont | fluid-soundfont-gm")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${QUARROW_RUNTIME_DEPENDS}")
 configure_file(${QUARROW_PACKAGING}/CPackProject.cmake.in ${QUARROW_GENERATED}/CPackProject.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${QUARROW_GENERATED}/CPackProject.cmake)

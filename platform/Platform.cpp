@@ -1,6 +1,5 @@
 // Setting SDL up and down, the stop signals, and the performance counter's clock.
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <csignal>
 #include <fcntl.h>
@@ -129,10 +128,6 @@ bool Init(std::string* error) {
   if (driver && SDL_strcmp(driver, "offscreen") != 0 && SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 &&
       SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "game pads cannot be used: %s\n", SDL_GetError());
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-    if (error) *error = TTF_GetError();
-    return false;
-  }
   return true;
 }
 
@@ -143,8 +138,7 @@ int StopSignalFd() { return stopPipe[0]; }
 void Quit() {
   // Every window closes and goes while SDL and the fonts are still there.
   App::Get().Reset();
-  CloseFonts();
-  if (TTF_WasInit()) TTF_Quit();
+  QuitText();
   x11::Stop();
   SDL_Quit();
 }

@@ -1,8 +1,13 @@
 // Text for labels and screens in Liberation Sans, cut to what a line can show.
+//
+// The text library (with FreeType, HarfBuzz and GLib behind it) is loaded when
+// the first text is drawn, not at start: the start-up picture has none, and
+// shows some milliseconds sooner without them.
 #include "platform/Text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdio>
@@ -14,6 +19,52 @@
 namespace plat {
 
 namespace {
+struct TextLibrary {
+  bool loaded = false;
+  decltype(&::TTF_Init) init;
+  decltype(&::TTF_WasInit) wasInit;
+  decltype(&::TTF_Quit) quit;
+  decltype(&::TTF_OpenFont) openFont;
+  decltype(&::TTF_CloseFont) closeFont;
+  decltype(&::TTF_FontLineSkip) lineSkip;
+  decltype(&::TTF_SizeUTF8) size;
+  decltype(&::TTF_RenderUTF8_Blended) render;
+  decltype(&::TTF_RenderUTF8_Blended_Wrapped) renderWrapped;
+  decltype(&::TTF_SetFontWrappedAlign) setWrappedAlign;
+};
+
+bool textAsked = false;  // whether anything has looked for the library yet
+
+// Found once; null (said once on the terminal) when it cannot be.
+const TextLibrary* Ttf() {
+  textAsked = true;
+  static TextLibrary t = [] {
+    TextLibrary out;
+    void* lib = dlopen("libSDL2_ttf-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    bool all = lib != nullptr;
+    auto find = [&](auto& function, const char* name) {
+      function = lib ? reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(lib, name)) : nullptr;
+      all = all && function;
+    };
+    find(out.init, "TTF_Init");
+    find(out.wasInit, "TTF_WasInit");
+    find(out.quit, "TTF_Quit");
+    find(out.openFont, "TTF_OpenFont");
+    find(out.closeFont, "TTF_CloseFont");
+    find(out.lineSkip, "TTF_FontLineSkip");
+    find(out.size, "TTF_SizeUTF8");
+    find(out.render, "TTF_RenderUTF8_Blended");
+    find(out.renderWrapped, "TTF_RenderUTF8_Blended_Wrapped");
+    find(out.setWrappedAlign, "TTF_SetFontWrappedAlign");
+    out.loaded = all;
+    if (!all)
+      std::fprintf(stderr, "the text library SDL2_ttf (libsdl2-ttf-2.0-0, 2.20 or later) cannot be loaded: texts will not be shown%s%s\n",
+                   lib ? "" : ": ", lib ? "" : dlerror());
+    return out;
+  }();
+  return t.loaded ? &t : nullptr;
+}
+
 const char* FaceFile(bool bold, bool italic) {
   if (bold && italic) return "LiberationSans-BoldItalic.ttf";
   if (bold) return "LiberationSans-Bold.ttf";
@@ -33,10 +84,11 @@ TTF_Font* Open(const FontSpec& f) {
   const int px = static_cast<int>(std::lround(f.points * 96.0 / 72.0));
   auto key = std::make_tuple(px, f.bold, f.italic);
   if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-  if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+  const TextLibrary* ttf = Ttf();
+  if (!ttf || (!ttf->wasInit() && ttf->init() != 0)) return nullptr;
   TTF_Font* font = nullptr;
   for (const char* dir : {"/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/liberation/"}) {
-    font = TTF_OpenFont((std::string(dir) + FaceFile(f.bold, f.italic)).c_str(), px);
+    font = ttf->openFont((std::string(dir) + FaceFile(f.bold, f.italic)).c_str(), px);
     if (font) break;
   }
   if (!font && !warned) {
@@ -50,8 +102,15 @@ TTF_Font* Open(const FontSpec& f) {
 
 void CloseFonts() {
   for (auto& [key, font] : Fonts())
-    if (font) TTF_CloseFont(font);
+    if (font) Ttf()->closeFont(font);  // a font was opened: the library is there
   Fonts().clear();
+}
+
+void QuitText() {
+  CloseFonts();
+  // A program that drew no text has nothing to let go of, and loads nothing now.
+  if (!textAsked) return;
+  if (const TextLibrary* ttf = Ttf(); ttf && ttf->wasInit()) ttf->quit();
 }
 
 namespace {
@@ -68,12 +127,12 @@ Surface RenderText(const std::string& whole, const FontSpec& font, Color color, 
   SDL_Color c{color.r, color.g, color.b, 255};
   SDL_Surface* s = nullptr;
   if (wrapWidth > 0) {
-    TTF_SetFontWrappedAlign(f, align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
+    Ttf()->setWrappedAlign(f, align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                        : TTF_WRAPPED_ALIGN_LEFT);
-    s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), c, static_cast<Uint32>(wrapWidth));
+    s = Ttf()->renderWrapped(f, text.c_str(), c, static_cast<Uint32>(wrapWidth));
   } else {
-    s = TTF_RenderUTF8_Blended(f, text.c_str(), c);
+    s = Ttf()->render(f, text.c_str(), c);
   }
   return Surface::Adopt(s);
 }
@@ -81,13 +140,13 @@ Surface RenderText(const std::string& whole, const FontSpec& font, Color color, 
 int TextWidth(const std::string& text, const FontSpec& font) {
   TTF_Font* f = Open(font);
   int w = 0, h = 0;
-  if (f) TTF_SizeUTF8(f, Bounded(text).c_str(), &w, &h);
+  if (f) Ttf()->size(f, Bounded(text).c_str(), &w, &h);
   return w;
 }
 
 int LineHeight(const FontSpec& font) {
   TTF_Font* f = Open(font);
-  return f ? TTF_FontLineSkip(f) : 0;
+  return f ? Ttf()->lineSkip(f) : 0;
 }
 
 }  // namespace plat

@@ -33,5 +33,7 @@ int LineHeight(const FontSpec& font);
 
 // Closes every font opened so far (at the end of the program).
 void CloseFonts();
+// Closes the fonts and lets go of the text library, if it was loaded.
+void QuitText();
 
 }  // namespace plat
