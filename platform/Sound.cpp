@@ -43,6 +43,7 @@ struct Mixer {
   tunes::Stream* music = nullptr;
   std::array<Voice, kVoices> voices{};
   int voiceCount = 0;
+  bool tapped = false;  // a test takes the sound: the audio thread plays silence
   std::atomic<int> musicGain{kFullVolume}, effectsGain{kFullVolume};
   std::array<int32_t, kChunkFrames * 2> sum{};
   std::array<int16_t, kChunkFrames * 2> tune{};
@@ -110,7 +111,7 @@ void MixChunk(Mixer& m, int16_t* out, int frames) {
   for (int i = 0; i < frames * 2; ++i) out[i] = static_cast<int16_t>(std::clamp(sum[i] / kFullVolume, -32768, 32767));
 }
 
-void Fill(void*, Uint8* stream, int length) {
+void Mix(Uint8* stream, int length) {
   Mixer& m = TheMixer();
   if (!m.music && m.voiceCount == 0) {
     std::memset(stream, 0, static_cast<size_t>(length));
@@ -123,6 +124,15 @@ void Fill(void*, Uint8* stream, int length) {
     out += 2 * n;
     frames -= n;
   }
+}
+
+// The audio thread's call, with the device locked.
+void Fill(void*, Uint8* stream, int length) {
+  if (TheMixer().tapped) {
+    std::memset(stream, 0, static_cast<size_t>(length));
+    return;
+  }
+  Mix(stream, length);
 }
 
 struct Loudness {
@@ -198,6 +208,7 @@ void SoundDevice::Close() {
     m.device = 0;
     m.music = nullptr;
     m.voiceCount = 0;
+    m.tapped = false;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   const uint64_t openings = s.openings;
@@ -225,9 +236,9 @@ void SoundDevice::SetLevels(int music, int effects) {
 
 bool SoundDevice::MixForTest(int16_t* out, int frames) {
   if (!State().open) return false;
-  SDL_PauseAudioDevice(TheMixer().device, 1);
   Locked lock;
-  Fill(nullptr, reinterpret_cast<Uint8*>(out), frames * 4);
+  TheMixer().tapped = true;
+  if (frames > 0) Mix(reinterpret_cast<Uint8*>(out), frames * 4);
   return true;
 }
 

@@ -39,8 +39,9 @@ class SoundDevice {
   static int MusicLevel();
   static int EffectsLevel();
   // Mixes what the device would play next into `out` (16-bit stereo frames)
-  // here, at once: from the first call on, the audio thread takes nothing
-  // more, so that a test hears every frame. False while no device is open.
+  // here, at once: from the first call on (0 frames will do), the audio
+  // thread takes nothing more, so that a test hears every frame. False while
+  // no device is open.
   static bool MixForTest(int16_t* out, int frames);
 };
 

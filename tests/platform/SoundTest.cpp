@@ -105,6 +105,8 @@ class SoundMixer : public testing_support::HeadlessTest {
     plat::SoundDevice::Close();
     std::string error;
     ASSERT_TRUE(plat::SoundDevice::Open(&error)) << error;
+    // From here the audio thread takes nothing: every frame is the test's.
+    ASSERT_TRUE(plat::SoundDevice::MixForTest(nullptr, 0));
     plat::SoundDevice::SetVolume(128);
     plat::SoundDevice::SetLevels(128, 128);
   }
