@@ -224,12 +224,12 @@ int FloorLoad(int reps, const std::string& bin, LoadResult& out) {
     const double t1 = NowUs();
     for (const std::string& wav : LevelSounds()) {
       // Read and made 16-bit stereo at 44.1 kHz, the device's format.
-      SDL_AudioSpec spec{};
+      SDL_AudioSpec wavFormat{};
       Uint8* samples = nullptr;
       Uint32 length = 0;
-      if (!SDL_LoadWAV((bin + "/SOMU/" + wav).c_str(), &spec, &samples, &length)) return 1;
+      if (!SDL_LoadWAV((bin + "/SOMU/" + wav).c_str(), &wavFormat, &samples, &length)) return 1;
       SDL_AudioCVT cvt;
-      if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, 44100) < 0) return 1;
+      if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 2, 44100) < 0) return 1;
       Sound sound(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
       std::memcpy(sound.data(), samples, length);
       SDL_FreeWAV(samples);

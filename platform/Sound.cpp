@@ -371,10 +371,10 @@ Effect Effect::Load(const std::string& path, std::string* error) {
     return out;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavFormat{};
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (!rw || !SDL_LoadWAV_RW(rw, 0, &spec, &samples, &length)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 0, &wavFormat, &samples, &length)) {
     if (rw) SDL_RWclose(rw);
     if (error) *error = path + ": " + SDL_GetError();
     return out;
@@ -382,15 +382,15 @@ Effect Effect::Load(const std::string& path, std::string* error) {
   SDL_RWclose(rw);
   // Made the device's format once, here, in its own channels.
   auto sound = std::make_unique<EffectSound>();
-  sound->channels = spec.channels == 1 ? 1 : 2;
+  sound->channels = wavFormat.channels == 1 ? 1 : 2;
   SDL_AudioCVT convert;
-  if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+  if (SDL_BuildAudioCVT(&convert, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
                         static_cast<Uint8>(sound->channels), tunes::kRate) < 0) {
     if (error) *error = path + ": " + SDL_GetError();
     SDL_FreeWAV(samples);
     return out;
   }
-  const size_t inFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  const size_t inFrame = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
   length -= static_cast<Uint32>(length % inFrame);
   std::vector<uint8_t> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, convert.len_mult)));
   std::memcpy(work.data(), samples, length);

@@ -260,14 +260,14 @@ class WavTune final : public Converted {
   bool Open(const uint8_t* bytes, size_t size, std::string* why) {
     if (!files::CheckWavHeader(bytes, size, kMaxSeconds, why)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
-    SDL_AudioSpec spec{};
-    if (!rw || !SDL_LoadWAV_RW(rw, 0, &spec, &samples_, &length_)) {
+    SDL_AudioSpec wavFormat{};
+    if (!rw || !SDL_LoadWAV_RW(rw, 0, &wavFormat, &samples_, &length_)) {
       if (rw) SDL_RWclose(rw);
       *why = std::string("its sound cannot be read: ") + SDL_GetError();
       return false;
     }
     SDL_RWclose(rw);
-    if (!UseFormat(spec.format, spec.channels, spec.freq, why)) return false;
+    if (!UseFormat(wavFormat.format, wavFormat.channels, wavFormat.freq, why)) return false;
     length_ -= length_ % static_cast<Uint32>(FrameBytes());
     if (length_ == 0) {
       *why = "it holds no sound";
