@@ -102,24 +102,51 @@ void FollowWalls(const GameState& s, DisplayObjects& dx) {
   ForgetShownFrame();
 }
 
-// Marks the cells a 32 by 32 picture at x, y covers.
-void Cover(std::array<bool, kCells>& dirty, int x, int y) {
-  const int c0 = std::max(0, x / kCellPx - (x < 0 ? 1 : 0)), r0 = std::max(0, y / kCellPx - (y < 0 ? 1 : 0));
-  const int c1 = std::min(kCols - 1, (x + kCellPx - 1) / kCellPx), r1 = std::min(kRows - 1, (y + kCellPx - 1) / kCellPx);
-  for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c) dirty[static_cast<size_t>(r * kCols + c)] = true;
+// The rectangle a 32 by 32 picture at x, y covers inside the field; empty
+// (w 0) when it lies wholly outside.
+plat::Rect Covered(int x, int y) {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(kFieldPx, x + kCellPx), y1 = std::min(kFieldPx, y + kCellPx);
+  if (x0 >= x1 || y0 >= y1) return plat::Rect{0, 0, 0, 0};
+  return plat::Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-// Draws the part `area` of the frame (whole cells): the background, the
-// wall, gem and mug of each cell in it, and every picture above that
-// reaches into it. A cell's pictures stay inside it, so cell by cell is the
-// same stack as all walls first, then all gems.
+bool Overlap(const plat::Rect& a, const plat::Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+plat::Rect Around(const plat::Rect& a, const plat::Rect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return plat::Rect{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+// Adds a part to draw again; a part it overlaps becomes the rectangle
+// around both: a figure's old and new place are one part, and no pixel is
+// drawn twice.
+void AddPart(std::vector<plat::Rect>& parts, plat::Rect r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  for (size_t i = 0; i < parts.size();) {
+    if (!Overlap(parts[i], r)) {
+      ++i;
+      continue;
+    }
+    r = Around(parts[i], r);
+    parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+    i = 0;
+  }
+  parts.push_back(r);
+}
+
+// Draws the part `area` of the frame: the background, the wall, gem and mug
+// of each cell it reaches into, and every picture above that reaches into
+// it, all kept inside the area. A cell's pictures stay inside it, so cell by
+// cell is the same stack as all walls first, then all gems.
 bool DrawPart(plat::Surface& bb, const DisplayObjects& dx, const FrameContents& f, const plat::Rect& area) {
   const bool whole = area.w == kFieldPx && area.h == kFieldPx;
   if (!whole) bb.SetClip(area);
   bool ok = bb.Blit(dx.BackgroundSurface, area, area.x, area.y, false);
-  const int c0 = area.x / kCellPx, c1 = (area.x + area.w) / kCellPx;
-  const int r0 = area.y / kCellPx, r1 = (area.y + area.h) / kCellPx;
+  const int c0 = area.x / kCellPx, c1 = (area.x + area.w + kCellPx - 1) / kCellPx;
+  const int r0 = area.y / kCellPx, r1 = (area.y + area.h + kCellPx - 1) / kCellPx;
   for (int r = r0; ok && r < r1; ++r)
     for (int c = c0; ok && c < c1; ++c) {
       const size_t i = static_cast<size_t>(r * kCols + c);
@@ -157,14 +184,9 @@ void DrawArena(GameState& s) {
     std::array<bool, kCells> dirty{};
     for (size_t i = 0; i < static_cast<size_t>(kCells); ++i)
       dirty[i] = next.Gems[i] != dx.Shown.Gems[i] || next.Ale[i] != dx.Shown.Ale[i];
-    const std::vector<Placed>& was = dx.Shown.Above;
-    for (size_t k = 0; k < std::max(was.size(), next.Above.size()); ++k) {
-      if (k < was.size() && k < next.Above.size() && was[k] == next.Above[k]) continue;
-      if (k < was.size()) Cover(dirty, was[k].X, was[k].Y);
-      if (k < next.Above.size()) Cover(dirty, next.Above[k].X, next.Above[k].Y);
-    }
-    // Runs of changed cells in a row, joined with the run above when they
-    // span the same columns: a whole field that changed is one part.
+    // Runs of cells whose gem or mug changed, in a row, joined with the run
+    // above when they span the same columns: a whole field that changed is
+    // one part.
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols;) {
         if (!dirty[static_cast<size_t>(r * kCols + c)]) {
@@ -181,6 +203,15 @@ void DrawArena(GameState& s) {
         else parts.push_back(run);
         c = end;
       }
+    // A figure that moved or turned: the pixels where it was and where it
+    // is, not the cells around them. A monster's step is 2 pixels, so that
+    // is a strip of 34 by 32 where the cells would be two to four.
+    const std::vector<Placed>& was = dx.Shown.Above;
+    for (size_t k = 0; k < std::max(was.size(), next.Above.size()); ++k) {
+      if (k < was.size() && k < next.Above.size() && was[k] == next.Above[k]) continue;
+      if (k < was.size()) AddPart(parts, Covered(was[k].X, was[k].Y));
+      if (k < next.Above.size()) AddPart(parts, Covered(next.Above[k].X, next.Above[k].Y));
+    }
   }
   for (const plat::Rect& part : parts)
     if (!DrawPart(bb, dx, next, part)) {

@@ -228,6 +228,15 @@ TEST_F(DisplayTest, ChangedCellsFrameEqualsWholeFrame) {
       {"nothing moved", [](GameState&) {}},
       {"the troll takes its first step", [](GameState& g) { g.Trolls[0].Step = 1; }},
       {"the troll walks across a cell edge", [](GameState& g) { g.Trolls[0].X = 94; g.Trolls[0].Step = 16; }},
+      {"the troll steps across a cell corner", [](GameState& g) { g.Trolls[0].X = 98; g.Trolls[0].Y = 70; }},
+      {"the rogue walks into the troll's trail", [](GameState& g) { g.Rogues[0].X = 100; g.Rogues[0].Y = 72; }},
+      {"both walk apart on a gem that turns", [](GameState& g) {
+         g.Trolls[0].X = 66;
+         g.Rogues[0].Y = 100;
+         g.GemMap(3, 3).Frame = 3;
+       }},
+      {"the troll stands 2 pixels into a wall's cell", [](GameState& g) { g.Trolls[0].X = 2; g.Trolls[0].Y = 32; }},
+      {"and steps back off the wall", [](GameState& g) { g.Trolls[0].X = 0; }},
       {"Tamrek walks onto the rogue", [](GameState& g) { g.PlayerX = 202; g.PlayerY = 96; g.PlayerStep = 3; }},
       {"every gem turns", [](GameState& g) { g.GemMap(3, 3).Frame = 2; g.GemMap(9, 12).Frame = 5; }},
       {"a gem is taken and a mug lies there", [](GameState& g) { g.GemMap(3, 3).Kind = 0; g.AleMap(3, 3) = 1; }},
@@ -292,17 +301,23 @@ TEST_F(DisplayTest, AnEightBitBackgroundShowsPixelForPixel) {
   check(150, "redrawn where the troll was and is");
 }
 
-TEST_F(DisplayTest, IdleTickDrawsNothingChangesRedrawCells) {
+// A tick where nothing changed draws nothing; a troll's step draws where it
+// was and where it is, not the rest of the cells it stands in.
+TEST_F(DisplayTest, IdleTickDrawsNothingAStepDrawsWhereTheTrollWalked) {
   s.Trolls.push_back(Actor{4, 1, 128, 128, 128, 128});
   DrawArena(s);
   const Color mark{1, 2, 3};
-  arena->Picture().SetPixel(170, 140, mark);  // a pixel of cell (6, 5), beside the troll
+  arena->Picture().SetPixel(170, 140, mark);  // in cell (6, 5), beside the troll
   arena->Picture().SetPixel(500, 40, mark);   // far from anything
+  arena->Picture().SetPixel(128, 140, mark);  // on the troll's first column
   DrawArena(s);
   EXPECT_EQ(At(170, 140), mark);
+  EXPECT_EQ(At(128, 140), mark);
   s.Trolls[0].X = 130;  // the troll's 32 pixels now reach into cell (6, 5)
   DrawArena(s);
-  EXPECT_EQ(At(170, 140), kBackground);
+  EXPECT_EQ(At(128, 140), kBackground);
+  EXPECT_EQ(At(161, 140), kTroll);
+  EXPECT_EQ(At(170, 140), mark);
   EXPECT_EQ(At(500, 40), mark);
 }
 
