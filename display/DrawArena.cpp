@@ -102,11 +102,14 @@ void FollowWalls(const GameState& s, DisplayObjects& dx) {
   ForgetShownFrame();
 }
 
-// The rectangle a 32 by 32 picture at x, y covers inside the field; empty
-// (w 0) when it lies wholly outside.
-plat::Rect Covered(int x, int y) {
-  const int x0 = std::max(0, x), y0 = std::max(0, y);
-  const int x1 = std::min(kFieldPx, x + kCellPx), y1 = std::min(kFieldPx, y + kCellPx);
+// The rectangle of the field where a picture placed at x, y has pixels that
+// are not see-through; empty (w 0) when that lies wholly outside. A picture
+// not seen before counts whole.
+plat::Rect Covered(const DisplayObjects& dx, const Placed& p) {
+  plat::Rect ink{0, 0, kCellPx, kCellPx};
+  if (auto found = dx.Ink.find(p.Sprite); found != dx.Ink.end()) ink = found->second;
+  const int x0 = std::max(0, p.X + ink.x), y0 = std::max(0, p.Y + ink.y);
+  const int x1 = std::min(kFieldPx, p.X + ink.x + ink.w), y1 = std::min(kFieldPx, p.Y + ink.y + ink.h);
   if (x0 >= x1 || y0 >= y1) return plat::Rect{0, 0, 0, 0};
   return plat::Rect{x0, y0, x1 - x0, y1 - y0};
 }
@@ -203,14 +206,15 @@ void DrawArena(GameState& s) {
         else parts.push_back(run);
         c = end;
       }
-    // A figure that moved or turned: the pixels where it was and where it
-    // is, not the cells around them. A monster's step is 2 pixels, so that
-    // is a strip of 34 by 32 where the cells would be two to four.
+    // A figure that moved or turned: the pixels it covered and covers, not
+    // the cells around them. A monster's step is 2 pixels, so that is a
+    // strip a little wider than the figure where the cells would be two to
+    // four.
     const std::vector<Placed>& was = dx.Shown.Above;
     for (size_t k = 0; k < std::max(was.size(), next.Above.size()); ++k) {
       if (k < was.size() && k < next.Above.size() && was[k] == next.Above[k]) continue;
-      if (k < was.size()) AddPart(parts, Covered(was[k].X, was[k].Y));
-      if (k < next.Above.size()) AddPart(parts, Covered(next.Above[k].X, next.Above[k].Y));
+      if (k < was.size()) AddPart(parts, Covered(dx, was[k]));
+      if (k < next.Above.size()) AddPart(parts, Covered(dx, next.Above[k]));
     }
   }
   for (const plat::Rect& part : parts)

@@ -1,6 +1,8 @@
 // The sprite catalogue: every picture of a level loaded into a surface of its own.
 #include "display/ModDirectDraw.h"
 
+#include <algorithm>
+
 #include "files/Folders.h"
 #include "platform/Basics.h"
 #include "platform/Palette.h"
@@ -51,6 +53,7 @@ void ReleaseArena() {
   dx.ShownWallsValid = false;
   dx.CaveStyleLoaded = 0;
   dx.SpritesLoaded = false;
+  dx.Ink.clear();
   dx.Shown = FrameContents();
   ForgetShownFrame();
 }
@@ -114,8 +117,16 @@ bool LoadSprites(std::string* error) {
     for (auto& s : *frames) s.SetColorKey(kWhite);
   set->AleSprite.SetColorKey(kWhite);
 
-  modDX().Sprites = std::move(*set);
-  modDX().SpritesLoaded = true;
+  DisplayObjects& dx = modDX();
+  dx.Sprites = std::move(*set);
+  dx.SpritesLoaded = true;
+  dx.Ink.clear();
+  auto ink = [&dx](const plat::Surface& s) { dx.Ink[&s] = s.InkBounds(); };
+  for (auto& frame : dx.Sprites.DwarfSprites) std::for_each(frame.begin(), frame.end(), ink);
+  std::for_each(dx.Sprites.DwarfDieSprites.begin(), dx.Sprites.DwarfDieSprites.end(), ink);
+  for (auto* set : {&dx.Sprites.TrollSprites, &dx.Sprites.RogueSprites})
+    for (auto& frame : *set) std::for_each(frame.begin(), frame.end(), ink);
+  for (auto* frames : {&dx.Sprites.KeyGemSprites, &dx.Sprites.PortalSprites}) std::for_each(frames->begin(), frames->end(), ink);
   ForgetShownFrame();
   return true;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "game/GameState.h"
@@ -52,6 +53,9 @@ struct DisplayObjects {
   // LoadCave that succeeded (0: none), and whether a whole sprite set is in.
   int16_t CaveStyleLoaded = 0;
   bool SpritesLoaded = false;
+  // Where each picture of Sprites has pixels that are not see-through: a
+  // figure that moves is drawn again only there, where it was and where it is.
+  std::unordered_map<const plat::Surface*, plat::Rect> Ink;
 
   // The walls the frame on show was drawn with: walls that differ (another
   // cave, or the editor's) make the next frame drawn whole. The background

@@ -129,6 +129,32 @@ void Surface::SetColorKey(Color key) {
   keyed_ = true;
 }
 
+Rect Surface::InkBounds() const {
+  if (!s_) return Rect{};
+  const Rect whole{0, 0, s_->w, s_->h};
+  if (!keyed_) return whole;
+  SDL_Surface* s = s_.get();
+  Uint32 key = 0;
+  if (s->format->BytesPerPixel != 4 || SDL_GetColorKey(s, &key) != 0) return whole;
+  const bool lock = SDL_MUSTLOCK(s);
+  if (lock && SDL_LockSurface(s) != 0) return whole;
+  const Uint32 rgb = s->format->Rmask | s->format->Gmask | s->format->Bmask;
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & rgb) != (key & rgb)) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  }
+  if (lock) SDL_UnlockSurface(s);
+  if (x1 < 0) return Rect{};
+  return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 void Surface::ClearColorKey() {
   if (!s_) return;
   SDL_SetColorKey(s_.get(), SDL_FALSE, 0);

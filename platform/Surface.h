@@ -37,6 +37,9 @@ class Surface {
   void SetColorKey(Color key);
   void ClearColorKey();
   bool HasColorKey() const { return keyed_; }
+  // The smallest rectangle holding every pixel that is not the transparent
+  // colour: the whole picture when it has none, w 0 when all of it is.
+  Rect InkBounds() const;
 
   void Fill(Color c);
   void FillRect(const Rect& r, Color c);

@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <tuple>
 
 #include "files/TextBounds.h"
+#include "platform/Library.h"
 
 namespace plat {
 
@@ -42,10 +42,7 @@ const TextLibrary* Ttf() {
     TextLibrary out;
     void* lib = dlopen("libSDL2_ttf-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
     bool all = lib != nullptr;
-    auto find = [&](auto& function, const char* name) {
-      function = lib ? reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(lib, name)) : nullptr;
-      all = all && function;
-    };
+    auto find = [&](auto& function, const char* name) { Bind(lib, function, name, all); };
     find(out.init, "TTF_Init");
     find(out.wasInit, "TTF_WasInit");
     find(out.quit, "TTF_Quit");

@@ -5,7 +5,6 @@
 #include "platform/TuneStream.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <fluidsynth.h>
 #include <vorbis/vorbisfile.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "files/FileHeaders.h"
+#include "platform/Library.h"
 
 namespace plat::tunes {
 
@@ -348,10 +348,7 @@ const Synthesiser* LoadSynthesiser(std::string* why) {
       return out;
     }
     bool all = true;
-    auto find = [&](auto& function, const char* name) {
-      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(lib, name));
-      all = all && function;
-    };
+    auto find = [&](auto& function, const char* name) { Bind(lib, function, name, all); };
     find(out.newSettings, "new_fluid_settings");
     find(out.deleteSettings, "delete_fluid_settings");
     find(out.setNumber, "fluid_settings_setnum");

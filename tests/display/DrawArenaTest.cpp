@@ -303,7 +303,7 @@ TEST_F(DisplayTest, AnEightBitBackgroundShowsPixelForPixel) {
 
 // A tick where nothing changed draws nothing; a troll's step draws where it
 // was and where it is, not the rest of the cells it stands in.
-TEST_F(DisplayTest, IdleTickDrawsNothingAStepDrawsWhereTheTrollWalked) {
+TEST_F(DisplayTest, IdleTickDrawsNothingAStepDrawsItsTrail) {
   s.Trolls.push_back(Actor{4, 1, 128, 128, 128, 128});
   DrawArena(s);
   const Color mark{1, 2, 3};

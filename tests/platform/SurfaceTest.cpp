@@ -128,4 +128,34 @@ TEST_F(PictureLoading, AnEightBitPictureCopiesLikeItsWideForm) {
   EXPECT_EQ(asRead.Pixel(4, 3), (plat::Color{1, 2, 3}));
 }
 
+// Where a sprite has pixels of its own: the rectangle a figure is drawn
+// again in when it moves. Its transparent colour is left out, also after
+// the picture was copied keyed once (a keyed picture is then held packed).
+TEST_F(PictureLoading, InkBoundsLeaveOutTheTransparentColour) {
+  const plat::Color key{0, 0, 0}, ink{200, 10, 10};
+  struct Case {
+    const char* what;
+    bool keyed;
+    std::vector<plat::Rect> painted;
+    plat::Rect want;
+  };
+  const Case cases[] = {
+      {"no transparent colour: the whole picture", false, {}, {0, 0, 32, 32}},
+      {"a block in the middle", true, {{8, 6, 16, 20}}, {8, 6, 16, 20}},
+      {"two corners", true, {{0, 31, 1, 1}, {31, 0, 1, 1}}, {0, 0, 32, 32}},
+      {"one pixel", true, {{5, 9, 1, 1}}, {5, 9, 1, 1}},
+      {"nothing but the transparent colour", true, {}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    plat::Surface s(32, 32, key);
+    for (const plat::Rect& r : c.painted) s.FillRect(r, ink);
+    if (c.keyed) s.SetColorKey(key);
+    EXPECT_EQ(s.InkBounds(), c.want) << c.what;
+    plat::Surface under(32, 32, plat::Color{1, 1, 1});
+    ASSERT_TRUE(under.Put(s, 0, 0)) << c.what;
+    EXPECT_EQ(s.InkBounds(), c.want) << c.what << ", after a copy";
+  }
+  EXPECT_EQ(plat::Surface().InkBounds(), (plat::Rect{0, 0, 0, 0}));
+}
+
 }  // namespace
