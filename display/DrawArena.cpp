@@ -15,11 +15,11 @@ namespace quarrow {
 namespace {
 
 constexpr int kCells = kCols * kRows;
-constexpr size_t kPartsShownApart = 4;
-// On a window painted larger, each pixel of the field is k by k pixels to
-// paint and show: there even many small parts cost less than the rectangle
-// around them, which is most often the whole field.
-constexpr size_t kPartsShownApartScaled = 64;
+// A frame's changed parts are painted and shown one by one, not as the
+// rectangle around them all, which is most often the whole field: even at
+// scale 1 many small parts cost less (a moving figure is a few hundred
+// pixels, the field a third of a million). Beyond this many, the rectangle.
+constexpr size_t kPartsShownApart = 64;
 
 size_t CellIndex(int c, int r) { return static_cast<size_t>((r - 1) * kCols + (c - 1)); }
 
@@ -103,14 +103,15 @@ void FollowWalls(const GameState& s, DisplayObjects& dx) {
 }
 
 // The rectangle of the field where a picture placed at x, y has pixels that
-// are not see-through; empty (w 0) when that lies wholly outside. A picture
-// not seen before counts whole.
-plat::Rect Covered(const DisplayObjects& dx, const Placed& p) {
+// are not see-through; empty (w 0) when that lies wholly outside or there is
+// no picture. A picture not seen before counts whole.
+plat::Rect Covered(const DisplayObjects& dx, const plat::Surface* sprite, int x, int y) {
+  if (!sprite) return plat::Rect{};
   plat::Rect ink{0, 0, kCellPx, kCellPx};
-  if (auto found = dx.Ink.find(p.Sprite); found != dx.Ink.end()) ink = found->second;
-  const int x0 = std::max(0, p.X + ink.x), y0 = std::max(0, p.Y + ink.y);
-  const int x1 = std::min(kFieldPx, p.X + ink.x + ink.w), y1 = std::min(kFieldPx, p.Y + ink.y + ink.h);
-  if (x0 >= x1 || y0 >= y1) return plat::Rect{0, 0, 0, 0};
+  if (auto found = dx.Ink.find(sprite); found != dx.Ink.end()) ink = found->second;
+  const int x0 = std::max(0, x + ink.x), y0 = std::max(0, y + ink.y);
+  const int x1 = std::min(kFieldPx, x + ink.x + ink.w), y1 = std::min(kFieldPx, y + ink.y + ink.h);
+  if (x0 >= x1 || y0 >= y1) return plat::Rect{};
   return plat::Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -118,7 +119,10 @@ bool Overlap(const plat::Rect& a, const plat::Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+// The rectangle around both; an empty one (w 0) adds nothing.
 plat::Rect Around(const plat::Rect& a, const plat::Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
   const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
   return plat::Rect{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
 }
@@ -187,24 +191,30 @@ void DrawArena(GameState& s) {
     std::array<bool, kCells> dirty{};
     for (size_t i = 0; i < static_cast<size_t>(kCells); ++i)
       dirty[i] = next.Gems[i] != dx.Shown.Gems[i] || next.Ale[i] != dx.Shown.Ale[i];
-    // Runs of cells whose gem or mug changed, in a row, joined with the run
-    // above when they span the same columns: a whole field that changed is
-    // one part.
+    // Runs of cells whose gem or mug changed, in a row, each drawn again
+    // where the gems and mugs it had and has are: a turning gem is a third
+    // of its cell. A run that covers the same columns as one just above
+    // joins it.
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols;) {
         if (!dirty[static_cast<size_t>(r * kCols + c)]) {
           ++c;
           continue;
         }
-        int end = c;
-        while (end < kCols && dirty[static_cast<size_t>(r * kCols + end)]) ++end;
-        const plat::Rect run{c * kCellPx, r * kCellPx, (end - c) * kCellPx, kCellPx};
+        plat::Rect run;
+        for (; c < kCols && dirty[static_cast<size_t>(r * kCols + c)]; ++c) {
+          const size_t i = static_cast<size_t>(r * kCols + c);
+          const int x = c * kCellPx, y = r * kCellPx;
+          const plat::Surface* ale = &dx.Sprites.AleSprite;
+          for (const plat::Surface* p : {dx.Shown.Gems[i], next.Gems[i], dx.Shown.Ale[i] ? ale : nullptr, next.Ale[i] ? ale : nullptr})
+            run = Around(run, Covered(dx, p, x, y));
+        }
+        if (run.w <= 0 || run.h <= 0) continue;
         auto above = std::find_if(parts.begin(), parts.end(), [&run](const plat::Rect& p) {
           return p.x == run.x && p.w == run.w && p.y + p.h == run.y;
         });
-        if (above != parts.end()) above->h += kCellPx;
+        if (above != parts.end()) above->h += run.h;
         else parts.push_back(run);
-        c = end;
       }
     // A figure that moved or turned: the pixels it covered and covers, not
     // the cells around them. A monster's step is 2 pixels, so that is a
@@ -213,8 +223,8 @@ void DrawArena(GameState& s) {
     const std::vector<Placed>& was = dx.Shown.Above;
     for (size_t k = 0; k < std::max(was.size(), next.Above.size()); ++k) {
       if (k < was.size() && k < next.Above.size() && was[k] == next.Above[k]) continue;
-      if (k < was.size()) AddPart(parts, Covered(dx, was[k]));
-      if (k < next.Above.size()) AddPart(parts, Covered(dx, next.Above[k]));
+      if (k < was.size()) AddPart(parts, Covered(dx, was[k].Sprite, was[k].X, was[k].Y));
+      if (k < next.Above.size()) AddPart(parts, Covered(dx, next.Above[k].Sprite, next.Above[k].X, next.Above[k].Y));
     }
   }
   for (const plat::Rect& part : parts)
@@ -226,9 +236,7 @@ void DrawArena(GameState& s) {
   std::swap(dx.Shown, next);
   dx.ShownValid = true;
   dx.ShownRepaints = dx.Arena->Repaints();
-  // The window shows a few parts one by one; many (the gems turning all over
-  // the cave) are shown as the one rectangle around them all.
-  if (parts.size() <= (dx.Arena->Scale() > 1 ? kPartsShownApartScaled : kPartsShownApart)) {
+  if (parts.size() <= kPartsShownApart) {
     for (const plat::Rect& part : parts) dx.Arena->Changed(part);
     return;
   }

@@ -124,9 +124,12 @@ bool LoadSprites(std::string* error) {
   auto ink = [&dx](const plat::Surface& s) { dx.Ink[&s] = s.InkBounds(); };
   for (auto& frame : dx.Sprites.DwarfSprites) std::for_each(frame.begin(), frame.end(), ink);
   std::for_each(dx.Sprites.DwarfDieSprites.begin(), dx.Sprites.DwarfDieSprites.end(), ink);
-  for (auto* set : {&dx.Sprites.TrollSprites, &dx.Sprites.RogueSprites})
-    for (auto& frame : *set) std::for_each(frame.begin(), frame.end(), ink);
-  for (auto* frames : {&dx.Sprites.KeyGemSprites, &dx.Sprites.PortalSprites}) std::for_each(frames->begin(), frames->end(), ink);
+  for (auto* figures : {&dx.Sprites.TrollSprites, &dx.Sprites.RogueSprites})
+    for (auto& frame : *figures) std::for_each(frame.begin(), frame.end(), ink);
+  for (auto* frames : {&dx.Sprites.KeyGemSprites, &dx.Sprites.PortalSprites, &dx.Sprites.RubySprites,
+                       &dx.Sprites.DiamondSprites, &dx.Sprites.EmeraldSprites, &dx.Sprites.AmethystSprites})
+    std::for_each(frames->begin(), frames->end(), ink);
+  ink(dx.Sprites.AleSprite);
   ForgetShownFrame();
   return true;
 }

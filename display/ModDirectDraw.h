@@ -54,7 +54,7 @@ struct DisplayObjects {
   int16_t CaveStyleLoaded = 0;
   bool SpritesLoaded = false;
   // Where each picture of Sprites has pixels that are not see-through: a
-  // figure that moves is drawn again only there, where it was and where it is.
+  // figure that moves, or a gem that turns, is drawn again only there.
   std::unordered_map<const plat::Surface*, plat::Rect> Ink;
 
   // The walls the frame on show was drawn with: walls that differ (another

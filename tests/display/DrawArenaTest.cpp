@@ -240,6 +240,7 @@ TEST_F(DisplayTest, ChangedCellsFrameEqualsWholeFrame) {
       {"Tamrek walks onto the rogue", [](GameState& g) { g.PlayerX = 202; g.PlayerY = 96; g.PlayerStep = 3; }},
       {"every gem turns", [](GameState& g) { g.GemMap(3, 3).Frame = 2; g.GemMap(9, 12).Frame = 5; }},
       {"a gem is taken and a mug lies there", [](GameState& g) { g.GemMap(3, 3).Kind = 0; g.AleMap(3, 3) = 1; }},
+      {"the mug is drunk", [](GameState& g) { g.AleMap(3, 3) = 0; }},
       {"the key gem and the portal show", [](GameState& g) {
          g.KeyGemShown = g.PortalShown = kTrue;
          g.KeyGemX = g.KeyGemY = 32;
