@@ -199,15 +199,20 @@ int Play(int seconds, const fs::path& folder) {
     };
   }
   app.RunUntil([] { return false; }, 1000);  // the level load and the first frames settle
-  const double cpu0 = measure::ProcessCpuSeconds();
+  const double cpu0 = measure::ProcessCpuSeconds(), server0 = measure::ServerCpuSeconds();
   const auto wall0 = std::chrono::steady_clock::now();
   app.RunUntil([] { return false; }, seconds * 1000LL);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   const double cpu = measure::ProcessCpuSeconds() - cpu0;
+  // What the X server spent meanwhile: showing the frames (and, at a
+  // scale above 1, enlarging them) is its work; other clients count too.
+  const double server = server0 >= 0 ? measure::ServerCpuSeconds() - server0 : -1;
   std::printf("play cave 45 at scale %d, music %s, %.1f s: CPU %.2f %% of one core; peak memory (VmHWM) %.1f MB, now (VmRSS) %.1f MB\n",
               scale, MuSolVar::MusicOn ? "on" : "off", wall, 100.0 * cpu / wall, StatusMb("VmHWM:"), StatusMb("VmRSS:"));
   const std::string key = scale == 1 ? "play" : "play" + std::to_string(scale);
-  std::printf("RESULT %s_cpu=%.3f %s_hwm=%.2f\n", key.c_str(), 100.0 * cpu / wall, key.c_str(), StatusMb("VmHWM:"));
+  std::printf("RESULT %s_cpu=%.3f %s_hwm=%.2f", key.c_str(), 100.0 * cpu / wall, key.c_str(), StatusMb("VmHWM:"));
+  if (server >= 0) std::printf(" %s_xcpu=%.3f", key.c_str(), 100.0 * server / wall);
+  std::printf("\n");
   return 0;
 }
 

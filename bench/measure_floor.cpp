@@ -7,10 +7,15 @@
 
 #include <SDL.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +51,42 @@ double ProcessCpuSeconds() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double ServerCpuSeconds() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || display[0] != ':') return -1;
+  // ":72" or ":72.0": the number the server was started with.
+  const std::string number = std::string(display).substr(0, std::string(display).find('.'));
+  static long pid = 0;
+  if (pid == 0) {
+    pid = -1;
+    for (const auto& e : std::filesystem::directory_iterator("/proc", std::filesystem::directory_options::skip_permission_denied)) {
+      const std::string name = e.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream in(e.path() / "cmdline", std::ios::binary);
+      std::vector<std::string> args;
+      for (std::string a; std::getline(in, a, '\0');) args.push_back(a);
+      if (args.empty()) continue;
+      const std::string program = std::filesystem::path(args[0]).filename().string();
+      if (program != "Xvfb" && program != "Xorg" && program != "Xwayland" && program != "X") continue;
+      if (std::find(args.begin() + 1, args.end(), number) != args.end()) {
+        pid = std::stol(name);
+        break;
+      }
+    }
+  }
+  if (pid < 0) return -1;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return -1;
+  // After the command in brackets: state is field 3, utime and stime 14 and 15.
+  std::istringstream rest(line.substr(line.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i)
+    if (i >= 14) ticks += std::stod(field);
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 double Median(std::vector<double> v) {

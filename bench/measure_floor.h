@@ -21,6 +21,9 @@ int FloorFrame(int frames, const std::string& gfx, FrameResult& out);
 int FloorLoad(int reps, const std::string& bin, LoadResult& out);
 
 double ProcessCpuSeconds();
+// The processor time of the X server of $DISPLAY so far (a local Xvfb, Xorg
+// or Xwayland found among the processes); negative when it cannot be read.
+double ServerCpuSeconds();
 double Median(std::vector<double> v);
 std::vector<std::string> LevelPictures();
 const std::vector<std::string>& LevelSounds();

@@ -50,6 +50,15 @@ double Med(const Figures& f, const std::string& key) {
   return it == f.end() || it->second.empty() ? -1 : Median(it->second);
 }
 
+// The median of two figures taken together round by round (negative when either is missing).
+double Sum(const Figures& f, const std::string& a, const std::string& b) {
+  auto x = f.find(a), y = f.find(b);
+  if (x == f.end() || y == f.end() || x->second.size() != y->second.size() || x->second.empty()) return -1;
+  std::vector<double> both;
+  for (size_t i = 0; i < x->second.size(); ++i) both.push_back(x->second[i] + y->second[i]);
+  return Median(both);
+}
+
 // A figure and the one it is set beside (negative: missing, or none).
 void Row(const char* figure, double game, double floor, const char* unit, const char* goal) {
   char g[32] = "-", fl[32] = "-", ratio[32] = "-";
@@ -207,6 +216,9 @@ int Report(const char* self, int rounds, int seconds) {
   Row("wake-ups/s, an open sound device alone (floor)", Med(f, "floor_audio_wake"), -1, "/s", "");
   Row("CPU, cave 45 played with music on (% of a core)", Med(f, "play_cpu"), Med(f, "floor_cpu"), "%", "<= x1.25");
   Row("CPU, cave 45 at scale 3 (vs the same at scale 1)", Med(f, "play3_cpu"), Med(f, "play_cpu"), "%", "<= x1.2");
+  Row("X server's CPU meanwhile, scale 1", Med(f, "play_xcpu"), -1, "%", "");
+  Row("X server's CPU meanwhile, scale 3 (vs scale 1)", Med(f, "play3_xcpu"), Med(f, "play_xcpu"), "%", "");
+  Row("game and X server, scale 3 (vs scale 1)", Sum(f, "play3_cpu", "play3_xcpu"), Sum(f, "play_cpu", "play_xcpu"), "%", "");
   Row("peak memory while playing (VmHWM)", Med(f, "play_hwm"), Med(f, "floor_hwm"), "MB", "<= 35 MB");
   Row("peak memory, menu and 1 game, scale 1 (peer)", Med(f, "games1_hwm1"), Med(f, "peer_hwm"), "MB", "<= 25 MB");
   Row("peak memory after 10 games, scale 1 (vs after 1)", Med(f, "games1_hwm_last"), Med(f, "games1_hwm1"), "MB", "flat");

@@ -40,6 +40,10 @@ class Control {
   virtual void Paint(Surface& canvas, const Rect& at) = 0;
   // Whether Paint covers every pixel of its rectangle.
   virtual bool Opaque() const { return false; }
+  // A control that paints nothing but a picture of its own size, pixel for
+  // pixel (enlarged at the form's scale), returns it: what changed in it may
+  // then be enlarged by the X server instead.
+  virtual const Surface* Pixels() const { return nullptr; }
   virtual bool TakesClicks() const { return static_cast<bool>(onClick); }
   virtual bool TakesFocus() const { return false; }
   // The left button went down on the control; x, y within it. A click, which
@@ -126,6 +130,7 @@ class PictureBox : public Control {
   void SetFocus();
   void Paint(Surface& canvas, const Rect& at) override;
   bool Opaque() const override { return true; }
+  const Surface* Pixels() const override { return &picture_; }
   bool TakesFocus() const override { return true; }
 
  private:

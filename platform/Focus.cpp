@@ -166,6 +166,17 @@ Rect FocusOrder::Highlight(const Form& form, const Control* focus) const {
   return x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
 }
 
+bool FocusOrder::HighlightMeets(const Form& form, const Control* focus, const Rect& r) const {
+  const Rect all = Highlight(form, focus);
+  if (all.w <= 0 || r.x >= all.x + all.w || r.y >= all.y + all.h || r.x + r.w <= all.x || r.y + r.h <= all.y)
+    return false;
+  Rect inner;
+  for (const Control* c : StopOf(focus)->controls)
+    if (c->Visible()) inner = Union(inner, c->FocusRect());
+  inner = Grow(inner, kGap);
+  return !(r.x >= inner.x && r.y >= inner.y && r.x + r.w <= inner.x + inner.w && r.y + r.h <= inner.y + inner.h);
+}
+
 void FocusOrder::PaintHighlight(const Form& form, const Control* focus, Surface& canvas, int scale) const {
   const Stop* stop = StopOf(focus);
   if (!stop || Highlight(form, focus).w <= 0) return;

@@ -52,6 +52,9 @@ class FocusOrder {
   // Where the frame of a control's stop lies, in client pixels (empty when
   // the control has no stop or cannot be seen).
   Rect Highlight(const Form& form, const Control* focus) const;
+  // Whether the frame draws on any pixel of r: not when r lies in the hole
+  // it goes round.
+  bool HighlightMeets(const Form& form, const Control* focus, const Rect& r) const;
   // Draws the frame on a canvas painted at the given scale.
   void PaintHighlight(const Form& form, const Control* focus, Surface& canvas, int scale) const;
 

@@ -165,6 +165,12 @@ void Form::SetFullscreen(bool on) {
 Surface Form::WindowPicture() {
   SDL_Surface* shown = WindowSurface();
   if (!shown) return {};
+  if (canvasBehind_) {
+    // The X server showed parts of the play field that the window's own
+    // picture does not have yet.
+    whole_ = dirty_ = true;
+    Render();
+  }
   return Surface::Adopt(SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_XRGB8888, 0));
 }
 
@@ -215,6 +221,8 @@ void Form::Close(bool keepCanvas) {
   // the window that follows it (the game after the menu) is not loaded
   // beside it.
   if (!keep) picture_ = Surface();
+  enlarger_.reset();
+  enlargerScale_ = 0;
   if (window_) {
     if (lost_) x11::Forget(window_);
     SDL_DestroyWindow(window_);
@@ -410,6 +418,15 @@ void Form::FollowWindowSize() {
   // to be shown: at scale 3 that copy alone would cost more than the painting.
   const bool canShare = view_.w == w_ * scale_ && view_.h == h_ * scale_ &&
                         target->format->format == SDL_PIXELFORMAT_XRGB8888 && !SDL_MUSTLOCK(target);
+  // At a scale above 1 the X server enlarges what changed in a picture.
+  const bool enlarge = scale_ > 1 && view_.w == w_ * scale_ && view_.h == h_ * scale_ && !lost_;
+  if (!enlarge) {
+    enlarger_.reset();
+    enlargerScale_ = 0;
+  } else if (enlargerScale_ != scale_) {
+    enlarger_ = x11::Enlarger::Open(window_, w_, h_, scale_);
+    enlargerScale_ = scale_;
+  }
   if (canShare && !shared_) {
     Uint8* at = static_cast<Uint8*>(target->pixels) + view_.y * target->pitch + view_.x * 4;
     SDL_Surface* alias = SDL_CreateRGBSurfaceWithFormatFrom(at, view_.w, view_.h, 32, target->pitch,
@@ -431,12 +448,22 @@ void Form::Render() {
     whole_ = true;
   }
   std::vector<Rect> parts;
+  std::vector<Enlarged> enlarged;
   const bool whole = whole_ || parts_.empty();
+  const bool painting = App::Get().paintWindows;
   if (whole) {
     PaintAll(nullptr);
     parts.push_back(all);
+    canvasBehind_ = false;
   } else {
     for (const Rect& r : parts_) {
+      const Control* box = enlarger_ && painting ? PictureOver(r) : nullptr;
+      if (box) {
+        const Rect b = box->FormBounds();
+        enlarged.push_back(Enlarged{box->Pixels(), Rect{r.x - b.x, r.y - b.y, r.w, r.h}, r});
+        canvasBehind_ = true;
+        continue;
+      }
       const Rect s = Scaled(r);
       PaintAll(&s);
       parts.push_back(s);
@@ -444,10 +471,29 @@ void Form::Render() {
   }
   parts_.clear();
   dirty_ = whole_ = false;
-  if (App::Get().paintWindows) Present(parts);
+  if (painting) Present(parts, enlarged);
 }
 
-void Form::Present(const std::vector<Rect>& parts) {
+const Control* Form::PictureOver(const Rect& r) const {
+  const auto meets = [](const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  for (size_t i = controls_.size(); i-- > 0;) {
+    const Control& c = *controls_[i];
+    if (!c.Visible()) continue;
+    const Rect at = c.FormBounds();
+    if (!meets(at, r)) continue;
+    // The topmost control there must be the picture, and hold all of r.
+    const Surface* p = c.Pixels();
+    if (!p || p->Width() != at.w || p->Height() != at.h || r.x < at.x || r.y < at.y || r.x + r.w > at.x + at.w ||
+        r.y + r.h > at.y + at.h)
+      return nullptr;
+    return order_.HighlightMeets(*this, focus_, r) ? nullptr : &c;
+  }
+  return nullptr;
+}
+
+void Form::Present(const std::vector<Rect>& parts, const std::vector<Enlarged>& enlarged) {
   if (!window_ || !visible_ || lost_) return;
   SDL_Surface* target = WindowSurface();
   if (!target || target != target_) return;  // changed under us: the next paint follows it
@@ -471,6 +517,9 @@ void Form::Present(const std::vector<Rect>& parts) {
     SDL_UpdateWindowSurface(window_);
     return;
   }
+  for (const Enlarged& e : enlarged)
+    enlarger_->Show(e.picture->Raw(), e.part, view_.x + e.at.x * scale_, view_.y + e.at.y * scale_);
+  if (!enlarged.empty()) enlarger_->Flush();
   std::vector<SDL_Rect> rects;
   for (const Rect& r : parts) {
     SDL_Rect from{r.x, r.y, r.w, r.h};

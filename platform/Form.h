@@ -19,6 +19,10 @@
 struct SDL_Window;
 struct SDL_Surface;
 
+namespace plat::x11 {
+class Enlarger;
+}
+
 namespace plat {
 
 class Control;
@@ -147,7 +151,17 @@ class Form {
   void ChooseScale();
   void FollowWindowSize();
   SDL_Surface* WindowSurface();
-  void Present(const std::vector<Rect>& parts);
+  // A changed part of a picture that the X server shows enlarged; the
+  // canvas is not painted there.
+  struct Enlarged {
+    const Surface* picture;
+    Rect part;  // in the picture's own pixels
+    Rect at;    // where that lies in the client area
+  };
+  // The control that shows a picture of its own over all of r, with nothing
+  // painted over it there; null when there is none.
+  const Control* PictureOver(const Rect& r) const;
+  void Present(const std::vector<Rect>& parts, const std::vector<Enlarged>& enlarged);
   void PaintAll(const Rect* clip);
   Rect Scaled(const Rect& r) const { return Rect{r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_}; }
   // Destroys the window without running the unload event; the last picture
@@ -189,6 +203,11 @@ class Form {
   int targetW_ = 0, targetH_ = 0;
   bool shared_ = false;
   bool barsDue_ = false;
+  // Enlarges the play field in the X server at a scale above 1; and whether
+  // the window shows parts the canvas has not had painted since.
+  std::unique_ptr<x11::Enlarger> enlarger_;
+  int enlargerScale_ = 0;  // the scale it was last tried for
+  bool canvasBehind_ = false;
   bool fullscreen_ = false;
   bool fullscreenAllowed_ = false;
   Key fullscreenKey_ = Key::Enter;

@@ -2,13 +2,19 @@
 // Kept apart because Xlib's macros (None, Bool, Status) clash with our names.
 #include "platform/X11.h"
 
+#include "platform/Library.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrender.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <mutex>
@@ -56,6 +62,9 @@ constexpr size_t kMostDestroyed = 64;
 // report.
 uint64_t destroyedCount = 0, destroyedReported = 0;
 uint64_t told = 0;
+// The Render extension's "no such picture", once it is in use: a picture on
+// a window another program destroyed is gone with the window.
+std::atomic<int> badPicture{-1};
 
 void Tell(const Noted& n) {
   ++told;
@@ -72,7 +81,8 @@ int NoteError(Display* d, XErrorEvent* e) {
   n.resource = e->resourceid;
   XGetErrorText(d, e->error_code, n.text, sizeof n.text);
   std::lock_guard<std::mutex> lock(noteMutex);
-  const bool mayBeGone = e->error_code == BadWindow || e->error_code == BadDrawable;
+  const bool mayBeGone =
+      e->error_code == BadWindow || e->error_code == BadDrawable || e->error_code == badPicture.load();
   if (mayBeGone && started && held.size() < kMostHeld) held.push_back(n);
   else Tell(n);
   return 0;
@@ -196,6 +206,137 @@ void Stop() {
   ReportErrors();
   started = false;
   connection = nullptr;
+}
+
+// Enlarger
+
+namespace {
+// The Render library, opened when a window is first enlarged by the server.
+// SDL's own X libraries have it loaded already.
+struct RenderLibrary {
+  Bool (*queryExtension)(Display*, int*, int*) = nullptr;
+  Status (*queryVersion)(Display*, int*, int*) = nullptr;
+  XRenderPictFormat* (*findVisualFormat)(Display*, const Visual*) = nullptr;
+  Picture (*createPicture)(Display*, Drawable, const XRenderPictFormat*, unsigned long,
+                           const XRenderPictureAttributes*) = nullptr;
+  void (*freePicture)(Display*, Picture) = nullptr;
+  void (*setTransform)(Display*, Picture, XTransform*) = nullptr;
+  void (*setFilter)(Display*, Picture, const char*, XFixed*, int) = nullptr;
+  void (*composite)(Display*, int, Picture, Picture, Picture, int, int, int, int, int, int, unsigned,
+                    unsigned) = nullptr;
+  bool all = false;
+};
+
+const RenderLibrary& Render() {
+  static const RenderLibrary lib = [] {
+    RenderLibrary r;
+    void* so = dlopen("libXrender.so.1", RTLD_NOW | RTLD_LOCAL);
+    r.all = so != nullptr;
+    Bind(so, r.queryExtension, "XRenderQueryExtension", r.all);
+    Bind(so, r.queryVersion, "XRenderQueryVersion", r.all);
+    Bind(so, r.findVisualFormat, "XRenderFindVisualFormat", r.all);
+    Bind(so, r.createPicture, "XRenderCreatePicture", r.all);
+    Bind(so, r.freePicture, "XRenderFreePicture", r.all);
+    Bind(so, r.setTransform, "XRenderSetPictureTransform", r.all);
+    Bind(so, r.setFilter, "XRenderSetPictureFilter", r.all);
+    Bind(so, r.composite, "XRenderComposite", r.all);
+    return r;
+  }();
+  return lib;
+}
+}  // namespace
+
+struct Enlarger::Server {
+  Display* d = nullptr;
+  Visual* visual = nullptr;
+  Pixmap pixmap = 0;
+  GC gc = nullptr;
+  Picture from = 0, to = 0;
+  int w = 0, h = 0;
+};
+
+std::unique_ptr<Enlarger> Enlarger::Open(SDL_Window* window, int w, int h, int k) {
+  const char* where = std::getenv("QUARROW_ENLARGE");
+  if (where && std::strcmp(where, "here") == 0) return nullptr;
+  SDL_SysWMinfo info;
+  if (k < 2 || w <= 0 || h <= 0 || !Info(window, info)) return nullptr;
+  const RenderLibrary& r = Render();
+  if (!r.all) return nullptr;
+  Display* d = info.info.x11.display;
+  const Window xw = info.info.x11.window;
+  int events = 0, errorBase = 0, major = 0, minor = 0;
+  // Scaling by a transform came with version 0.6.
+  if (!r.queryExtension(d, &events, &errorBase) || !r.queryVersion(d, &major, &minor) ||
+      (major == 0 && minor < 6))
+    return nullptr;
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, xw, &a) || a.depth != 24 || !a.visual || a.visual->red_mask != 0xFF0000 ||
+      a.visual->green_mask != 0xFF00 || a.visual->blue_mask != 0xFF)
+    return nullptr;
+  XRenderPictFormat* format = r.findVisualFormat(d, a.visual);
+  if (!format) return nullptr;
+  badPicture = errorBase + 1;  // BadPicture, the extension's first error
+  auto e = std::unique_ptr<Enlarger>(new Enlarger);
+  e->k_ = k;
+  e->s_ = std::make_unique<Server>();
+  Server& s = *e->s_;
+  s.d = d;
+  s.visual = a.visual;
+  s.w = w;
+  s.h = h;
+  s.pixmap = XCreatePixmap(d, xw, static_cast<unsigned>(w), static_cast<unsigned>(h), 24);
+  s.gc = XCreateGC(d, s.pixmap, 0, nullptr);
+  s.from = r.createPicture(d, s.pixmap, format, 0, nullptr);
+  s.to = r.createPicture(d, xw, format, 0, nullptr);
+  // Each pixel of the window looks up the one k times nearer the corner.
+  XTransform t{};
+  t.matrix[0][0] = t.matrix[1][1] = XDoubleToFixed(1.0 / k);
+  t.matrix[2][2] = XDoubleToFixed(1.0);
+  r.setTransform(d, s.from, &t);
+  r.setFilter(d, s.from, "nearest", nullptr, 0);
+  return e;
+}
+
+Enlarger::~Enlarger() {
+  if (!s_ || !started || s_->d != connection) return;  // the connection went first
+  const RenderLibrary& r = Render();
+  r.freePicture(s_->d, s_->to);
+  r.freePicture(s_->d, s_->from);
+  XFreeGC(s_->d, s_->gc);
+  XFreePixmap(s_->d, s_->pixmap);
+}
+
+void Enlarger::Show(const SDL_Surface* picture, const Rect& part, int x, int y) {
+  if (!s_ || !picture || !picture->pixels || picture->format->BytesPerPixel != 4) return;
+  const int x0 = std::max(part.x, 0), y0 = std::max(part.y, 0);
+  const int x1 = std::min({part.x + part.w, picture->w, s_->w}), y1 = std::min({part.y + part.h, picture->h, s_->h});
+  if (x0 >= x1 || y0 >= y1) return;
+  // The picture's own rows, described to Xlib as they lie in memory.
+  XImage image{};
+  image.width = picture->w;
+  image.height = picture->h;
+  image.format = ZPixmap;
+  image.data = static_cast<char*>(picture->pixels);
+  image.byte_order = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
+  image.bitmap_unit = 32;
+  image.bitmap_bit_order = LSBFirst;
+  image.bitmap_pad = 32;
+  image.depth = 24;
+  image.bytes_per_line = picture->pitch;
+  image.bits_per_pixel = 32;
+  image.red_mask = 0xFF0000;
+  image.green_mask = 0xFF00;
+  image.blue_mask = 0xFF;
+  if (!XInitImage(&image)) return;
+  const auto uw = static_cast<unsigned>(x1 - x0), uh = static_cast<unsigned>(y1 - y0);
+  XPutImage(s_->d, s_->pixmap, s_->gc, &image, x0, y0, x0, y0, uw, uh);
+  const int k = k_;
+  Render().composite(s_->d, PictOpSrc, s_->from, 0, s_->to, x0 * k, y0 * k, 0, 0, x + (x0 - part.x) * k,
+                     y + (y0 - part.y) * k, uw * static_cast<unsigned>(k), uh * static_cast<unsigned>(k));
+}
+
+void Enlarger::Flush() {
+  if (s_ && started && s_->d == connection) XFlush(s_->d);
 }
 
 }  // namespace plat::x11

@@ -3,9 +3,13 @@
 // SDL's own events are used.
 #pragma once
 #include <cstdint>
+#include <memory>
+
+#include "platform/Basics.h"
 
 union SDL_Event;
 struct SDL_Window;
+struct SDL_Surface;
 
 namespace plat::x11 {
 
@@ -62,5 +66,33 @@ int ConnectionFd();
 bool EventsQueued();
 // SDL closes the connection (plat::Quit): it is forgotten.
 void Stop();
+
+// A window whose pictures the X server enlarges (the Render extension): a
+// picture changed in a few places is sent at its own size and the server
+// shows it k times larger, nearest pixel, instead of the program enlarging
+// it pixel by pixel for every frame. On a desktop whose server draws with
+// the graphics card, the card does it.
+class Enlarger {
+ public:
+  // Null without X, without the extension (or its library), where the
+  // window's pixels are not 32-bit XRGB, or when QUARROW_ENLARGE=here asks
+  // for enlarging in the program. Pictures shown are at most w by h.
+  static std::unique_ptr<Enlarger> Open(SDL_Window* window, int w, int h, int k);
+  ~Enlarger();
+  Enlarger(const Enlarger&) = delete;
+  Enlarger& operator=(const Enlarger&) = delete;
+  int Scale() const { return k_; }
+  // Sends `part` of `picture` (32-bit XRGB, in the picture's own pixels) and
+  // shows it k times larger with its top left at (x, y) of the window. The
+  // requests wait in Xlib's buffer until Flush (or SDL's next own update).
+  void Show(const SDL_Surface* picture, const Rect& part, int x, int y);
+  void Flush();
+
+ private:
+  Enlarger() = default;
+  struct Server;
+  std::unique_ptr<Server> s_;
+  int k_ = 1;
+};
 
 }  // namespace plat::x11

@@ -2,7 +2,8 @@
 # A probe of the platform layer against a real X server of its own: waitprobe
 # checks that the message loop sleeps while nothing happens, wakes when the
 # server says something, and lives through an event that comes right after a
-# window closed; xerrorprobe checks which X errors reach the terminal.
+# window closed; xerrorprobe checks which X errors reach the terminal;
+# enlargeprobe checks the X server's enlarging of a picture box at scale 3.
 #   probe.sh PROBE
 set -u
 probe=$1
