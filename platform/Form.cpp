@@ -221,6 +221,7 @@ void Form::Close(bool keepCanvas) {
   // the window that follows it (the game after the menu) is not loaded
   // beside it.
   if (!keep) picture_ = Surface();
+  if (enlarger_ && lost_) enlarger_->WindowGone();
   enlarger_.reset();
   enlargerScale_ = 0;
   if (window_) {

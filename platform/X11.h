@@ -82,6 +82,9 @@ class Enlarger {
   Enlarger(const Enlarger&) = delete;
   Enlarger& operator=(const Enlarger&) = delete;
   int Scale() const { return k_; }
+  // Another program destroyed the window, and what the server had for it
+  // went with it: nothing of it is to be freed.
+  void WindowGone();
   // Sends `part` of `picture` (32-bit XRGB, in the picture's own pixels) and
   // shows it k times larger with its top left at (x, y) of the window. The
   // requests wait in Xlib's buffer until Flush (or SDL's next own update).

@@ -183,7 +183,10 @@ int main() {
     for (; step < 60 && wrongAt < 0; ++step) {
       for (int n = 0; n < 1 + step % 4; ++n) {
         const int x = any(random) % kBox.w, y = any(random) % kBox.h;
-        const Rect r{x, y, std::min(1 + any(random) % 40, kBox.w - x), std::min(1 + any(random) % 40, kBox.h - y)};
+        // Now and then all of the box at once, taller than what goes through shared memory.
+        const Rect r = step % 10 == 9 && n == 0 ? Rect{0, 0, kBox.w, kBox.h}
+                                                : Rect{x, y, std::min(1 + any(random) % 40, kBox.w - x),
+                                                       std::min(1 + any(random) % 40, kBox.h - y)};
         // Pixels of their own in each part, so that an offset shows.
         for (int py = r.y; py < r.y + r.h; ++py)
           for (int px = r.x; px < r.x + r.w; ++px)

@@ -130,13 +130,13 @@ finish() {
   [ "$rc" -eq "${2:-0}" ] || fail "the game ended with status $rc, not ${2:-0}"
 }
 
-# xserver [WIDTHxHEIGHT]: an X server of the script's own, 1280x1024 unless
-# told. It picks a free display number itself and tells us which: two runs
+# xserver [WIDTHxHEIGHT [XVFB-ARGS...]]: an X server of the script's own,
+# 1280x1024 unless told. It picks a free display number itself and tells us which: two runs
 # at the same time (other test programs, other checkouts) never share a
 # server, where one's clicks would land in the other's windows and one's end
 # would take the other's windows with it.
 xserver() {
-  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp "${@:2}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xpid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
