@@ -7,6 +7,7 @@
 // no X error on the terminal. Prints one line per check, exits 0 when every
 // check held.
 // Our headers first: Xlib's macros (None, Bool) would clash with their names.
+#include "ProbeChecks.h"
 #include "platform/App.h"
 #include "platform/Basics.h"
 #include "platform/Controls.h"
@@ -20,10 +21,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,12 +30,7 @@ namespace {
 using plat::Color;
 using plat::Rect;
 
-int failures = 0;
-
-void Check(bool ok, const std::string& what) {
-  std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-  if (!ok) ++failures;
-}
+using probe::Check;
 
 constexpr int kScale = 3;
 constexpr Rect kBox{10, 6, 120, 100};
@@ -129,31 +122,11 @@ Field& Open(plat::App& app) {
   return f;
 }
 
-std::string Contents(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 }  // namespace
 
 int main() {
-  char path[] = "/tmp/quarrow-enlarge.XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0 || dup2(fd, 2) < 0) {
-    std::printf("FAILED: no file for stderr\n");
-    return 1;
-  }
-  std::string error;
-  if (!plat::Init(&error)) {
-    std::printf("FAILED: %s\n", error.c_str());
-    return 1;
-  }
-  if (!plat::x11::Active()) {
-    std::printf("FAILED: not on X11\n");
-    return 1;
-  }
+  std::string path;
+  if (!probe::Start(&path)) return 1;
   plat::App& app = plat::App::Get();
   app.forcedScale = kScale;
   std::mt19937 random(7);
@@ -283,11 +256,10 @@ int main() {
     Check(!app.Find("frmField"), "the form went with its window");
     app.RunFor(200);
     plat::Quit();
-    const std::string said = Contents(path);
+    const std::string said = probe::Contents(path);
     Check(said.find("X error") == std::string::npos, "no X error reached stderr; it holds: " + said);
   }
 
-  unlink(path);
-  std::printf("%s\n", failures ? "FAILED" : "all checks held");
-  return failures ? 1 : 0;
+  unlink(path.c_str());
+  return probe::Verdict();
 }

@@ -3,6 +3,7 @@
 // something, and safe when a window has just been closed. Prints one line
 // per check and exits 0 when every check held.
 // Our headers first: Xlib's macros (None, Bool) would clash with their names.
+#include "ProbeChecks.h"
 #include "platform/Basics.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
@@ -20,12 +21,7 @@
 
 namespace {
 
-int failures = 0;
-
-void Check(bool ok, const char* what) {
-  std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
-  if (!ok) ++failures;
-}
+using probe::Check;
 
 // Asks the window to close the way a window manager's close box does, from
 // a connection of another program.
@@ -51,15 +47,7 @@ bool Pending(Uint32 type) {
 }  // namespace
 
 int main() {
-  std::string error;
-  if (!plat::Init(&error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  if (!plat::x11::Active()) {
-    std::fprintf(stderr, "not on X11\n");
-    return 1;
-  }
+  if (!probe::Start()) return 1;
   SDL_Window* a = SDL_CreateWindow("a", 0, 0, 200, 150, SDL_WINDOW_SHOWN);
   SDL_Window* b = SDL_CreateWindow("b", 300, 0, 200, 150, SDL_WINDOW_SHOWN);
   const unsigned long bx = plat::x11::WindowOf(b);
@@ -126,6 +114,5 @@ int main() {
 
   SDL_DestroyWindow(a);
   plat::Quit();
-  std::printf("%s\n", failures ? "FAILED" : "all checks held");
-  return failures ? 1 : 0;
+  return probe::Verdict();
 }

@@ -4,6 +4,7 @@
 // error as before, a bad window number that was never destroyed among them.
 // Prints one line per check and exits 0 when every check held.
 // Our headers first: Xlib's macros (None, Bool) would clash with their names.
+#include "ProbeChecks.h"
 #include "platform/Basics.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
@@ -16,18 +17,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-int failures = 0;
-
-void Check(bool ok, const std::string& what) {
-  std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-  if (!ok) ++failures;
-}
+using probe::Check;
 
 // Takes the window away the way xdotool windowclose does, from a connection
 // of another program.
@@ -53,32 +47,12 @@ bool TakeEvents(plat::SdlEventSource& source, plat::Clock& clock, int64_t ms, un
   return seen;
 }
 
-std::string Contents(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 }  // namespace
 
 int main() {
   // What the program writes on stderr goes to a file to be read back.
-  char path[] = "/tmp/quarrow-xerrors.XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0 || dup2(fd, 2) < 0) {
-    std::printf("FAILED: no file for stderr\n");
-    return 1;
-  }
-  std::string error;
-  if (!plat::Init(&error)) {
-    std::printf("FAILED: %s\n", error.c_str());
-    return 1;
-  }
-  if (!plat::x11::Active()) {
-    std::printf("FAILED: not on X11\n");
-    return 1;
-  }
+  std::string path;
+  if (!probe::Start(&path)) return 1;
   SDL_Window* a = SDL_CreateWindow("a", 0, 0, 200, 150, SDL_WINDOW_SHOWN);
   SDL_Window* b = SDL_CreateWindow("b", 300, 0, 200, 150, SDL_WINDOW_SHOWN);
   const unsigned long bx = plat::x11::WindowOf(b);
@@ -110,7 +84,7 @@ int main() {
     const uint64_t noted = plat::x11::ErrorCount() - before;
     std::printf("X errors about the destroyed window: %llu\n", static_cast<unsigned long long>(noted));
     Check(noted >= 3, "the requests on the destroyed window and its frame were refused (the case is real)");
-    const std::string said = Contents(path);
+    const std::string said = probe::Contents(path);
     Check(said.find("X error") == std::string::npos, "none of them reached stderr; it holds: " + said);
   }
 
@@ -122,7 +96,7 @@ int main() {
     XFreePixmap(d, never + 1);
     XSync(d, False);
     TakeEvents(source, clock, 100);
-    const std::string said = Contents(path);
+    const std::string said = probe::Contents(path);
     std::printf("stderr: %s", said.c_str());
     Check(said.find("X error BadWindow") != std::string::npos && said.find("on 0x7ffff00;") != std::string::npos,
           "a bad window number that was never destroyed is told");
@@ -131,7 +105,6 @@ int main() {
 
   SDL_DestroyWindow(a);
   plat::Quit();
-  unlink(path);
-  std::printf("%s\n", failures ? "FAILED" : "all checks held");
-  return failures ? 1 : 0;
+  unlink(path.c_str());
+  return probe::Verdict();
 }
