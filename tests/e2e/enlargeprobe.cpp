@@ -7,7 +7,7 @@
 // no X error on the terminal. Prints one line per check, exits 0 when every
 // check held.
 // Our headers first: Xlib's macros (None, Bool) would clash with their names.
-#include "ProbeChecks.h"
+#include "tests/e2e/ProbeChecks.h"
 #include "platform/App.h"
 #include "platform/Basics.h"
 #include "platform/Controls.h"

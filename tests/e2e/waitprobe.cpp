@@ -3,7 +3,7 @@
 // something, and safe when a window has just been closed. Prints one line
 // per check and exits 0 when every check held.
 // Our headers first: Xlib's macros (None, Bool) would clash with their names.
-#include "ProbeChecks.h"
+#include "tests/e2e/ProbeChecks.h"
 #include "platform/Basics.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"

@@ -4,7 +4,7 @@
 // error as before, a bad window number that was never destroyed among them.
 // Prints one line per check and exits 0 when every check held.
 // Our headers first: Xlib's macros (None, Bool) would clash with their names.
-#include "ProbeChecks.h"
+#include "tests/e2e/ProbeChecks.h"
 #include "platform/Basics.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
