@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   frontend::InstallScreens();
+  plat::App::Get().SetScreenSize(frontend::kWindowWidth, frontend::kWindowHeight);
   plat::App::Get().keepClosedPictures = false;
   quarrow::editor::InstallEditorDoor();
   int status = 0;

@@ -64,7 +64,10 @@ std::string WindowCaption(const EditorSession& s) {
 
 }  // namespace
 
-frmEditor::frmEditor() : plat::Form("frmEditor", 794, 582) { SetBackColor(Color{0, 0, 0}); }
+frmEditor::frmEditor() : plat::Form("frmEditor", 794, 582) {
+  SetMainScreen(true);
+  SetBackColor(Color{0, 0, 0});
+}
 
 plat::Label& frmEditor::AddText(const std::string& name, Rect r, const std::string& caption, double points, Color color,
                                 plat::Align align) {

@@ -16,6 +16,10 @@
 
 namespace frontend {
 
+// The program's window is made for its largest main screen, the start-up
+// picture (the menu, the game and the editor are a little smaller).
+inline constexpr int kWindowWidth = plat::Twips(11970), kWindowHeight = plat::Twips(8970);
+
 // The start-up picture: three seconds, then the settings and the menu.
 class frmSplash : public plat::Form {
  public:

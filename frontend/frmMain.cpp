@@ -51,6 +51,7 @@ void ShowOverMenu(plat::Form& screen) {
 
 frmMain::frmMain() : plat::Form("frmMain", plat::Twips(11910), plat::Twips(8625)) {
   SetTitleBar(true);
+  SetMainScreen(true);
   SetBackColor(kBlack);
 }
 

@@ -9,9 +9,10 @@
 namespace frontend {
 
 frmSplash::frmSplash()
-    : plat::Form("frmSplash", plat::Twips(11970), plat::Twips(8970)),
+    : plat::Form("frmSplash", kWindowWidth, kWindowHeight),
       Timer1(this, 3000, false, [this] { Timer1_Tick(); }) {
   SetTitleBar(false);
+  SetMainScreen(true);
   SetBackColor(plat::Color{0x29, 0x42, 0x5A});
 }
 

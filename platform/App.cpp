@@ -8,9 +8,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/Controls.h"
-#include "platform/X11.h"
 
 namespace plat {
 
@@ -30,6 +31,8 @@ App& App::Get() {
 }
 
 App::App() {
+  const char* trace = std::getenv("QUARROW_TRACE");
+  traceScreens = trace && std::strstr(trace, "screens") != nullptr;
   systemClock_ = std::make_unique<SystemClock>();
   sdlEvents_ = std::make_unique<SdlEventSource>(*systemClock_);
   clock_ = systemClock_.get();
@@ -61,16 +64,9 @@ Form* App::ByWindow(uint32_t id) const {
   return nullptr;
 }
 
-Form* App::ByNative(uint64_t id) const {
-  for (auto& f : forms_)
-    if (f->Loaded() && f->NativeId() == id) return f.get();
-  return nullptr;
-}
-
 Form* App::Named(const Event& e, uint32_t* window) const {
   Form* f = nullptr;
-  if (!e.form.empty()) f = Find(e.form);  // scripted: the form names the window
-  else if (e.native) f = ByNative(e.native);
+  if (!e.form.empty()) f = Find(e.form);  // scripted: the form names the screen
   else if (e.window) f = ByWindow(e.window);
   if (window) *window = f ? f->WindowId() : 0;
   return f;
@@ -85,6 +81,9 @@ Form* App::TopModal() const {
 void App::Start(std::unique_ptr<Form> f) {
   Form* form = f.get();
   forms_.push_back(std::move(f));
+  // Ending, the program opens nothing new (the menu after a game): the form
+  // stays unloaded, and whoever asked sees that.
+  if (quitting_ || ended_) return;
   DepthGuard guard(depth_);
   form->Load();
 }
@@ -114,7 +113,7 @@ void App::FocusNext(Form* gone) {
   for (auto it = forms_.rbegin(); !next && it != forms_.rend(); ++it)
     if ((*it)->Loaded() && (*it)->Visible() && it->get() != gone) next = it->get();
   active_ = nullptr;
-  if (next) next->Activate(true);
+  if (next) next->Activate();
 }
 
 void App::Bury() {
@@ -197,7 +196,7 @@ void App::MouseUp(Form* f, int x, int y) {
 
 bool App::Address(const Event& e, Event& at) const {
   at = e;
-  if (e.form.empty() && !e.native) return true;
+  if (e.form.empty()) return true;
   return Named(e, &at.window) != nullptr;
 }
 
@@ -224,7 +223,7 @@ void App::Dispatch(const Event& e) {
   const bool dropText = dropText_;
   dropText_ = false;
   switch (e.type) {
-    case T::Quit: End(); return;
+    case T::Quit: Quit(); return;
     case T::KeyDown: {
       const Key k = e.key == Key::BackTab ? Key::Tab : e.key;
       Event at;
@@ -272,56 +271,55 @@ void App::Dispatch(const Event& e) {
     case T::MouseDown:
     case T::MouseUp: {
       Event at = e;
-      if (!e.form.empty() || e.native) {
-        if (!Named(e, &at.window)) at.window = 0;
-        if (!at.window) {  // its window has gone
+      int x = e.x, y = e.y;
+      if (!e.form.empty()) {
+        if (!Named(e, &at.window)) {  // its screen has gone
           if (e.type == T::MouseUp) MouseUp(nullptr, 0, 0);
           return;
         }
+        ToWindow(e, &x, &y);
       }
       Form* f = TargetOf(at);
-      if (e.type == T::MouseDown) MouseDown(f, e.x, e.y);
-      else MouseUp(f, e.x, e.y);
+      if (e.type == T::MouseDown) MouseDown(f, x, y);
+      else MouseUp(f, x, y);
       return;
     }
     case T::MouseMotion: {
-      // A drag belongs to the control it started on, in the window it started in.
+      // A drag belongs to the control it started on, in the screen it started in.
       Event at = e;
-      if (!e.form.empty() && !Named(e, &at.window)) return;
+      int wx = e.x, wy = e.y;
+      if (!e.form.empty()) {
+        if (!Named(e, &at.window)) return;
+        ToWindow(e, &wx, &wy);
+      }
       Form* f = TargetOf(at);
       int x = 0, y = 0;
-      if (f && f == pressedIn_ && f->ToClient(e.x, e.y, &x, &y)) f->DispatchMouseMove(x, y);
+      if (f && f == pressedIn_ && f->ToClient(wx, wy, &x, &y)) f->DispatchMouseMove(x, y);
       return;
     }
     case T::MouseWheel: {
       Event at;
       Form* f = Address(e, at) ? TargetOf(at) : nullptr;
-      int x = 0, y = 0;
-      if (f && f->ToClient(e.x, e.y, &x, &y)) f->DispatchWheel(x, y, e.wheel);
-      else if (f) f->DispatchWheel(-1, -1, e.wheel);  // off the picture: the focused control scrolls
+      int wx = e.x, wy = e.y, x = 0, y = 0;
+      if (!e.form.empty()) ToWindow(e, &wx, &wy);
+      if (f && f->ToClient(wx, wy, &x, &y)) f->DispatchWheel(x, y, e.wheel);
+      else if (f) f->DispatchWheel(-1, -1, e.wheel);  // off the screen: the focused control scrolls
       return;
     }
-    case T::WindowClose:
-      if (Form* f = TargetOf(e); f && f->WindowId() == e.window) f->OnCloseRequest();
-      return;
-    case T::WindowGone:
-      // Not a request: the window is gone whatever window is modal now.
-      if (Form* f = Named(e, nullptr)) {
-        f->WindowLost();
-        if (f->Loaded()) f->OnCloseRequest();
+    case T::WindowClose: {
+      // The window's close box does what the topmost screen's own did: a
+      // modal one closes, the game ends, the menu ends the program.
+      Form* f = TopModal();
+      if (!f) {
+        const std::vector<Form*> layers = Layers();
+        for (auto it = layers.rbegin(); !f && it != layers.rend(); ++it)
+          if ((*it)->MainScreen()) f = *it;
+        if (!f && !layers.empty()) f = layers.back();
       }
+      if (f) f->OnCloseRequest();
       return;
-    case T::WindowFocus:
-      if (Form* f = ByWindow(e.window)) {
-        // While a modal window is open the keyboard is its own.
-        Form* modal = TopModal();
-        if (modal && modal != f) modal->Activate(true);
-        else f->Activate(false);
-      }
-      return;
-    case T::WindowExposed:
-      if (Form* f = ByWindow(e.window)) f->Invalidate();
-      return;
+    }
+    case T::WindowExposed: screen_.Update({}, true); return;
     case T::ClickControl: {
       Form* f = Find(e.form);
       Control* c = f ? f->Find(e.control, e.index) : nullptr;
@@ -350,18 +348,166 @@ void App::Dispatch(const Event& e) {
   }
 }
 
-void App::PaintAll() {
-  if (!paintWindows) return;
-  for (size_t i = 0; i < forms_.size(); ++i) {
-    Form* f = forms_[i].get();
-    if (f->Loaded() && f->Visible() && f->Dirty()) f->Render();
+std::vector<Form*> App::Layers() const {
+  std::vector<Form*> shown;
+  for (auto& f : forms_)
+    if (f->Loaded() && f->Visible()) shown.push_back(f.get());
+  std::stable_sort(shown.begin(), shown.end(), [](const Form* a, const Form* b) {
+    if (a->Topmost() != b->Topmost()) return b->Topmost();
+    return a->shownAt_ < b->shownAt_;
+  });
+  // A main screen hides every screen below it.
+  for (size_t i = shown.size(); i-- > 0;)
+    if (shown[i]->MainScreen()) {
+      shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  return shown;
+}
+
+void App::Raise(Form& f) {
+  f.shownAt_ = ++shownSeq_;
+  screen_.SetSize(f.ClientWidth(), f.ClientHeight());
+  LayersChanged(true);
+}
+
+void App::LayersChanged(bool relayout) {
+  titleDue_ = true;
+  if (relayout) layoutDue_ = true;
+}
+
+void App::LayerGone(Form& f) {
+  layoutDue_ = titleDue_ = true;
+  auto it = std::find_if(traced_.begin(), traced_.end(), [&f](const auto& t) { return t.first == f.Serial(); });
+  if (it == traced_.end()) return;
+  traced_.erase(it);
+  Trace("closed", f, nullptr);
+}
+
+void App::Trace(const char* what, const Form& f, const Rect* at) const {
+  if (!traceScreens) return;
+  std::string name = f.Name();
+  if (name.rfind("frm", 0) == 0 && name.size() > 3) name.erase(0, 3);
+  if (at) std::fprintf(stderr, "%s %s %d,%d %dx%d\n", what, name.c_str(), at->x, at->y, at->w, at->h);
+  else std::fprintf(stderr, "%s %s\n", what, name.c_str());
+  std::fflush(stderr);
+}
+
+void App::ToWindow(const Event& e, int* x, int* y) const {
+  if (Form* f = Find(e.form)) {
+    *x += f->View().x;
+    *y += f->View().y;
   }
+}
+
+void App::SetFullscreen(bool on) {
+  if (on == screen_.Fullscreen()) return;
+  if (!screen_.SetFullscreen(on)) return;
+  layoutDue_ = true;
+  std::vector<Form*> loaded;
+  for (auto& f : forms_)
+    if (f->Loaded()) loaded.push_back(f.get());
+  const uint64_t mark = loaded.empty() ? 0 : loaded.back()->Serial();
+  for (Form* f : loaded) {
+    // A form unloaded by another's handler is not asked.
+    bool still = false;
+    for (auto& g : forms_) still = still || (g.get() == f && f->Loaded());
+    if (still && f->Serial() <= mark) f->OnFullscreenChange(on);
+  }
+  if (fullscreenChanged) fullscreenChanged(on);
+}
+
+void App::Paint() {
+  if (!paintWindows) return;
+  const std::vector<Form*> layers = Layers();
+  if (!screen_.IsOpen()) {
+    if (layers.empty() || !screen_.Open(forcedScale)) return;
+    layoutDue_ = true;
+  }
+  SDL_Surface* target = screen_.Target();
+  if (!target) return;
+  if (target->pixels != targetPixels_ || target->w != targetW_ || target->h != targetH_) {
+    // A new size, or SDL made the window's picture anew: everything is placed again.
+    if (sharedBy_) sharedBy_->DropCanvas();
+    targetPixels_ = target->pixels;
+    targetW_ = target->w;
+    targetH_ = target->h;
+    screen_.Refit();
+    layoutDue_ = true;
+  }
+  if (titleDue_) {
+    titleDue_ = false;
+    std::string title;
+    for (auto it = layers.rbegin(); title.empty() && it != layers.rend(); ++it) title = (*it)->Caption();
+    screen_.SetTitle(title);
+  }
+  const bool everything = layoutDue_;
+  std::vector<Rect> parts;
+  if (layoutDue_) {
+    layoutDue_ = false;
+    // Screens hidden under a main screen need no picture until they are seen again.
+    for (auto& f : forms_)
+      if (f->Loaded() && f->Visible() && std::find(layers.begin(), layers.end(), f.get()) == layers.end())
+        f->DropCanvas();
+    std::vector<std::pair<uint64_t, Rect>> traced;
+    for (Form* f : layers) {
+      const Screen::Place p = screen_.PlaceOf(*f);
+      f->Place(p.scale, p.view);
+      traced.emplace_back(f->Serial(), p.view);
+      auto was = std::find_if(traced_.begin(), traced_.end(), [f](const auto& t) { return t.first == f->Serial(); });
+      if (was == traced_.end()) Trace("shown", *f, &p.view);
+      else if (!(was->second == p.view)) Trace("moved", *f, &p.view);
+    }
+    for (const auto& t : traced_) {
+      const bool still = std::find_if(traced.begin(), traced.end(), [&t](const auto& n) { return n.first == t.first; }) !=
+                         traced.end();
+      if (still) continue;
+      for (auto& f : forms_)
+        if (f->Serial() == t.first && f->Loaded()) Trace("hidden", *f, nullptr);
+    }
+    traced_ = std::move(traced);
+    const Rect all{0, 0, target->w, target->h};
+    screen_.Clear(all);
+    for (Form* f : layers) f->Invalidate();
+    for (Form* f : layers) (void)f->RenderParts();
+    screen_.Compose(layers, 0, all);
+  } else {
+    for (size_t i = 0; i < layers.size(); ++i) {
+      if (!layers[i]->Dirty()) continue;
+      for (const Rect& r : layers[i]->RenderParts()) {
+        screen_.Compose(layers, i, r);
+        parts.push_back(r);
+      }
+    }
+  }
+  screen_.Update(parts, everything);
+}
+
+void App::Quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  // Topmost first: a question or the help open in play closes before the
+  // game ends, and the game keeps its replay as its close box would.
+  for (int round = 0; round < 64 && !ended_; ++round) {
+    Form* top = TopModal();
+    if (!top) {
+      for (auto& f : forms_) {
+        if (!f->Loaded()) continue;
+        if (!top || (f->Topmost() && !top->Topmost()) ||
+            (f->Topmost() == top->Topmost() && f->shownAt_ >= top->shownAt_))
+          top = f.get();
+      }
+    }
+    if (!top) break;
+    top->Unload();
+  }
+  End();
 }
 
 bool App::Turn(int64_t deadlineUs) {
   DepthGuard guard(depth_);
   bool busy = false;
-  if (StopRequested()) End();
+  if (StopRequested()) Quit();
   Event e;
   while (!ended_ && events_->Poll(e)) {
     Dispatch(e);
@@ -370,7 +516,7 @@ bool App::Turn(int64_t deadlineUs) {
   if (ended_) return true;
   if (FireOneTimer()) busy = true;
   if (ended_) return true;
-  PaintAll();
+  Paint();
   if (busy) return true;
 
   int64_t next = deadlineUs;
@@ -413,7 +559,7 @@ void App::DoEvents() {
   DepthGuard guard(depth_);
   Event e;
   while (!ended_ && events_->Poll(e)) Dispatch(e);
-  PaintAll();
+  Paint();
 }
 
 void App::End() {
@@ -426,6 +572,7 @@ void App::End() {
   modal_.clear();
   active_ = nullptr;
   pressedIn_ = nullptr;
+  sharedBy_ = nullptr;
 }
 
 void App::Reset() {
@@ -433,16 +580,16 @@ void App::Reset() {
   Bury();
   ended_ = false;
   stalled_ = false;
+  quitting_ = false;
+  screen_.Reset();
+  traced_.clear();
+  targetPixels_ = nullptr;
+  targetW_ = targetH_ = 0;
+  layoutDue_ = titleDue_ = true;
   input_.Clear();
   dropText_ = false;
   forcedScale = 0;
   waitCursor_ = cursorDue_ = false;
-}
-
-bool App::AnyFullscreen() const {
-  for (auto& f : forms_)
-    if (f->Loaded() && f->Fullscreen()) return true;
-  return false;
 }
 
 void App::SetWaitCursor(bool on) {
@@ -451,11 +598,7 @@ void App::SetWaitCursor(bool on) {
   // The system's pointers are read from the desktop's cursor theme, its
   // hourglass in tens of milliseconds. Until a window of ours shows there is
   // no pointer over one to change: the start-up picture is not kept waiting.
-  for (auto& f : forms_)
-    if (f->Loaded() && f->Visible()) {
-      PutUpCursor();
-      return;
-    }
+  if (screen_.IsOpen()) PutUpCursor();
 }
 
 void App::WindowShown() {

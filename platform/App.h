@@ -13,6 +13,7 @@
 #include "platform/Events.h"
 #include "platform/Form.h"
 #include "platform/Input.h"
+#include "platform/Screen.h"
 #include "platform/Timer.h"
 
 namespace plat {
@@ -57,6 +58,12 @@ class App {
   void DoEvents();
   // Ends the program: every loop returns, every form closes without events.
   void End();
+  // A quit from the desktop (a stop signal, the session ending): every
+  // screen is unloaded as its close box would (a game in play keeps its
+  // replay), topmost first, and then the program ends. Message boxes no
+  // longer wait for anyone meanwhile.
+  void Quit();
+  bool Quitting() const { return quitting_; }
   bool Ended() const { return ended_; }
   // Forgets that the program ended, and every form (tests start afresh).
   void Reset();
@@ -83,11 +90,27 @@ class App {
   void MessageBox(const std::string& text, const std::string& title);
   std::function<void(const std::string& text, const std::string& title)> messageBoxHook;
 
-  // Every form loaded from now on is painted at this scale instead of the
-  // one its screen calls for (tests); 0 lets the screen decide. Reset() clears it.
+  // The window opens at this scale instead of the one its display calls
+  // for (tests); 0 lets the display decide. Reset() clears it.
   int forcedScale = 0;
-  // Whether a loaded form is fullscreen now.
-  bool AnyFullscreen() const;
+  // The program's one window, and the size it is made for: the largest main
+  // screen, given before the first screen shows (a larger one makes it grow).
+  Screen& GetScreen() { return screen_; }
+  void SetScreenSize(int w, int h) { screen_.SetSize(w, h); }
+  // The whole program fullscreen and back; every loaded form hears of it,
+  // and so does the hook (the front end keeps the choice).
+  void SetFullscreen(bool on);
+  bool Fullscreen() const { return screen_.Fullscreen(); }
+  std::function<void(bool)> fullscreenChanged;
+  // Draws what changed on every screen shown and sends it to the window.
+  void Paint();
+  // The screens drawn now, bottom first (a main screen hides those below it).
+  std::vector<Form*> Layers() const;
+  // With QUARROW_TRACE=screens in the environment, a line on standard error
+  // each time a screen is shown, moved or closed: its name and where it lies
+  // in the window ("shown Options 240,180 592x548"). Set from the
+  // environment at start; tests may set it.
+  bool traceScreens = false;
 
   // Painting of windows can be left out in long headless runs; forms then
   // paint only when a test asks them to.
@@ -107,9 +130,6 @@ class App {
   // and the time it was delivered, in microseconds of the loop's clock.
   std::function<void(const Timer& t, int64_t dueUs, int64_t firedUs)> tickObserver;
 
-  // Set when a scripted run could never go on (no timer, no event left).
-  bool Stalled() const { return stalled_; }
-
  private:
   friend class Form;
   friend class Timer;
@@ -124,6 +144,15 @@ class App {
   Form* TopModal() const;
   // After the active form went: the keyboard goes to the window below it.
   void FocusNext(Form* gone);
+  // A form was shown (again): it goes on top of the screens of its kind.
+  void Raise(Form& f);
+  // The screens shown, their places or captions changed: the window is
+  // composed anew at the next paint (placed anew, too, when relayout).
+  void LayersChanged(bool relayout);
+  void LayerGone(Form& f);
+  void Trace(const char* what, const Form& f, const Rect* at) const;
+  // Where an event of a script that names a form lies in the window.
+  void ToWindow(const Event& e, int* x, int* y) const;
 
   // One turn of the loop; waits for the next event or due timer when it may.
   bool Turn(int64_t deadlineUs);  // true when it dispatched or ticked
@@ -131,7 +160,6 @@ class App {
   void Dispatch(const Event& e);
   Form* TargetOf(const Event& e);
   Form* ByWindow(uint32_t id) const;
-  Form* ByNative(uint64_t id) const;
   // The form an event from the window system or a script is meant for.
   Form* Named(const Event& e, uint32_t* window) const;
   void MouseDown(Form* f, int x, int y);  // x, y in the window's pixels
@@ -174,6 +202,17 @@ class App {
   int depth_ = 0;  // nested loops and handlers on the stack
   bool ended_ = false;
   bool stalled_ = false;
+  bool quitting_ = false;
+  Screen screen_;
+  Form* sharedBy_ = nullptr;  // the form whose canvas is the window's picture
+  uint64_t shownSeq_ = 0;
+  bool layoutDue_ = true;
+  bool titleDue_ = true;
+  // What the trace said last of each screen drawn: its serial and place.
+  std::vector<std::pair<uint64_t, Rect>> traced_;
+  // The window's picture the layers were placed for.
+  void* targetPixels_ = nullptr;
+  int targetW_ = 0, targetH_ = 0;
 };
 
 // The keyboard as one poller sees it, such as the game's input tick. A key

@@ -16,6 +16,11 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
 // Screens are laid out in twips, 15 to a pixel.
 constexpr int Twips(int t) { return (t + 7) / 15; }
 constexpr Rect TwipsRect(int left, int top, int width, int height) {
@@ -109,9 +114,10 @@ void UseHeadlessDrivers();
 std::string NoDisplayText(const char* display, const char* wayland);
 bool Init(std::string* error);
 void Quit();
-// Whether the program was asked from outside to end (SIGTERM, SIGINT). The
-// message loop then ends it; should that take longer than a second, the
-// process ends anyway (the files it writes are replaced whole, never cut).
+// Whether the program was asked from outside to end (SIGTERM, SIGINT,
+// SIGHUP). The message loop then ends it as a quit from the desktop (see
+// App::Quit); should that take longer than a second, the process ends
+// anyway (the files it writes are replaced whole, never cut).
 bool StopRequested();
 
 }  // namespace plat

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/Wait.h"
-#include "platform/X11.h"
+#include "platform/x11/X11.h"
 
 namespace plat {
 
@@ -98,81 +98,46 @@ PadButton TranslateButton(Uint8 b) {
   }
 }
 
-// On X each key event of SDL's comes right after the server's own, and the
-// text a key typed right after that key. What the server told of the key is
-// carried over to both: the window it sent the key to (sent.key, from the
-// last X key event, and sent.text, from the last key-down) and whether it was
-// the repeat of a held key. Any other event in between ends the carrying.
-bool Convert(const SDL_Event& s, Event& e, SdlEventSource::Sent& sent) {
+// The program has one window: every event of SDL's is the window's, and the
+// loop hands it to the screen on top.
+bool Convert(const SDL_Event& s, Event& e) {
   e = Event{};
-  const SdlEventSource::Sent was = sent;
-  sent = SdlEventSource::Sent{};
   switch (s.type) {
     case SDL_QUIT: e.type = Event::Type::Quit; return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       e.type = s.type == SDL_KEYDOWN ? Event::Type::KeyDown : Event::Type::KeyUp;
-      e.window = s.key.windowID;
-      e.native = was.key;
-      if (s.type == SDL_KEYDOWN) sent.text = was.key;
       e.key = Translate(s.key.keysym.sym, s.key.keysym.mod);
-      e.repeat = s.key.repeat != 0 || (s.type == SDL_KEYDOWN && was.repeat);
+      e.repeat = s.key.repeat != 0;
       e.alt = (s.key.keysym.mod & KMOD_ALT) != 0;
       e.ctrl = (s.key.keysym.mod & KMOD_CTRL) != 0;
       return true;
     case SDL_TEXTINPUT:
       e.type = Event::Type::Text;
-      e.window = s.text.windowID;
-      e.native = was.text;
       e.text = s.text.text;
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (s.button.button != SDL_BUTTON_LEFT) return false;
-      // On X the server's own button events stand for these (see X11.h);
-      // only presses made up from a touch screen come this way.
-      if (x11::Active() && s.button.which != SDL_TOUCH_MOUSEID) return false;
       e.type = s.type == SDL_MOUSEBUTTONDOWN ? Event::Type::MouseDown : Event::Type::MouseUp;
-      e.window = s.button.windowID;
       e.x = s.button.x;
       e.y = s.button.y;
       return true;
     case SDL_MOUSEMOTION:
       if ((s.motion.state & SDL_BUTTON_LMASK) == 0) return false;
       e.type = Event::Type::MouseMotion;
-      e.window = s.motion.windowID;
       e.x = s.motion.x;
       e.y = s.motion.y;
       return true;
     case SDL_MOUSEWHEEL: {
       e.type = Event::Type::MouseWheel;
-      e.window = s.wheel.windowID;
       e.wheel = s.wheel.y;
       SDL_GetMouseState(&e.x, &e.y);
       return true;
     }
-    case SDL_SYSWMEVENT: {
-      const x11::Raw raw = x11::Translate(s);
-      switch (raw.kind) {
-        case x11::Raw::Kind::Press: e.type = Event::Type::MouseDown; break;
-        case x11::Raw::Kind::Release: e.type = Event::Type::MouseUp; break;
-        case x11::Raw::Kind::Destroyed: e.type = Event::Type::WindowGone; break;
-        case x11::Raw::Kind::Key:
-          sent.key = raw.window;
-          sent.repeat = raw.repeat;
-          return false;
-        default: return false;
-      }
-      e.native = raw.window;
-      e.x = raw.x;
-      e.y = raw.y;
-      return true;
-    }
     case SDL_WINDOWEVENT:
-      e.window = s.window.windowID;
       switch (s.window.event) {
         case SDL_WINDOWEVENT_CLOSE: e.type = Event::Type::WindowClose; return true;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = Event::Type::WindowFocus; return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -215,16 +180,14 @@ bool Convert(const SDL_Event& s, Event& e, SdlEventSource::Sent& sent) {
 bool SdlEventSource::Poll(Event& e) {
   SDL_Event s;
   while (SDL_PollEvent(&s)) {
-    if (Convert(s, e, sent_)) return true;
+    if (Convert(s, e)) return true;
   }
-  // Every window's end read so far has been seen.
-  x11::ReportErrors();
   return false;
 }
 
 void SdlEventSource::Wait(int64_t deadlineUs) {
   // On X, and without any display, the loop sleeps on what can wake it (see
-  // Wait.cpp). Another video driver has a wait of its own that is safe.
+  // Wait.cpp). Another video driver (or a build without X11) has SDL's wait.
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool own = x11::Active() || !driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
   for (;;) {
@@ -268,18 +231,6 @@ void Script::KeyUp(int64_t ms, Key k) {
 
 void Script::Hold(Key k, int64_t fromMs, int64_t toMs) {
   KeyDown(fromMs, k);
-  KeyUp(toMs, k);
-}
-
-void Script::HoldRepeating(Key k, int64_t fromMs, int64_t toMs, int64_t delayMs, int64_t everyMs) {
-  KeyDown(fromMs, k);
-  for (int64_t t = fromMs + delayMs; t < toMs; t += std::max<int64_t>(1, everyMs)) {
-    Event e;
-    e.type = Event::Type::KeyDown;
-    e.key = k;
-    e.repeat = true;
-    At(t, e);
-  }
   KeyUp(toMs, k);
 }
 
@@ -375,13 +326,6 @@ void Script::MouseUp(int64_t ms, const std::string& form, int x, int y) {
 void Script::MouseClick(int64_t ms, const std::string& form, int x, int y) {
   MouseDown(ms, form, x, y);
   MouseUp(ms, form, x, y);
-}
-
-void Script::WindowGone(int64_t ms, const std::string& form) {
-  Event e;
-  e.type = Event::Type::WindowGone;
-  e.form = form;
-  At(ms, e);
 }
 
 void Script::PadAdded(int64_t ms, int32_t pad) {

@@ -24,10 +24,7 @@ struct Event {
     MouseUp,
     MouseWheel,
     MouseMotion,  // only while the left button is held: a drag
-    WindowClose,
-    // The window was destroyed by another program: as good as closed.
-    WindowGone,
-    WindowFocus,
+    WindowClose,  // the window's close box
     WindowExposed,
     // Game pads: plugged in, pulled out, a button, a stick moved.
     PadAdded,
@@ -40,8 +37,7 @@ struct Event {
     CloseForm,
   };
   Type type = Type::None;
-  uint32_t window = 0;  // SDL window id; 0 = the form that has the focus
-  uint64_t native = 0;  // the window system's own id, where SDL's would be stale
+  uint32_t window = 0;  // a screen's id (Form::WindowId); 0 = the screen on top
   Key key = Key::None;
   bool repeat = false;
   bool alt = false;
@@ -54,9 +50,8 @@ struct Event {
   PadButton button = PadButton::None;
   PadAxis axis = PadAxis::Other;
   int value = 0;  // stick position, -32768 to 32767
-  // ClickControl / CloseForm / WindowGone targets; for the mouse, the keys
-  // and text, the form whose window the event was sent to (instead of a
-  // window id).
+  // ClickControl / CloseForm targets; for the mouse, the keys and text, the
+  // screen the event was meant for (its position in the screen's own pixels).
   std::string form;
   std::string control;
   int index = -1;
@@ -82,17 +77,8 @@ class SdlEventSource : public EventSource {
   bool Poll(Event& e) override;
   void Wait(int64_t deadlineUs) override;
 
-  // What the window system told of the last key, for SDL's events of it:
-  // the window it sent the key and its text to, and whether it repeated a
-  // key held down.
-  struct Sent {
-    uint64_t key = 0, text = 0;
-    bool repeat = false;
-  };
-
  private:
   Clock& clock_;
-  Sent sent_;
 };
 
 // A script of timed events over a manual clock: tests say what happens when.
@@ -106,12 +92,9 @@ class Script : public EventSource {
   void CtrlKey(int64_t ms, Key k);
   void KeyUp(int64_t ms, Key k);
   void Hold(Key k, int64_t fromMs, int64_t toMs);
-  // Held as a keyboard holds a key: repeated every everyMs from delayMs
-  // after the press until it is let go.
-  void HoldRepeating(Key k, int64_t fromMs, int64_t toMs, int64_t delayMs = 500, int64_t everyMs = 40);
   void Type(int64_t ms, const std::string& text);
-  // Keys, text and the wheel sent to the form's window, as the window system
-  // sends them to the window under the pointer whichever window has the focus.
+  // Keys, text and the wheel meant for the form's screen: they reach it only
+  // while it is the one that takes them (no modal screen over it).
   void KeyDownIn(int64_t ms, const std::string& form, Key k);
   void KeyUpIn(int64_t ms, const std::string& form, Key k);
   void HoldIn(const std::string& form, Key k, int64_t fromMs, int64_t toMs);
@@ -119,16 +102,15 @@ class Script : public EventSource {
   void Wheel(int64_t ms, const std::string& form, int x, int y, int amount);
   void Click(int64_t ms, const std::string& form, const std::string& control, int index = -1);
   void Close(int64_t ms, const std::string& form);
-  // The left button pressed or released at (x, y) of the form's window, in
-  // the window's own pixels (what a player's mouse gives, on a scaled or
-  // fullscreen window too). A click is a press and a release on one control.
+  // The left button pressed or released at (x, y) of the form's screen, in
+  // window pixels from the screen's top left corner (what a player's mouse
+  // gives, on a scaled or fullscreen window too). A click is a press and a
+  // release on one control.
   void MouseDown(int64_t ms, const std::string& form, int x, int y);
   // The mouse moved to (x, y) with the left button held (a drag).
   void MouseMove(int64_t ms, const std::string& form, int x, int y);
   void MouseUp(int64_t ms, const std::string& form, int x, int y);
   void MouseClick(int64_t ms, const std::string& form, int x, int y);
-  // Another program destroys the form's window.
-  void WindowGone(int64_t ms, const std::string& form);
   // A game pad, driven like the keys.
   void PadAdded(int64_t ms, int32_t pad);
   void PadRemoved(int64_t ms, int32_t pad);

@@ -1,4 +1,4 @@
-// Forms: real SDL windows of fixed size, centred, scaled, each painting its own controls.
+// Forms: the screens, each a layer of the one window, painting its own controls.
 #include "platform/Form.h"
 
 #include <SDL.h>
@@ -9,7 +9,7 @@
 #include "platform/App.h"
 #include "platform/Controls.h"
 #include "platform/Scaling.h"
-#include "platform/X11.h"
+#include "platform/Screen.h"
 
 namespace plat {
 
@@ -57,12 +57,7 @@ Control* Form::Find(const std::string& name, int index) const {
 
 void Form::SetCaption(const std::string& caption) {
   caption_ = caption;
-  if (window_) SDL_SetWindowTitle(window_, caption_.c_str());
-}
-
-void Form::SetTopmost(bool on) {
-  topmost_ = on;
-  if (window_) SDL_SetWindowAlwaysOnTop(window_, on ? SDL_TRUE : SDL_FALSE);
+  if (visible_) App::Get().LayersChanged(false);
 }
 
 void Form::SetBackColor(Color c) {
@@ -75,10 +70,7 @@ void Form::SetPicture(Surface picture) {
   Invalidate();
 }
 
-void Form::SetIcon(const Surface& icon) {
-  icon_ = icon.Widened();
-  if (window_ && !icon_.Empty()) SDL_SetWindowIcon(window_, icon_.Raw());
-}
+void Form::SetIcon(const Surface& icon) { App::Get().GetScreen().SetIcon(icon); }
 
 void Form::SetHourglass(bool on) {
   hourglass_ = on;
@@ -86,106 +78,44 @@ void Form::SetHourglass(bool on) {
 }
 
 void Form::MoveBy(int dx, int dy) {
-  if (!window_) return;
-  int x = 0, y = 0;
-  SDL_GetWindowPosition(window_, &x, &y);
-  SDL_SetWindowPosition(window_, x + dx * windowScale_, y + dy * windowScale_);
-}
-
-void Form::WindowPosition(int* x, int* y) const {
-  *x = *y = 0;
-  if (window_) SDL_GetWindowPosition(window_, x, y);
+  offset_.x += dx;
+  offset_.y += dy;
+  if (visible_) App::Get().LayersChanged(true);
 }
 
 void Form::Load() {
-  Uint32 flags = SDL_WINDOW_HIDDEN;
-  if (!titleBar_) flags |= SDL_WINDOW_BORDERLESS;
-  // Over a fullscreen game a new window (help, the initials) must still be seen.
-  if (topmost_ || App::Get().AnyFullscreen()) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-  window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w_, h_, flags);
-  if (!window_) {
-    std::fprintf(stderr, "cannot open the window %s: %s\n", name_.c_str(), SDL_GetError());
-  } else {
-    windowId_ = SDL_GetWindowID(window_);
-    nativeId_ = x11::WindowOf(window_);
-    if (!icon_.Empty()) SDL_SetWindowIcon(window_, icon_.Raw());
-  }
-  ChooseScale();
-  // The canvas is made at the first paint: shown in a window, it is the
-  // window's own picture, and one of its own made now would only add its
-  // size to the program's peak.
   loaded_ = true;
+  scale_ = App::Get().GetScreen().Scale();
   OnLoad();
 }
 
-void Form::ChooseScale() {
-  int k = App::Get().forcedScale;
-  if (k < 1) {
-    k = 1;
-    // The screen the window was placed on; headless runs have none worth the name.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
-    if (display >= 0 && driver && SDL_strcmp(driver, "offscreen") != 0) {
-      SDL_Rect usable{};
-      SDL_DisplayMode mode{};
-      if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0)
-        k = WindowScale(w_, h_, usable.w, usable.h);
-      else if (SDL_GetDesktopDisplayMode(display, &mode) == 0)
-        k = WindowScale(w_, h_, mode.w, mode.h);
-    }
-  }
-  scale_ = windowScale_ = k;
-  view_ = Rect{0, 0, w_ * k, h_ * k};
-  if (window_ && k != 1) {
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    SDL_SetWindowSize(window_, w_ * k, h_ * k);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-  }
-}
-
-bool Form::AlwaysOnTop() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_ALWAYS_ON_TOP) != 0; }
-
-void Form::SetFullscreen(bool on) {
-  if (on == fullscreen_ || !window_) return;
-  if (on) {
-    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-      std::fprintf(stderr, "cannot go fullscreen: %s\n", SDL_GetError());
-      return;
-    }
-  } else {
-    SDL_SetWindowFullscreen(window_, 0);
-    // Not every video driver gives the window back its old size by itself.
-    SDL_SetWindowSize(window_, w_ * windowScale_, h_ * windowScale_);
-  }
-  fullscreen_ = on;
+void Form::Place(int scale, const Rect& view) {
+  if (scale != scale_ || view.w != view_.w || view.h != view_.h) DropCanvas();
+  scale_ = scale;
+  view_ = view;
   Invalidate();
-  OnFullscreenChange(on);
 }
+
+void Form::SetFullscreen(bool on) { App::Get().SetFullscreen(on); }
+void Form::ToggleFullscreen() { App::Get().SetFullscreen(!App::Get().Fullscreen()); }
+bool Form::Fullscreen() const { return App::Get().Fullscreen(); }
 
 Surface Form::WindowPicture() {
-  SDL_Surface* shown = WindowSurface();
-  if (!shown) return {};
-  if (canvasBehind_) {
-    // The X server showed parts of the play field that the window's own
-    // picture does not have yet.
-    whole_ = dirty_ = true;
-    Render();
-  }
-  return Surface::Adopt(SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_XRGB8888, 0));
+  App::Get().Paint();
+  return App::Get().GetScreen().Picture();
 }
 
 void Form::Show() {
   if (!loaded_) return;
-  if (window_ && !visible_) {
-    SDL_ShowWindow(window_);
-    SDL_RaiseWindow(window_);
-  }
+  App& app = App::Get();
+  const bool was = visible_;
   visible_ = true;
+  app.Raise(*this);
   if (!focus_) SetFocus(order_.First());
   Activate();
-  Invalidate();
-  if (App::Get().paintWindows) Render();
-  App::Get().WindowShown();
+  if (!was) Invalidate();
+  if (app.paintWindows) app.Paint();
+  app.WindowShown();
 }
 
 void Form::ShowModal() {
@@ -203,43 +133,41 @@ void Form::Unload() {
   App::Get().Retire(this);
 }
 
+void Form::DropCanvas() {
+  if (shared_) App::Get().sharedBy_ = nullptr;
+  canvas_ = Surface();
+  shared_ = false;
+  whole_ = dirty_ = true;
+  parts_.clear();
+}
+
 void Form::Close(bool keepCanvas) {
+  const bool wasShown = visible_ && loaded_;
   loaded_ = false;
   visible_ = false;
   focus_ = nullptr;
   capture_ = nullptr;
   const bool keep = keepCanvas && App::Get().keepClosedPictures;
   if (shared_) {
-    // The canvas lives in the window's own picture, which goes with it.
+    // The canvas lives in the window's own picture, which the next screen paints over.
     canvas_ = keep ? canvas_.Copy() : Surface();
     shared_ = false;
+    App::Get().sharedBy_ = nullptr;
   } else if (!keep) {
     canvas_ = Surface();
   }
   // A closed form is never shown again, though the object may live on for a
   // while (until the loop is back at its top): its picture goes now, so that
-  // the window that follows it (the game after the menu) is not loaded
+  // the screen that follows it (the game after the menu) is not loaded
   // beside it.
   if (!keep) picture_ = Surface();
-  if (enlarger_ && lost_) enlarger_->WindowGone();
-  enlarger_.reset();
-  enlargerScale_ = 0;
-  if (window_) {
-    if (lost_) x11::Forget(window_);
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    nativeId_ = 0;
-  }
+  if (wasShown) App::Get().LayerGone(*this);
 }
 
-void Form::Activate(bool takeFocus) {
+void Form::Activate() {
   App& app = App::Get();
-  bool changed = app.active_ != this;
+  const bool changed = app.active_ != this;
   app.Activated(this);
-  if (window_ && !lost_ && visible_) {
-    SDL_RaiseWindow(window_);
-    if (takeFocus) x11::TakeFocus(window_);
-  }
   if (changed) OnActivate();
 }
 
@@ -383,153 +311,45 @@ void Form::PaintAll(const Rect* clip) {
   canvas_.ClearClip();
 }
 
-SDL_Surface* Form::WindowSurface() {
-  SDL_Surface* target = window_ ? SDL_GetWindowSurface(window_) : nullptr;
-  if (shared_ && (!target || target != target_ || target->pixels != targetPixels_ || target->w != targetW_ ||
-                  target->h != targetH_)) {
-    // SDL made the window's picture anew (a new size): the canvas was in the old one.
-    canvas_ = Surface();
-    shared_ = false;
-    Invalidate();
-  }
-  return target;
-}
+void Form::Render() { (void)RenderParts(); }
 
-void Form::FollowWindowSize() {
-  if (!window_ || !visible_ || !App::Get().paintWindows) return;
-  SDL_Surface* target = WindowSurface();
-  if (!target) return;
-  const Fit fit = FitCanvas(w_, h_, target->w, target->h);
-  if (fit.scale != scale_ || !(fit.view == view_) || target != target_ || target->pixels != targetPixels_ ||
-      target->w != targetW_ || target->h != targetH_) {
-    scale_ = fit.scale;
-    view_ = fit.view;
-    target_ = target;
-    targetPixels_ = target->pixels;
-    targetW_ = target->w;
-    targetH_ = target->h;
-    if (shared_) {
-      canvas_ = Surface();
-      shared_ = false;
-    }
-    barsDue_ = true;
-    Invalidate();
-  }
-  // Painted straight into the window's own picture, the canvas needs no copy
-  // to be shown: at scale 3 that copy alone would cost more than the painting.
-  const bool canShare = view_.w == w_ * scale_ && view_.h == h_ * scale_ &&
-                        target->format->format == SDL_PIXELFORMAT_XRGB8888 && !SDL_MUSTLOCK(target);
-  // At a scale above 1 the X server enlarges what changed in a picture.
-  const bool enlarge = scale_ > 1 && view_.w == w_ * scale_ && view_.h == h_ * scale_ && !lost_;
-  if (!enlarge) {
-    enlarger_.reset();
-    enlargerScale_ = 0;
-  } else if (enlargerScale_ != scale_) {
-    enlarger_ = x11::Enlarger::Open(window_, w_, h_, scale_);
-    enlargerScale_ = scale_;
-  }
-  if (canShare && !shared_) {
-    Uint8* at = static_cast<Uint8*>(target->pixels) + view_.y * target->pitch + view_.x * 4;
-    SDL_Surface* alias = SDL_CreateRGBSurfaceWithFormatFrom(at, view_.w, view_.h, 32, target->pitch,
-                                                            SDL_PIXELFORMAT_XRGB8888);
-    if (alias) {
-      canvas_ = Surface::Adopt(alias);
-      shared_ = true;
-      Invalidate();
-    }
-  }
-}
-
-void Form::Render() {
-  FollowWindowSize();
+std::vector<Rect> Form::RenderParts() {
+  App& app = App::Get();
   const Rect all{0, 0, w_ * scale_, h_ * scale_};
   if (canvas_.Width() != all.w || canvas_.Height() != all.h) {
-    canvas_ = Surface(all.w, all.h, back_);
-    shared_ = false;
-    whole_ = true;
+    DropCanvas();
+    // A main screen paints straight into the window's own picture: at scale 3
+    // a canvas of its own, copied there, would cost as much again.
+    SDL_Surface* target = nullptr;
+    if (main_ && app.paintWindows && !app.sharedBy_ && app.GetScreen().CanShare())
+      target = app.GetScreen().Target();
+    if (target && view_.x >= 0 && view_.y >= 0 && view_.x + all.w <= target->w && view_.y + all.h <= target->h) {
+      Uint8* at = static_cast<Uint8*>(target->pixels) + view_.y * target->pitch + view_.x * 4;
+      SDL_Surface* alias =
+          SDL_CreateRGBSurfaceWithFormatFrom(at, all.w, all.h, 32, target->pitch, SDL_PIXELFORMAT_XRGB8888);
+      if (alias) {
+        canvas_ = Surface::Adopt(alias);
+        shared_ = true;
+        app.sharedBy_ = this;
+      }
+    }
+    if (!shared_) canvas_ = Surface(all.w, all.h, back_);
+    whole_ = dirty_ = true;
   }
-  std::vector<Rect> parts;
-  std::vector<Enlarged> enlarged;
-  const bool whole = whole_ || parts_.empty();
-  const bool painting = App::Get().paintWindows;
-  if (whole) {
+  std::vector<Rect> painted;
+  if (whole_ || parts_.empty()) {
     PaintAll(nullptr);
-    parts.push_back(all);
-    canvasBehind_ = false;
+    painted.push_back(view_);
   } else {
     for (const Rect& r : parts_) {
-      const Control* box = enlarger_ && painting ? PictureOver(r) : nullptr;
-      if (box) {
-        const Rect b = box->FormBounds();
-        enlarged.push_back(Enlarged{box->Pixels(), Rect{r.x - b.x, r.y - b.y, r.w, r.h}, r});
-        canvasBehind_ = true;
-        continue;
-      }
       const Rect s = Scaled(r);
       PaintAll(&s);
-      parts.push_back(s);
+      painted.push_back(Rect{s.x + view_.x, s.y + view_.y, s.w, s.h});
     }
   }
   parts_.clear();
   dirty_ = whole_ = false;
-  if (painting) Present(parts, enlarged);
-}
-
-const Control* Form::PictureOver(const Rect& r) const {
-  const auto meets = [](const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-  };
-  for (size_t i = controls_.size(); i-- > 0;) {
-    const Control& c = *controls_[i];
-    if (!c.Visible()) continue;
-    const Rect at = c.FormBounds();
-    if (!meets(at, r)) continue;
-    // The topmost control there must be the picture, and hold all of r.
-    const Surface* p = c.Pixels();
-    if (!p || p->Width() != at.w || p->Height() != at.h || r.x < at.x || r.y < at.y || r.x + r.w > at.x + at.w ||
-        r.y + r.h > at.y + at.h)
-      return nullptr;
-    return order_.HighlightMeets(*this, focus_, r) ? nullptr : &c;
-  }
-  return nullptr;
-}
-
-void Form::Present(const std::vector<Rect>& parts, const std::vector<Enlarged>& enlarged) {
-  if (!window_ || !visible_ || lost_) return;
-  SDL_Surface* target = WindowSurface();
-  if (!target || target != target_) return;  // changed under us: the next paint follows it
-  bool everything = false;
-  if (barsDue_) {
-    // Black all round the picture, once for each new shape of the window.
-    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
-    const SDL_Rect bars[4] = {{0, 0, target->w, view_.y},
-                              {0, view_.y + view_.h, target->w, target->h - view_.y - view_.h},
-                              {0, view_.y, view_.x, view_.h},
-                              {view_.x + view_.w, view_.y, target->w - view_.x - view_.w, view_.h}};
-    for (const SDL_Rect& b : bars)
-      if (b.w > 0 && b.h > 0) SDL_FillRect(target, &b, black);
-    barsDue_ = false;
-    everything = true;
-  }
-  if (canvas_.Width() != view_.w || canvas_.Height() != view_.h) {
-    // A screen smaller than the form: shrunk evenly, all of it each time.
-    SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
-    SDL_BlitScaled(canvas_.Raw(), nullptr, target, &dst);
-    SDL_UpdateWindowSurface(window_);
-    return;
-  }
-  for (const Enlarged& e : enlarged)
-    enlarger_->Show(e.picture->Raw(), e.part, view_.x + e.at.x * scale_, view_.y + e.at.y * scale_);
-  if (!enlarged.empty()) enlarger_->Flush();
-  std::vector<SDL_Rect> rects;
-  for (const Rect& r : parts) {
-    SDL_Rect from{r.x, r.y, r.w, r.h};
-    SDL_Rect to{r.x + view_.x, r.y + view_.y, r.w, r.h};
-    if (!shared_) SDL_BlitSurface(canvas_.Raw(), &from, target, &to);
-    rects.push_back(to);
-  }
-  if (everything) SDL_UpdateWindowSurface(window_);
-  else SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  return painted;
 }
 
 }  // namespace plat

@@ -1,7 +1,10 @@
-// Forms: real SDL windows, centred, of fixed size, with or without a title
-// bar, each painting its own controls. A form is created when it is loaded
-// and destroyed after it is unloaded; code that holds on to a form asks
-// Loaded() or looks it up again through the App.
+// Forms: the screens of the program, each a layer of its one window (see
+// Screen.h). A main screen (the start-up picture, the menu, the game, the
+// editor) fills the window; every other form is drawn over it at its own
+// size, centred, in a frame that shows its caption. Each form paints its own
+// controls. A form is created when it is loaded and destroyed after it is
+// unloaded; code that holds on to a form asks Loaded() or looks it up again
+// through the App.
 //
 // Everything a form's code sees is in its own client pixels. On a large
 // screen the window opens at a whole-number scale: controls, text and
@@ -15,13 +18,6 @@
 #include "platform/Basics.h"
 #include "platform/Focus.h"
 #include "platform/Surface.h"
-
-struct SDL_Window;
-struct SDL_Surface;
-
-namespace plat::x11 {
-class Enlarger;
-}
 
 namespace plat {
 
@@ -38,35 +34,45 @@ class Form {
   int ClientWidth() const { return w_; }
   int ClientHeight() const { return h_; }
 
-  // Look of the window; set in the constructor or the load event.
+  // Look of the screen; set in the constructor or the load event. The
+  // caption is the window's title while the screen is the topmost one that
+  // has one, and stands in the frame's title strip when it has a title bar.
   void SetCaption(const std::string& caption);
   const std::string& Caption() const { return caption_; }
   void SetTitleBar(bool on) { titleBar_ = on; }
-  void SetTopmost(bool on);
+  bool TitleBar() const { return titleBar_; }
+  // A main screen fills the window and hides every screen below it.
+  void SetMainScreen(bool on) { main_ = on; }
+  bool MainScreen() const { return main_; }
+  // Above every screen that is not, whenever it was shown ("Loading...",
+  // a message).
+  void SetTopmost(bool on) { topmost_ = on; }
+  bool Topmost() const { return topmost_; }
   void SetBackColor(Color c);
   void SetPicture(Surface picture);  // stretched over the whole client area
-  void SetIcon(const Surface& icon);
+  void SetIcon(const Surface& icon);  // the window's, while this screen is shown
   void SetHourglass(bool on);
-  void MoveBy(int dx, int dy);  // moves the window on the screen, in client pixels
-  void WindowPosition(int* x, int* y) const;
-  bool AlwaysOnTop() const;
+  // Moves the screen from the centre of the window, in client pixels.
+  void MoveBy(int dx, int dy);
+  Point Offset() const { return offset_; }
 
   // The scale the client area is painted at (1 on a screen of 1080 lines).
   int Scale() const { return scale_; }
   // Where the painted client area lies in the window, in window pixels.
   Rect View() const { return view_; }
-  // Fullscreen on the screen the window is on, the client area kept in
-  // shape with black bars. Forms that allow it go there and back on Alt+Enter.
+  // The whole program fullscreen and back (see App::SetFullscreen). Every
+  // screen does it on Alt+Enter, or on the key set here instead (with Alt
+  // when alt is set).
   void AllowFullscreen(bool on) { fullscreenAllowed_ = on; }
-  // The key that does it instead of Alt+Enter (with Alt, when alt is set).
   void SetFullscreenKey(Key k, bool alt) {
     fullscreenKey_ = k;
     fullscreenAlt_ = alt;
   }
   void SetFullscreen(bool on);
-  void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
-  bool Fullscreen() const { return fullscreen_; }
-  // A copy of what the window shows now, bars and all (tests, screenshots).
+  void ToggleFullscreen();
+  bool Fullscreen() const;
+  // A copy of what the window shows now, bars and other screens and all
+  // (tests, screenshots).
   Surface WindowPicture();
 
   void Show();       // modeless
@@ -95,11 +101,13 @@ class Form {
   // Only this part of the client area needs painting again.
   void Invalidate(const Rect& r);
   bool Dirty() const { return dirty_; }
-  // Paints every control into the canvas and shows it in the window.
+  // Paints what changed into the canvas (the loop shows it in the window).
   void Render();
   // The last painted picture of the client area, at Scale() (tests look at it).
   const Surface& Canvas() const { return canvas_; }
-  uint32_t WindowId() const { return windowId_; }
+  // The screen's own id while it is loaded (0 before and after): events of
+  // a script name the screen they were meant for by it.
+  uint32_t WindowId() const { return loaded_ ? static_cast<uint32_t>(serial_) : 0; }
   // Unique among all forms of the program's life, unlike addresses.
   uint64_t Serial() const { return serial_; }
 
@@ -107,8 +115,8 @@ class Form {
   virtual void OnLoad() {}
   virtual void OnUnload() {}
   virtual void OnActivate() {}
-  // The window's close box or the platform's close shortcut; also a window
-  // that another program destroyed.
+  // The window's close box while this is the topmost screen, or the
+  // platform's close shortcut.
   virtual void OnCloseRequest() { Unload(); }
   // A key that neither the focused control nor the focus order took.
   virtual void OnKeyDown(Key) {}
@@ -120,59 +128,53 @@ class Form {
   virtual bool OnPadButton(Key) { return false; }
   // Whether Ctrl was held with the key being handled now.
   bool CtrlKey() const { return ctrl_; }
-  // The window went fullscreen or came back (Alt+Enter).
+  // The program went fullscreen or came back (Alt+Enter); every loaded form hears it.
   virtual void OnFullscreenChange(bool) {}
-  // For the unload event: the window goes at once rather than after the
-  // event, so that a window the event opens (the menu after a game) is not
-  // on the screen, and in memory, beside it. The form is unloaded from here on.
+  // For the unload event: the screen goes at once rather than after the
+  // event, so that a screen the event opens (the menu after a game) is not
+  // shown, and in memory, beside it. The form is unloaded from here on.
   void CloseWindowNow() { Close(); }
 
  private:
   friend class App;
+  friend class Screen;
   void Adopt(std::unique_ptr<Control> c);
-  void Load();  // creates the window (hidden) and runs the load event
-  // Makes it the active form; with takeFocus its window also gets the keyboard.
-  void Activate(bool takeFocus = true);
+  void Load();  // runs the load event; the screen is not shown yet
+  // Makes it the active form, the one the keys go to when no modal one is open.
+  void Activate();
   // The left button on the control under (x, y); a click is a press and a
-  // release on the same control (inside: released on this window's picture).
+  // release on the same control (inside: released on this screen).
   void DispatchMouseDown(int x, int y);
   void DispatchMouseMove(int x, int y);
   void DispatchMouseUp(int x, int y, bool inside);
   Control* ControlAt(int x, int y) const;
-  // Another program destroyed the window: nothing is shown in it any more.
-  void WindowLost() { lost_ = true; }
-  uint64_t NativeId() const { return nativeId_; }
   void DispatchWheel(int x, int y, int amount);
   // True when the key was used: it then belongs to this window until it is let go.
   bool DispatchKey(Key k, bool alt = false, bool ctrl = false, bool repeat = false);
   void DispatchText(const std::string& text);
-  // A point of the window in client pixels; false on a black bar.
+  // A point of the window in client pixels; false outside the screen.
   bool ToClient(int wx, int wy, int* cx, int* cy) const;
-  void ChooseScale();
-  void FollowWindowSize();
-  SDL_Surface* WindowSurface();
-  // A changed part of a picture that the X server shows enlarged; the
-  // canvas is not painted there.
-  struct Enlarged {
-    const Surface* picture;
-    Rect part;  // in the picture's own pixels
-    Rect at;    // where that lies in the client area
-  };
-  // The control that shows a picture of its own over all of r, with nothing
-  // painted over it there; null when there is none.
-  const Control* PictureOver(const Rect& r) const;
-  void Present(const std::vector<Rect>& parts, const std::vector<Enlarged>& enlarged);
+  // Placed in the window anew: the scale and where the client area lies.
+  void Place(int scale, const Rect& view);
+  // Paints what changed into the canvas; returns the parts painted, in
+  // window pixels.
+  std::vector<Rect> RenderParts();
   void PaintAll(const Rect* clip);
   Rect Scaled(const Rect& r) const { return Rect{r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_}; }
-  // Destroys the window without running the unload event; the last picture
-  // stays readable in Canvas() when asked to.
+  // Takes the screen off the window without running the unload event; the
+  // last picture stays readable in Canvas() when asked to.
   void Close(bool keepCanvas = true);
+  // Lets go of the picture (a screen covered by a main screen needs none);
+  // it is painted whole when it is seen again.
+  void DropCanvas();
 
   std::string name_;
   int w_, h_;
   std::string caption_;
   bool titleBar_ = true;
   bool topmost_ = false;
+  bool main_ = false;
+  Point offset_;
   Color back_{192, 192, 192};
   Surface picture_;
   Surface icon_;
@@ -183,33 +185,19 @@ class Form {
   bool ctrl_ = false;
   FocusOrder order_;
   Surface canvas_;
-  SDL_Window* window_ = nullptr;
-  uint32_t windowId_ = 0;
-  uint64_t nativeId_ = 0;
   uint64_t serial_;
-  bool lost_ = false;
+  uint64_t shownAt_ = 0;  // when it was last shown: the order of the layers
   bool loaded_ = false;
   bool visible_ = false;
   bool dirty_ = true;
   bool whole_ = true;
   std::vector<Rect> parts_;  // what changed, when not the whole
   bool unloading_ = false;
-  int scale_ = 1;        // what the canvas is painted at now
-  int windowScale_ = 1;  // what the window has when it is not fullscreen
-  Rect view_;
-  // The window's own picture last painted for; the canvas may live inside it.
-  SDL_Surface* target_ = nullptr;
-  void* targetPixels_ = nullptr;
-  int targetW_ = 0, targetH_ = 0;
+  int scale_ = 1;  // what the canvas is painted at now
+  Rect view_;      // where the client area lies in the window
+  // The canvas is the window's own picture there, not a copy (a main screen).
   bool shared_ = false;
-  bool barsDue_ = false;
-  // Enlarges the play field in the X server at a scale above 1; and whether
-  // the window shows parts the canvas has not had painted since.
-  std::unique_ptr<x11::Enlarger> enlarger_;
-  int enlargerScale_ = 0;  // the scale it was last tried for
-  bool canvasBehind_ = false;
-  bool fullscreen_ = false;
-  bool fullscreenAllowed_ = false;
+  bool fullscreenAllowed_ = true;
   Key fullscreenKey_ = Key::Enter;
   bool fullscreenAlt_ = true;
 };

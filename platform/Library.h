@@ -1,8 +1,8 @@
 // Functions of a shared library the program opens only when it first needs
-// it (the text and synthesiser libraries), so that a start does not pay for
-// them and a machine without one still runs.
+// it (FluidSynth, for a MIDI tune), through SDL's loader, so that a start
+// does not pay for it and a machine without it still runs.
 #pragma once
-#include <dlfcn.h>
+#include <SDL_loadso.h>
 
 namespace plat {
 
@@ -10,7 +10,7 @@ namespace plat {
 // lib is null or has no such function); `all` is cleared when it is missing.
 template <class Function>
 void Bind(void* lib, Function& function, const char* name, bool& all) {
-  function = lib ? reinterpret_cast<Function>(dlsym(lib, name)) : nullptr;
+  function = lib ? reinterpret_cast<Function>(SDL_LoadFunction(lib, name)) : nullptr;
   all = all && function != nullptr;
 }
 

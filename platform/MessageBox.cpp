@@ -1,5 +1,6 @@
 // The message box: a small modal window with the message and one OK button.
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/App.h"
 #include "platform/Controls.h"
@@ -15,6 +16,8 @@ class MessageForm : public Form {
   MessageForm(const std::string& text, const std::string& title, int w, int h, int textH)
       : Form("MsgBox", w, h) {
     SetCaption(title);
+    // Above everything, "Loading..." included: a message is never hidden.
+    SetTopmost(true);
     SetBackColor(theme::kNight);
     SetPicture(theme::Panel(w, h));
     // A gold "i" on a slate face: a word to read, not an alarm.
@@ -37,6 +40,11 @@ class MessageForm : public Form {
 void App::MessageBox(const std::string& text, const std::string& title) {
   if (messageBoxHook) {
     messageBoxHook(text, title);
+    return;
+  }
+  if (quitting_ || ended_) {
+    // Ending: nobody is left to read it, and nothing may wait for a click.
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     return;
   }
   const int textW = std::clamp(TextWidth(text, kFont), 180, 460);

@@ -16,11 +16,9 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "platform/Wait.h"
-#include "platform/X11.h"
+#include "platform/x11/X11.h"
 
 namespace plat {
-
-void EndWhenDisplayIsLost();  // DisplayLost.cpp
 
 namespace {
 volatile std::sig_atomic_t stopSignal = 0;
@@ -46,6 +44,7 @@ void HandleStopSignals() {
   sigemptyset(&a.sa_mask);
   sigaction(SIGTERM, &a, nullptr);
   sigaction(SIGINT, &a, nullptr);
+  sigaction(SIGHUP, &a, nullptr);
   a.sa_handler = OnAlarm;
   sigaction(SIGALRM, &a, nullptr);
 }
@@ -74,8 +73,9 @@ bool Init(std::string* error) {
   // heap, where their pages are used again without being asked for anew.
   mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
-  // The program decides itself what closing a window means.
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The program decides itself what closing its window means: not even the
+  // environment may make SDL queue a quit of its own for it.
+  SDL_SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0", SDL_HINT_OVERRIDE);
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // SDL's own handlers only queue a quit, which a loop that is not running
   // never reads; ours also make sure the process ends.
@@ -119,10 +119,6 @@ bool Init(std::string* error) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "offscreen") == 0))
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (driver && SDL_strcmp(driver, "x11") == 0) {
-    EndWhenDisplayIsLost();
-    x11::Start();
-  }
   // Game pads, where there is a screen to play on; headless runs take their
   // input from a script. Without them the keys still do everything.
   if (driver && SDL_strcmp(driver, "offscreen") != 0 && SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 &&

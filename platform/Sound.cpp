@@ -14,6 +14,7 @@
 
 #include "files/FileHeaders.h"
 #include "files/FileRead.h"
+#include "files/Folders.h"
 #include "platform/TuneStream.h"
 
 namespace plat {
@@ -153,8 +154,10 @@ void ApplyLevels() {
 }  // namespace
 
 std::string SoundDevice::DefaultSoundFont() {
-  for (const char* p : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
-                        "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+  // The game's own folder first (a copy that brings one along), then the system's.
+  for (const std::string& p : {files::BasePath() + "/SOMU/default.sf2", std::string("/usr/share/sounds/sf2/TimGM6mb.sf2"),
+                               std::string("/usr/share/sounds/sf2/default-GM.sf2"),
+                               std::string("/usr/share/sounds/sf2/FluidR3_GM.sf2")}) {
     if (std::ifstream(p).good()) return p;
   }
   return {};

@@ -1,8 +1,4 @@
 // Text for labels and screens in Liberation Sans, cut to what a line can show.
-//
-// The text library (with FreeType, HarfBuzz and GLib behind it) is loaded when
-// the first text is drawn, not at start: the start-up picture has none, and
-// shows some milliseconds sooner without them.
 #include "platform/Text.h"
 
 #include <SDL.h>
@@ -13,8 +9,8 @@
 #include <map>
 #include <tuple>
 
+#include "files/Folders.h"
 #include "files/TextBounds.h"
-#include "platform/Library.h"
 
 namespace plat {
 
@@ -33,33 +29,15 @@ struct TextLibrary {
   decltype(&::TTF_SetFontWrappedAlign) setWrappedAlign;
 };
 
-bool textAsked = false;  // whether anything has looked for the library yet
+bool textAsked = false;  // whether anything has drawn text yet
 
-// Found once; null (said once on the terminal) when it cannot be.
 const TextLibrary* Ttf() {
   textAsked = true;
-  static TextLibrary t = [] {
-    TextLibrary out;
-    void* lib = dlopen("libSDL2_ttf-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    bool all = lib != nullptr;
-    auto find = [&](auto& function, const char* name) { Bind(lib, function, name, all); };
-    find(out.init, "TTF_Init");
-    find(out.wasInit, "TTF_WasInit");
-    find(out.quit, "TTF_Quit");
-    find(out.openFont, "TTF_OpenFont");
-    find(out.closeFont, "TTF_CloseFont");
-    find(out.lineSkip, "TTF_FontLineSkip");
-    find(out.size, "TTF_SizeUTF8");
-    find(out.render, "TTF_RenderUTF8_Blended");
-    find(out.renderWrapped, "TTF_RenderUTF8_Blended_Wrapped");
-    find(out.setWrappedAlign, "TTF_SetFontWrappedAlign");
-    out.loaded = all;
-    if (!all)
-      std::fprintf(stderr, "the text library SDL2_ttf (libsdl2-ttf-2.0-0, 2.20 or later) cannot be loaded: texts will not be shown%s%s\n",
-                   lib ? "" : ": ", lib ? "" : dlerror());
-    return out;
-  }();
-  return t.loaded ? &t : nullptr;
+  static const TextLibrary t{true,        &::TTF_Init,        &::TTF_WasInit,      &::TTF_Quit,
+                             &::TTF_OpenFont, &::TTF_CloseFont, &::TTF_FontLineSkip, &::TTF_SizeUTF8,
+                             &::TTF_RenderUTF8_Blended, &::TTF_RenderUTF8_Blended_Wrapped,
+                             &::TTF_SetFontWrappedAlign};
+  return &t;
 }
 
 const char* FaceFile(bool bold, bool italic) {
@@ -84,8 +62,12 @@ TTF_Font* Open(const FontSpec& f) {
   const TextLibrary* ttf = Ttf();
   if (!ttf || (!ttf->wasInit() && ttf->init() != 0)) return nullptr;
   TTF_Font* font = nullptr;
-  for (const char* dir : {"/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/liberation/"}) {
-    font = ttf->openFont((std::string(dir) + FaceFile(f.bold, f.italic)).c_str(), px);
+  // The game's own folder first (a copy that brings its fonts along, the
+  // browser's), then the system's.
+  const std::string own = files::BasePath() + "/fonts/";
+  for (const std::string& dir : {own, std::string("/usr/share/fonts/truetype/liberation2/"),
+                                 std::string("/usr/share/fonts/truetype/liberation/")}) {
+    font = ttf->openFont((dir + FaceFile(f.bold, f.italic)).c_str(), px);
     if (font) break;
   }
   if (!font && !warned) {

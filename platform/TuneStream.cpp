@@ -342,7 +342,7 @@ const Synthesiser* LoadSynthesiser(std::string* why) {
     Synthesiser out;
     void* lib = nullptr;
     for (const char* name : {"libfluidsynth.so.3", "libfluidsynth.so.2"})
-      if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+      if ((lib = SDL_LoadObject(name))) break;
     if (!lib) {
       out.why = "MIDI tunes need the FluidSynth library (libfluidsynth3), which is not installed";
       return out;

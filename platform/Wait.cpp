@@ -3,10 +3,9 @@
 // pipe, so that a screen nobody touches costs next to nothing: no steps of a
 // few milliseconds, no pumping of events that are not there.
 //
-// SDL's own wait (SDL_WaitEventTimeout) is not used on X11: to wake itself
-// it sends an event to the window it last knew, and when that window had just
-// been closed the server answered BadWindow, which ended the program. This
-// sleep never sends anything; it only waits for something to read.
+// SDL's own wait (SDL_WaitEventTimeout, SDL 2.26) is not used on X11: while
+// a game pad is open it does not sleep at all but looks every millisecond.
+// This sleep never sends anything; it only waits for something to read.
 #include "platform/Wait.h"
 
 #include <SDL.h>
@@ -18,7 +17,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/X11.h"
+#include "platform/x11/X11.h"
 
 namespace plat {
 

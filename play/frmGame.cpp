@@ -99,7 +99,7 @@ frmGame::~frmGame() = default;
 frmGame::frmGame(std::optional<replay::Replay> watch) : plat::Form("frmGame", 794, 582) {
   SetBackColor(Color{0, 0, 0});
   SetCaption(kTitle);
-  AllowFullscreen(true);  // Alt+Enter: the play field fills the screen, kept in shape
+  SetMainScreen(true);
   const KeyChord fullscreen = Bindings().Key(PlayAction::Fullscreen);
   SetFullscreenKey(fullscreen.key, fullscreen.alt);  // or the player's own key
   arena_ = &Add<plat::PictureBox>("Arena", -1, plat::Rect{0, 2, 576, 576}, Color{0, 0, 0});
