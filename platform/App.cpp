@@ -81,9 +81,9 @@ Form* App::TopModal() const {
 void App::Start(std::unique_ptr<Form> f) {
   Form* form = f.get();
   forms_.push_back(std::move(f));
-  // Ending, the program opens nothing new (the menu after a game): the form
+  // Quitting, the program opens nothing new (the menu after a game): the form
   // stays unloaded, and whoever asked sees that.
-  if (quitting_ || ended_) return;
+  if (quitting_) return;
   DepthGuard guard(depth_);
   form->Load();
 }

@@ -296,6 +296,18 @@ void Script::Close(int64_t ms, const std::string& form) {
   At(ms, e);
 }
 
+void Script::CloseWindow(int64_t ms) {
+  Event e;
+  e.type = Event::Type::WindowClose;
+  At(ms, e);
+}
+
+void Script::Quit(int64_t ms) {
+  Event e;
+  e.type = Event::Type::Quit;
+  At(ms, e);
+}
+
 void Script::MouseDown(int64_t ms, const std::string& form, int x, int y) {
   Event e;
   e.type = Event::Type::MouseDown;

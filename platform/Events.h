@@ -102,6 +102,10 @@ class Script : public EventSource {
   void Wheel(int64_t ms, const std::string& form, int x, int y, int amount);
   void Click(int64_t ms, const std::string& form, const std::string& control, int index = -1);
   void Close(int64_t ms, const std::string& form);
+  // The window's close box, whichever screen is on top.
+  void CloseWindow(int64_t ms);
+  // A quit from the desktop (a stop signal, the session ending).
+  void Quit(int64_t ms);
   // The left button pressed or released at (x, y) of the form's screen, in
   // window pixels from the screen's top left corner (what a player's mouse
   // gives, on a scaled or fullscreen window too). A click is a press and a

@@ -1,8 +1,9 @@
 // What the probes of the platform layer against a real X server share
-// (waitprobe, xerrorprobe, enlargeprobe): a line for each check, the verdict
+// (waitprobe): a line for each check, the verdict
 // at the end, and the start on X11, with what the program says on stderr
 // kept in a file to be read back.
 #pragma once
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,7 +13,6 @@
 #include <string>
 
 #include "platform/Basics.h"
-#include "platform/X11.h"
 
 namespace probe {
 
@@ -46,7 +46,8 @@ inline bool Start(std::string* stderrFile = nullptr) {
     std::printf("FAILED: %s\n", error.c_str());
     return false;
   }
-  if (!plat::x11::Active()) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || SDL_strcmp(driver, "x11") != 0) {
     std::printf("FAILED: not on X11\n");
     return false;
   }

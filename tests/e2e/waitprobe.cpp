@@ -1,17 +1,20 @@
 // The message loop's sleep on a real X server (run by probe.sh under Xvfb):
-// asleep while nothing happens, awake at once when the window system says
-// something, and safe when a window has just been closed. Prints one line
-// per check and exits 0 when every check held.
+// asleep while nothing happens, with a game pad open too, and awake at once
+// when the window system says something. Beside it, what SDL's own wait
+// costs with a pad open (measured, not checked). Prints one line per check
+// and exits 0 when every check held.
 // Our headers first: Xlib's macros (None, Bool) would clash with their names.
 #include "tests/e2e/ProbeChecks.h"
 #include "platform/Basics.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/Wait.h"
-#include "platform/X11.h"
+#include "platform/x11/X11.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -44,40 +47,52 @@ bool Pending(Uint32 type) {
   return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type) > 0;
 }
 
+double CpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+// Three seconds with nothing to do: a handful of sleeps (the looks for a
+// pad plugged in), not hundreds of short steps.
+void AtRest(plat::SdlEventSource& source, plat::SystemClock& clock, const char* with) {
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  const plat::WaitCounts before = plat::CountedWaits();
+  const double cpu = CpuMs();
+  const int64_t deadline = clock.NowUs() + 3000000;
+  while (clock.NowUs() < deadline && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) source.Wait(deadline);
+  const uint64_t sleeps = plat::CountedWaits().sleeps - before.sleeps;
+  std::printf("sleeps in 3 s at rest %s: %llu, %.1f ms of processor\n", with, static_cast<unsigned long long>(sleeps),
+              CpuMs() - cpu);
+  Check(sleeps <= 8, std::string("three seconds at rest ") + with + " take a handful of sleeps");
+  Check(clock.NowUs() >= deadline, "the wait did not end before its time");
+}
+
 }  // namespace
 
 int main() {
   if (!probe::Start()) return 1;
   SDL_Window* a = SDL_CreateWindow("a", 0, 0, 200, 150, SDL_WINDOW_SHOWN);
-  SDL_Window* b = SDL_CreateWindow("b", 300, 0, 200, 150, SDL_WINDOW_SHOWN);
-  const unsigned long bx = plat::x11::WindowOf(b);
-  plat::x11::WindowOf(a);
+  plat::x11::Attach(a);
+  Check(plat::x11::Active(), "the X connection is known from the window");
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  SDL_GetWindowWMInfo(a, &info);
+  const unsigned long ax = info.info.x11.window;
   plat::SystemClock clock;
   plat::SdlEventSource source(clock);
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  // Whatever the windows' appearance set going settles first.
+  // Whatever the window's appearance set going settles first.
   source.Wait(clock.NowUs() + 500000);
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-
-  // Three seconds with nothing to do: a handful of sleeps (the looks for a
-  // pad plugged in), not hundreds of short steps.
-  {
-    const plat::WaitCounts before = plat::CountedWaits();
-    const int64_t deadline = clock.NowUs() + 3000000;
-    while (clock.NowUs() < deadline && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) source.Wait(deadline);
-    const uint64_t sleeps = plat::CountedWaits().sleeps - before.sleeps;
-    std::printf("sleeps in 3 s at rest: %llu\n", static_cast<unsigned long long>(sleeps));
-    Check(sleeps <= 8, "three seconds at rest take a handful of sleeps");
-    Check(clock.NowUs() >= deadline, "the wait did not end before its time");
-  }
+  AtRest(source, clock, "without a pad");
 
   // The window system's word ends a sleep that has no end of its own.
   {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     const plat::WaitCounts before = plat::CountedWaits();
-    std::thread outside([bx] {
+    std::thread outside([ax] {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      CloseFromOutside(bx);
+      CloseFromOutside(ax);
     });
     const int64_t t0 = clock.NowUs();
     while (!Pending(SDL_WINDOWEVENT)) source.Wait(plat::kNever);
@@ -90,26 +105,24 @@ int main() {
     Check(after.sleeps - before.sleeps <= 3, "it took no more than a few sleeps");
   }
 
-  // A window closed, then an event comes from another thread while the loop
-  // sleeps. SDL's own wait would have sent its wake-up to the window it last
-  // knew; the X server's answer, BadWindow, once ended the program.
-  {
-    SDL_RaiseWindow(b);
-    SDL_PumpEvents();
-    SDL_DestroyWindow(b);
+  // A game pad open (a virtual one): SDL's own wait looks every millisecond
+  // then; this one still sleeps.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 11, 0);
+    SDL_GameController* pad = index >= 0 ? SDL_GameControllerOpen(index) : nullptr;
+    Check(pad != nullptr, "a virtual pad is open");
+    AtRest(source, clock, "with a pad open");
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    const uint64_t errors = plat::x11::ErrorCount();
-    std::thread pusher([] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      SDL_Event e{};
-      e.type = SDL_USEREVENT;
-      SDL_PushEvent(&e);
-    });
-    const int64_t deadline = clock.NowUs() + 5000000;
-    while (!Pending(SDL_USEREVENT) && clock.NowUs() < deadline) source.Wait(deadline);
-    pusher.join();
-    Check(Pending(SDL_USEREVENT), "an event from another thread after a window closed is seen");
-    Check(plat::x11::ErrorCount() == errors, "no X error came of it");
+    const double cpu = CpuMs();
+    const Uint32 end = SDL_GetTicks() + 3000;
+    int wakes = 0;
+    while (!SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(end - SDL_GetTicks()));
+      ++wakes;
+    }
+    std::printf("SDL's own wait, 3 s at rest with a pad open: %.1f ms of processor\n", CpuMs() - cpu);
+    if (pad) SDL_GameControllerClose(pad);
+    if (index >= 0) SDL_JoystickDetachVirtual(index);
   }
 
   SDL_DestroyWindow(a);

@@ -29,13 +29,13 @@ class GameEndTest : public FrontEndTest {
 };
 
 TEST_F(GameEndTest, EveryWayOutOfThePromptLeadsToTheMenu) {
-  enum class How { Enter, Ok, Cancel, Heading, CloseShortcut, DestroyedFromOutside };
+  enum class How { Enter, Ok, Cancel, Heading, CloseShortcut, CloseBox };
   struct Case {
     How how;
     bool stores;
   } cases[] = {{How::Enter, true}, {How::Ok, true}, {How::Cancel, false}, {How::Heading, false},
                {How::CloseShortcut, false},
-               {How::DestroyedFromOutside, false}};
+               {How::CloseBox, false}};
   const std::string before = "5,\"1 - A\",\"OLD\"\r\n";
   for (const Case& c : cases) {
     const int how = static_cast<int>(c.how);
@@ -53,7 +53,7 @@ TEST_F(GameEndTest, EveryWayOutOfThePromptLeadsToTheMenu) {
       case How::Cancel: script.Click(t + 20, "frmInitials", "Label1", 1); break;
       case How::Heading: script.Click(t + 20, "frmInitials", "Label1", 2); break;
       case How::CloseShortcut: script.Close(t + 20, "frmInitials"); break;
-      case How::DestroyedFromOutside: script.WindowGone(t + 20, "frmInitials"); break;
+      case How::CloseBox: script.CloseWindow(t + 20); break;
     }
     std::string row = "<no table>";
     bool menuUnderTable = false;

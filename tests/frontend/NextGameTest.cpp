@@ -101,7 +101,7 @@ TEST_F(NextGameTest, LeftAtAnyMomentTheNextStartsClean) {
   // The question answered Yes; the window destroyed from outside (a close
   // request waits while a modal window is open); Esc on the initials
   // prompt; a close among the messages of the level change.
-  enum class Leave { Question, Gone, Prompt, InLevelChange };
+  enum class Leave { Question, CloseBox, Prompt, InLevelChange };
   struct Case {
     const char* moment;
     LevelSpec cave;
@@ -144,7 +144,7 @@ TEST_F(NextGameTest, LeftAtAnyMomentTheNextStartsClean) {
       {"the level change", Cave(), none, true, 50, [this] { return closedInLevelChange; },
        Leave::InLevelChange},
       {"the help open", Cave(), [](plat::Script& s, int64_t t0) { s.Hold(Key::F1, t0 + 200, t0 + 230); }, false, 50,
-       [this] { return app().Find("frmHelp") != nullptr; }, Leave::Gone},
+       [this] { return app().Find("frmHelp") != nullptr; }, Leave::CloseBox},
       {"won, the portal entered in a move", Cave(), none, true, 1,
        [this] { return app().Find("frmInitials") != nullptr; }, Leave::Prompt},
       {"lost, an arrow held", shortClock, holdRight, false, 50,
@@ -185,7 +185,10 @@ TEST_F(NextGameTest, LeftAtAnyMomentTheNextStartsClean) {
         seen = true;
         switch (c.leave) {
           case Leave::Question: script.Hold(Key::Escape, t + 1, t + 30); break;
-          case Leave::Gone: script.WindowGone(t + 1, "frmGame"); break;
+          case Leave::CloseBox:  // the help first, then the game
+            script.CloseWindow(t + 1);
+            script.CloseWindow(t + 40);
+            break;
           case Leave::Prompt: script.KeyDown(t + 1, Key::Escape); break;
           case Leave::InLevelChange: break;
         }

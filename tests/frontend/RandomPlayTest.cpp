@@ -121,10 +121,10 @@ TEST_F(RandomPlayTest, EveryKeptGameChecksToItsOwnEnd) {
       } else if (app().Find("frmHighScores")) {
         tap(Key::Escape);
       } else if (app().Find("frmLeave")) {
-        if (chance(3)) script.WindowGone(t + 1, "frmGame");  // a close request waits for the question
+        if (chance(3)) script.CloseWindow(t + 1);  // the close box answers the question as its Esc
         else tap(pick({Key::Y, Key::N, Key::Enter, Key::Escape, Key::Right}));
       } else if (app().Find("frmHelp")) {
-        if (chance(2)) script.WindowGone(t + 1, "frmGame");
+        if (chance(2)) script.CloseWindow(t + 1);
         else tap(pick({Key::Escape, Key::F1, Key::Space, Key::Right, Key::Up}));
       } else if (app().Find("frmGame")) {
         const int roll = static_cast<int>(rng() % 1000);

@@ -212,11 +212,8 @@ TEST_F(ScreensTest, OptionsAreSavedByTheScreensButton) {
 TEST_F(ScreensTest, OptionsShowTheFileAndFollowEveryClick) {
   WriteData("settings.txt", "1,0,2\r\n");
   auto& options = app().Load<frontend::frmOptions>();
-  int x0, y0, x1, y1;
-  options.WindowPosition(&x0, &y0);
   options.Show();
-  options.WindowPosition(&x1, &y1);
-  EXPECT_EQ(y1 - y0, plat::Twips(500));  // placed lower than centred
+  EXPECT_EQ(options.Offset().y, plat::Twips(500));  // placed lower than centred
   EXPECT_EQ(Fore("frmOptions", "Label1", 0), kWhite);
   EXPECT_EQ(Fore("frmOptions", "Label1", 1), kGrey);
   EXPECT_EQ(Fore("frmOptions", "Label1", 2), kGrey);
@@ -281,11 +278,8 @@ TEST_F(ScreensTest, TableShowsAllRecordsInOrderAndScrolls) {
   for (int i = 0; i < 30; ++i) file += std::to_string(i) + ",\"1 - A\",\"X\"\r\n";
   WriteData("1.sco", file);
   auto& table = app().Load<frontend::frmHighScores>();
-  int x0, y0, x1, y1;
-  table.WindowPosition(&x0, &y0);
   table.Show();
-  table.WindowPosition(&x1, &y1);
-  EXPECT_EQ(y0 - y1, plat::Twips(500));  // placed higher than centred
+  EXPECT_EQ(table.Offset().y, -plat::Twips(500));  // placed higher than centred
   auto* grid = Control<plat::Grid>("frmHighScores", "Grid");
   ASSERT_NE(grid, nullptr);
   ASSERT_EQ(grid->RowCount(), 31u);

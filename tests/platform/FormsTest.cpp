@@ -150,10 +150,7 @@ TEST_F(FormTest, WindowBelowAModalGetsKeysBack) {
   game.Show();
   auto& side = app().Load<Keyed>("frmSide");  // modeless, shown later
   side.Show();
-  Event focus;
-  focus.type = Event::Type::WindowFocus;
-  focus.window = game.WindowId();
-  script.At(10, focus);  // the player brings the game window to the front
+  game.Show();  // the game is brought to the front again
   app().RunFor(20);
   auto& help = app().Load<Keyed>("frmHelp");
   script.KeyDown(30, Key::Up);

@@ -256,9 +256,10 @@ TEST_F(ScalingTest, AltEnterGoesFullscreenWithBarsAndComesBack) {
   EXPECT_EQ(shown.Pixel(v.x, v.y), (Color{0, 0, 200}));
   EXPECT_EQ(shown.Pixel(v.x + 3 * 100, v.y + 3 * 50), (Color{250, 250, 0}));
   EXPECT_EQ(shown.Pixel(v.x + 3 * 100 - 1, v.y + 3 * 50), (Color{0, 0, 200}));
-  // Clicks go through the bars' offset and the scale; a click on a bar goes nowhere.
-  script.MouseClick(40, "frmBoard", v.x + 3 * 150, v.y + 3 * 70);
-  script.MouseClick(50, "frmBoard", v.x + 3 * 150, v.y - 2);
+  // Clicks go through the bars' offset and the scale (a script's are
+  // counted from the screen's corner); a click on a bar goes nowhere.
+  script.MouseClick(40, "frmBoard", 3 * 150, 3 * 70);
+  script.MouseClick(50, "frmBoard", 3 * 150, -2);
   script.MouseClick(60, "frmBoard", 150 * 2, 70 * 2);  // where it was in the window
   script.KeyDown(70, Key::Enter, true);
   app().RunFor(80);
@@ -290,7 +291,7 @@ TEST_F(ScalingTest, ModalOverFullscreenIsOnTopAndWorks) {
   auto& board = app().Load<Board>();
   board.Show();
   board.SetFullscreen(true);
-  ASSERT_TRUE(app().AnyFullscreen());
+  ASSERT_TRUE(app().Fullscreen());
   struct Question : Form {
     Question() : Form("frmQuestion", 200, 80) {
       auto& ok = Add<Image>("imgOK", -1, Rect{50, 20, 100, 40}, Surface(100, 40, Color{0, 200, 0}));
@@ -298,14 +299,14 @@ TEST_F(ScalingTest, ModalOverFullscreenIsOnTopAndWorks) {
     }
   };
   auto& q = app().Load<Question>();
-  EXPECT_TRUE(q.AlwaysOnTop());
-  script.MouseClick(50, "frmQuestion", 100, 40);
+  app().RunFor(10);  // placed anew on the whole screen
+  ASSERT_EQ(board.Scale(), 3);
+  script.MouseClick(50, "frmQuestion", 100 * 3, 40 * 3);
   q.ShowModal();
   EXPECT_EQ(app().NowMs(), 50);
   EXPECT_EQ(app().Find("frmQuestion"), nullptr);
   board.SetFullscreen(false);
-  EXPECT_FALSE(app().AnyFullscreen());
-  EXPECT_FALSE(app().Load<Question>().AlwaysOnTop());
+  EXPECT_FALSE(app().Fullscreen());
 }
 
 // ---- game pads ------------------------------------------------------------

@@ -207,7 +207,10 @@ TEST_F(InputMomentTest, AWindowDestroyedFromOutsideIsClosed) {
     ASSERT_NE(Window(), nullptr);
     const int64_t t = app().NowMs();
     if (c.gone != Gone::GameInPlay) script.Hold(Key::F1, t + 10, t + 15);
-    script.WindowGone(t + 200, c.gone == Gone::Help ? "frmHelp" : "frmGame");
+    // The window's close box closes the screen on top; a quit from the
+    // desktop ends the game under the help as well.
+    if (c.gone == Gone::GameUnderHelp) script.Quit(t + 200);
+    else script.CloseWindow(t + 200);
     app().RunFor(250);
     const int32_t clock = Game().TimeLeft;
     app().RunFor(1000);

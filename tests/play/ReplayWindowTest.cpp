@@ -148,7 +148,7 @@ TEST_F(ReplayWindowTest, AClosedGameIsKeptAndEndsWhereClosed) {
     const char* how;
     bool inHelp;      // closed in the middle of the input tick that opened the help
     uint16_t closedIn;
-  } cases[] = {{"by its close box", false, 0}, {"destroyed while the help is open", true, 1}};
+  } cases[] = {{"by its close box", false, 0}, {"by a quit from the desktop while the help is open", true, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     kept.clear();
@@ -157,7 +157,7 @@ TEST_F(ReplayWindowTest, AClosedGameIsKeptAndEndsWhereClosed) {
     script.Hold(plat::Key::Right, t + 100, t + 800);
     if (c.inHelp) {
       script.Hold(plat::Key::F1, t + 1000, t + 1010);
-      script.WindowGone(t + 1234, "frmGame");
+      script.Quit(t + 1234);
     } else {
       script.Close(t + 1234, "frmGame");
     }
@@ -173,6 +173,8 @@ TEST_F(ReplayWindowTest, AClosedGameIsKeptAndEndsWhereClosed) {
     std::string error;
     ASSERT_TRUE(replay::Check(kept[0], (root / "data").string(), checked, error)) << error;
     EXPECT_EQ(checked, kept[0].result);
+    // The quit ended the program; it is started again to watch the replay.
+    if (c.inHelp) app().Reset();
     WatchReplay(kept[0], "");
     ASSERT_TRUE(watched.has_value());
     EXPECT_EQ(*watched, kept[0].result);
