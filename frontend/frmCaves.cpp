@@ -184,9 +184,8 @@ void frmCaves::imgButton_Click(int index) {
       const std::string folder = e && !e->Id.empty() ? root + "/" + e->Id : root;
       std::error_code ec;
       if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-      const std::string opener = plat::FindProgram("xdg-open");
-      std::string error = "xdg-open, which opens folders in the file manager, is not installed";
-      if (opener.empty() || !plat::LaunchDetached(opener, {folder}, &error))
+      std::string error;
+      if (!plat::OpenFolder(folder, &error))
         app.MessageBox("The folder could not be opened in a file manager: " + error + ".\n\nIt is " + folder,
                        "Quarrow");
       break;

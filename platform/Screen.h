@@ -57,6 +57,7 @@ class Screen {
   bool Refit();
 
   void SetTitle(const std::string& title);
+  const std::string& Title() const { return title_; }
   void SetIcon(const Surface& icon);
 
   // Where a form lies in the window: its client area, and that with its frame.
