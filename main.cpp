@@ -17,7 +17,7 @@
 #include "frontend/Options.h"
 #include "frontend/Settings.h"
 #include "game/packs/CavePack.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "platform/Basics.h"
 #include "play/Screens.h"
 #include "play/Version.h"

@@ -9,8 +9,8 @@
 #include "audio/MuSolVar.h"
 #include "audio/TuneRendering.h"
 #include "files/Folders.h"
-#include "platform/App.h"
-#include "platform/Sound.h"
+#include "platform/ui/App.h"
+#include "platform/sound/Sound.h"
 
 namespace quarrow {
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "audio/MuSol.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "platform/Basics.h"
 
 using namespace quarrow;

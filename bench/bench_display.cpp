@@ -9,7 +9,7 @@
 #include "display/ModDirectDraw.h"
 #include "game/GameState.h"
 #include "platform/Basics.h"
-#include "platform/Controls.h"
+#include "platform/ui/Controls.h"
 
 using namespace quarrow;
 

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "platform/Basics.h"
-#include "platform/Controls.h"
+#include "platform/ui/Controls.h"
 
 namespace {
 

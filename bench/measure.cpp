@@ -46,10 +46,10 @@
 #include "game/GameState.h"
 #include "game/LevelFile.h"
 #include "game/Rules.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "platform/Basics.h"
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
 #include "play/Screens.h"
 #include "play/frmGame.h"
 

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 
 namespace measure {
 

@@ -14,8 +14,8 @@
 #include "bench/measure_quiet.h"
 #include "frontend/Forms.h"
 #include "game/GameState.h"
-#include "platform/App.h"
-#include "platform/Timer.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Timer.h"
 #include "play/Screens.h"
 #include "play/frmGame.h"
 

@@ -5,7 +5,7 @@
 # layer; and a target sees only the headers of what it builds on. For that,
 # every target gets an include folder of its own in the build tree holding
 # links to exactly the source folders (or single headers) it may include:
-# game/ cannot reach platform/App.h because no such link is on its path.
+# game/ cannot reach platform/ui/App.h because no such link is on its path.
 
 set(QUARROW_HEADERS ${CMAKE_BINARY_DIR}/headers)
 # Links of an earlier configuration go; removing a link never touches what it

@@ -5,7 +5,7 @@
 
 #include "files/Folders.h"
 #include "platform/Basics.h"
-#include "platform/Palette.h"
+#include "platform/ui/Palette.h"
 
 namespace quarrow {
 

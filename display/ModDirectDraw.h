@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/GameState.h"
-#include "platform/Controls.h"
-#include "platform/Surface.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Surface.h"
 
 namespace quarrow {
 

@@ -8,7 +8,7 @@
 #include "editor/EditorSession.h"
 #include "editor/frmEditor.h"
 #include "game/GameState.h"
-#include "platform/Palette.h"
+#include "platform/ui/Palette.h"
 
 namespace quarrow::editor {
 

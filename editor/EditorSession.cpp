@@ -7,7 +7,7 @@
 #include "editor/model/CaveFiles.h"
 #include "files/Folders.h"
 #include "frontend/EditorDoor.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "play/Screens.h"
 
 namespace quarrow::editor {

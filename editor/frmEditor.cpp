@@ -16,10 +16,10 @@
 #include "frontend/EditorDoor.h"
 #include "frontend/frmPackName.h"
 #include "game/packs/CavePack.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "platform/Basics.h"
-#include "platform/Palette.h"
-#include "platform/Theme.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/Theme.h"
 #include "play/Screens.h"
 #include "play/Version.h"
 

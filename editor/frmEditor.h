@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/audit/LevelAudit.h"
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
 
 namespace quarrow::editor {
 

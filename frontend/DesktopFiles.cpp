@@ -12,7 +12,7 @@
 #include "frontend/CaveList.h"
 #include "frontend/Forms.h"
 #include "game/LevelFile.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "platform/Basics.h"
 #include "play/Screens.h"
 #include "replay/Check.h"

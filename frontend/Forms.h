@@ -10,9 +10,9 @@
 #include "frontend/CaveList.h"
 #include "frontend/DesktopFiles.h"
 #include "frontend/Ui.h"
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/Timer.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Timer.h"
 
 namespace frontend {
 

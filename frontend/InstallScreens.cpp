@@ -8,7 +8,7 @@
 #include "frontend/Forms.h"
 #include "frontend/Options.h"
 #include "frontend/Replays.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "play/Screens.h"
 
 namespace frontend {

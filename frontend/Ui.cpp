@@ -5,7 +5,7 @@
 
 #include "audio/MuSol.h"
 #include "files/Folders.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "platform/Basics.h"
 
 namespace frontend {

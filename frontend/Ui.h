@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/Palette.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Palette.h"
 
 namespace frontend {
 

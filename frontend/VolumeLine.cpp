@@ -5,8 +5,8 @@
 #include <string>
 
 #include "frontend/Options.h"
-#include "platform/Palette.h"
-#include "platform/Text.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/Text.h"
 
 namespace frontend {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Controls.h"
+#include "platform/ui/Controls.h"
 
 namespace frontend {
 

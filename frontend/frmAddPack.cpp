@@ -4,7 +4,7 @@
 #include "files/Folders.h"
 #include "frontend/CaveList.h"
 #include "frontend/Forms.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 
 namespace frontend {
 

@@ -10,8 +10,8 @@
 #include "frontend/Options.h"
 #include "frontend/frmPackName.h"
 #include "game/packs/CavePack.h"
-#include "platform/App.h"
-#include "platform/Launch.h"
+#include "platform/ui/App.h"
+#include "platform/system/Launch.h"
 
 namespace frontend {
 

@@ -7,9 +7,9 @@
 // writes the choices to options.txt with the volumes.
 #include "frontend/frmControls.h"
 
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "frontend/Forms.h"
-#include "platform/Theme.h"
+#include "platform/ui/Theme.h"
 
 namespace frontend {
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <optional>
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
 #include "play/KeyBindings.h"
 
 namespace frontend {

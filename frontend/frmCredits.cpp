@@ -6,8 +6,8 @@
 
 #include "audio/Tunes.h"
 #include "frontend/Forms.h"
-#include "platform/App.h"
-#include "platform/Text.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Text.h"
 #include "play/Version.h"
 
 namespace frontend {

@@ -1,13 +1,13 @@
 // The help screen: rules and controls, with a picture beside each thing it
 // names. Opened from the menu, and by F1 during play as the pause.
 #include "frontend/Forms.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include <optional>
 #include <string>
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "frontend/Forms.h"
 #include "play/KeyBindings.h"
-#include "platform/Theme.h"
+#include "platform/ui/Theme.h"
 
 namespace frontend {
 

@@ -9,7 +9,7 @@
 #include "frontend/Forms.h"
 #include "frontend/HighScores.h"
 #include "frontend/Replays.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "play/Screens.h"
 #include "replay/Check.h"
 

@@ -6,7 +6,7 @@
 #include "frontend/HighScores.h"
 #include "frontend/Replays.h"
 #include "game/GameState.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 
 namespace frontend {
 

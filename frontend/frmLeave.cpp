@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "frontend/Forms.h"
-#include "platform/App.h"
-#include "platform/Theme.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Theme.h"
+#include "platform/ui/App.h"
 #include "frontend/Forms.h"
 #include "play/KeyBindings.h"
-#include "platform/Theme.h"
+#include "platform/ui/Theme.h"
 
 namespace frontend {
 

@@ -1,7 +1,7 @@
 // "Loading..." while a level is prepared. It stays above the other windows,
 // where it was first placed, until the game window unloads it.
 #include "frontend/Forms.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 
 namespace frontend {
 

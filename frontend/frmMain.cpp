@@ -8,8 +8,8 @@
 #include "frontend/CaveList.h"
 #include "frontend/EditorDoor.h"
 #include "frontend/Forms.h"
-#include "platform/App.h"
-#include "platform/Text.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Text.h"
 #include "play/Screens.h"
 #include "play/Version.h"
 

@@ -1,7 +1,7 @@
 // Music, sound effects and difficulty, and the way to the Controls screen.
 // Every click changes the option in memory at once; the button writes the
 // settings file and closes the screen.
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "frontend/Forms.h"
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"

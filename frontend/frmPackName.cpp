@@ -7,9 +7,9 @@
 
 #include "frontend/Ui.h"
 #include "game/packs/CavePack.h"
-#include "platform/Controls.h"
-#include "platform/Palette.h"
-#include "platform/Theme.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/Theme.h"
 
 namespace frontend {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Form.h"
+#include "platform/ui/Form.h"
 
 namespace frontend {
 

@@ -4,7 +4,7 @@
 #include "frontend/Forms.h"
 #include "frontend/Options.h"
 #include "frontend/Settings.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 
 namespace frontend {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/packs/CavePack.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "play/frmGame.h"
 
 namespace quarrow {

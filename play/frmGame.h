@@ -10,19 +10,19 @@
 
 #include "game/GameClock.h"
 #include "game/GameUi.h"
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/Timer.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Timer.h"
 #include "replay/Replay.h"
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
 #include "game/GameClock.h"
 #include "game/GameUi.h"
 #include "play/KeyBindings.h"
 #include "replay/Replay.h"
-#include "platform/Timer.h"
+#include "platform/ui/Timer.h"
 
 namespace quarrow::replay {
 class Session;

@@ -1,6 +1,8 @@
 # The layers of the program, checked in its sources: each folder includes
 # only headers of the folders below it (the map of HACKING.md), every include
-# of ours is written from the repository root, and only platform/ includes SDL.
+# of ours is written from the repository root, only platform/ includes SDL,
+# and within platform/ only x11/ includes X11's headers and only system/ and
+# x11/ the system's own (POSIX, the dynamic loader).
 # The include folders of the build already keep a library from reaching what
 # it does not link; this also covers headers that no library of their own
 # folder compiles, and says which line broke the rule.
@@ -58,6 +60,23 @@ foreach(f IN LISTS sources)
   layer_of(${f} own)
   file(STRINGS ${SOURCE}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS lines)
+    # Within platform/, what speaks to X only in x11/, and the system's own
+    # calls (POSIX, the dynamic loader) only in system/ and x11/.
+    if(line MATCHES "#[ \t]*include[ \t]*<(X11/[^>]*)>")
+      set(system_header ${CMAKE_MATCH_1})
+      if(f MATCHES "^platform/" AND NOT f MATCHES "^platform/x11/")
+        string(APPEND problems "\n  ${f}: includes <${system_header}>; only platform/x11/ speaks to X")
+      endif()
+    endif()
+    if(line MATCHES "#[ \t]*include[ \t]*<(dlfcn\\.h|unistd\\.h|poll\\.h|fcntl\\.h|csignal|signal\\.h|sys/[^>]*)>")
+      set(system_header ${CMAKE_MATCH_1})
+      if(f MATCHES "^platform/" AND NOT f MATCHES "^platform/(system|x11)/")
+        string(APPEND problems "\n  ${f}: includes <${system_header}>; only platform/system/ asks the system itself")
+      endif()
+    endif()
+    if(line MATCHES "#[ \t]*include[ \t]*<(dlfcn\\.h)>" AND NOT f MATCHES "^tests/")
+      string(APPEND problems "\n  ${f}: includes <dlfcn.h>; libraries are loaded through SDL (SDL_LoadObject)")
+    endif()
     if(line MATCHES "#[ \t]*include[ \t]*<(SDL[^>]*)>")
       if(NOT own STREQUAL "" AND NOT own STREQUAL "platform")
         string(APPEND problems "\n  ${f}: includes <${CMAKE_MATCH_1}>; only platform/ includes SDL")

@@ -16,7 +16,7 @@
 #include "audio/MuSolVar.h"
 #include "files/FileRead.h"
 #include "files/Folders.h"
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 #include "tests/support/Headless.h"
 #include "tests/support/TempFolder.h"
 

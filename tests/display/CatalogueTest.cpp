@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "files/Folders.h"
-#include "platform/Surface.h"
+#include "platform/ui/Surface.h"
 
 namespace {
 

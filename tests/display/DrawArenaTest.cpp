@@ -12,7 +12,7 @@
 #include "files/FileRead.h"
 #include "files/Folders.h"
 #include "platform/Basics.h"
-#include "platform/Controls.h"
+#include "platform/ui/Controls.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/Headless.h"
 #include "tests/support/TempFolder.h"

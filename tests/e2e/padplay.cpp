@@ -15,10 +15,10 @@
 #include "audio/MuSolVar.h"
 #include "files/Folders.h"
 #include "frontend/Forms.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "platform/Basics.h"
-#include "platform/Timer.h"
-#include "platform/VirtualPad.h"
+#include "platform/ui/Timer.h"
+#include "platform/system/VirtualPad.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 // Our headers first: Xlib's macros (None, Bool) would clash with their names.
 #include "tests/e2e/ProbeChecks.h"
 #include "platform/Basics.h"
-#include "platform/Clock.h"
-#include "platform/Events.h"
-#include "platform/Wait.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Events.h"
+#include "platform/system/Wait.h"
 #include "platform/x11/X11.h"
 
 #include <SDL.h>

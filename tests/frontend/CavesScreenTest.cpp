@@ -15,6 +15,7 @@
 #include "frontend/Options.h"
 #include "game/GameState.h"
 #include "game/packs/CavePack.h"
+#include "platform/system/Launch.h"
 #include "tests/frontend/FrontEndFixture.h"
 
 namespace frontend_test {
@@ -298,7 +299,7 @@ TEST_F(CavesScreenTest, OpenFolderPathIsOneArgument) {
   std::getline(in, count);
   std::getline(in, path);
   EXPECT_EQ(count, "1");
-  EXPECT_EQ(path, (caves / "my caves; rm -rf x").string());
+  EXPECT_EQ(path, plat::FileUrl((caves / "my caves; rm -rf x").string()));
 }
 
 TEST_F(CavesScreenTest, WithoutXdgOpenTheFolderIsNamed) {

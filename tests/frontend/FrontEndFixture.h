@@ -8,9 +8,9 @@
 
 #include "frontend/Forms.h"
 #include "game/GameState.h"
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/Timer.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Timer.h"
 #include "tests/support/Headless.h"
 #include "tests/support/TempFolder.h"
 

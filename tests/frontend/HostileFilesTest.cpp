@@ -15,7 +15,7 @@
 #include "files/FileRead.h"
 #include "frontend/HighScores.h"
 #include "frontend/Settings.h"
-#include "platform/Controls.h"
+#include "platform/ui/Controls.h"
 #include "tests/frontend/FrontEndFixture.h"
 
 namespace frontend_test {

@@ -14,7 +14,7 @@
 #include "frontend/frmControls.h"
 #include "frontend/frmPackName.h"
 #include "game/GameState.h"
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 #include "play/Screens.h"
 #include "play/frmGame.h"
 #include "tests/frontend/FrontEndFixture.h"

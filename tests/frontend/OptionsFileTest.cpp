@@ -11,7 +11,7 @@
 #include "files/Folders.h"
 #include "frontend/Options.h"
 #include "frontend/Settings.h"
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 #include "tests/frontend/FrontEndFixture.h"
 
 namespace frontend_test {

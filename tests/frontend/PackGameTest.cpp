@@ -13,7 +13,7 @@
 #include "frontend/HighScores.h"
 #include "game/GameState.h"
 #include "game/packs/CavePack.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "platform/Basics.h"
 #include "play/Screens.h"
 #include "replay/Replay.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/App.h"
-#include "platform/Controls.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Controls.h"
 #include "tests/support/Headless.h"
 
 using namespace plat;

@@ -1,9 +1,9 @@
 // Forms, controls and modal loops driven by scripted events.
 #include <gtest/gtest.h>
 
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/Theme.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Theme.h"
 #include "tests/support/Headless.h"
 
 using namespace plat;

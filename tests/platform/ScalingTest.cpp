@@ -3,10 +3,10 @@
 // a whole-number scale, and game pads standing in for the keys.
 #include <gtest/gtest.h>
 
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/Scaling.h"
-#include "platform/VirtualPad.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Scaling.h"
+#include "platform/system/VirtualPad.h"
 #include "tests/support/Headless.h"
 
 using namespace plat;

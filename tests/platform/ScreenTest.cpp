@@ -8,10 +8,10 @@
 
 #include <unistd.h>
 
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/Launch.h"
-#include "platform/Theme.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Controls.h"
+#include "platform/system/Launch.h"
+#include "platform/ui/Theme.h"
 #include "tests/support/Headless.h"
 
 using namespace plat;
@@ -56,7 +56,7 @@ struct Box : Form {
   void OnUnload() override { unloaded = true; }
 };
 
-TEST_F(ScreenTest, AScreenOverTheMainOneIsCentredInItsFrameAndTheMainOneStaysDrawn) {
+TEST_F(ScreenTest, OverlayCentredInFrameMainStaysDrawn) {
   auto& main = app().Load<Main>();
   main.Show();
   auto& box = app().Load<Box>();
@@ -103,7 +103,7 @@ TEST_F(ScreenTest, OnlyTheTopmostModalScreenTakesClicksAndKeys) {
   EXPECT_TRUE(box.unloaded);
 }
 
-TEST_F(ScreenTest, AMainScreenHidesWhatIsBelowItAndTopmostScreensStayAbove) {
+TEST_F(ScreenTest, MainHidesBelowTopmostStaysAbove) {
   auto& loading = app().Load<Box>("frmLoading", false);
   loading.SetTopmost(true);
   loading.Show();
@@ -119,7 +119,7 @@ TEST_F(ScreenTest, AMainScreenHidesWhatIsBelowItAndTopmostScreensStayAbove) {
   EXPECT_TRUE(first.Canvas().Empty());  // a hidden screen keeps no picture
 }
 
-TEST_F(ScreenTest, TheCloseBoxClosesTheTopmostScreenAsItsOwnWould) {
+TEST_F(ScreenTest, CloseBoxClosesTheTopmostScreen) {
   auto& main = app().Load<Main>();
   main.Show();
   auto& box = app().Load<Box>();
@@ -133,7 +133,7 @@ TEST_F(ScreenTest, TheCloseBoxClosesTheTopmostScreenAsItsOwnWould) {
   EXPECT_TRUE(main.unloaded);
 }
 
-TEST_F(ScreenTest, AQuitFromTheDesktopUnloadsEveryScreenTopmostFirstAndEnds) {
+TEST_F(ScreenTest, DesktopQuitUnloadsTopmostFirstAndEnds) {
   std::vector<std::string> order;
   struct Noted : Main {
     Noted(std::vector<std::string>& order, const std::string& name) : Main(name), order_(order) {}

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/Headless.h"
 #include "tests/support/TempFolder.h"

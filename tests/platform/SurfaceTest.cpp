@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Surface.h"
+#include "platform/ui/Surface.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/Headless.h"
 #include "tests/support/TempFolder.h"

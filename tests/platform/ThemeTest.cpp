@@ -2,9 +2,9 @@
 // middle of their buttons, a word in an empty list.
 #include <gtest/gtest.h>
 
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/Theme.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Theme.h"
 #include "tests/support/Headless.h"
 
 using namespace plat;

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "platform/Basics.h"
-#include "platform/Clock.h"
-#include "platform/Events.h"
-#include "platform/Wait.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Events.h"
+#include "platform/system/Wait.h"
 
 namespace {
 

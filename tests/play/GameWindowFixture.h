@@ -15,7 +15,7 @@
 #include "files/Folders.h"
 #include "game/GameState.h"
 #include "game/packs/CavePack.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "play/Screens.h"
 #include "play/frmGame.h"
 #include "tests/game/TestLevels.h"

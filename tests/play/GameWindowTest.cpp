@@ -11,7 +11,7 @@
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"
 #include "game/GameState.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "platform/Basics.h"
 #include "play/Screens.h"
 #include "play/Version.h"

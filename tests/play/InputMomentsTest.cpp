@@ -9,8 +9,8 @@
 
 #include "audio/MuSol.h"
 #include "game/GameState.h"
-#include "platform/App.h"
-#include "platform/Sound.h"
+#include "platform/ui/App.h"
+#include "platform/sound/Sound.h"
 #include "play/Screens.h"
 #include "play/frmGame.h"
 #include "tests/play/GameWindowFixture.h"

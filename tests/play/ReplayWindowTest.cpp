@@ -8,7 +8,7 @@
 
 #include "audio/MuSolVar.h"
 #include "game/GameState.h"
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "play/Screens.h"
 #include "play/frmGame.h"
 #include "replay/Check.h"

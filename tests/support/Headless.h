@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/App.h"
-#include "platform/Clock.h"
-#include "platform/Events.h"
+#include "platform/ui/App.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Events.h"
+#include "tests/support/Script.h"
 
 namespace testing_support {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TuneStream.h"
+#include "platform/sound/TuneStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string why;

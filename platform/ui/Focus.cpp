@@ -1,12 +1,12 @@
 // Working a form without a mouse: the focus order, the focus frame, and the keys that move it.
-#include "platform/Focus.h"
+#include "platform/ui/Focus.h"
 
 #include <algorithm>
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/Palette.h"
-#include "platform/Surface.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/Surface.h"
 
 namespace plat {
 

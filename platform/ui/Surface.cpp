@@ -1,5 +1,5 @@
 // Off-screen pictures with an optional transparent colour, loaded from BMP files, and their copies.
-#include "platform/Surface.h"
+#include "platform/ui/Surface.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 // A game pad made in software, for tests that drive SDL's controller events.
-#include "platform/VirtualPad.h"
+#include "platform/system/VirtualPad.h"
 
 #include <SDL.h>
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Basics.h"
-#include "platform/Surface.h"
+#include "platform/ui/Surface.h"
 
 namespace plat {
 

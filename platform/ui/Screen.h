@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/Basics.h"
-#include "platform/Surface.h"
+#include "platform/ui/Surface.h"
 
 struct SDL_Window;
 struct SDL_Surface;

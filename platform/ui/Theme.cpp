@@ -1,5 +1,5 @@
 // The look of the standard controls: faces, recesses, group lines, panels, and the contrast of two colours.
-#include "platform/Theme.h"
+#include "platform/ui/Theme.h"
 
 #include <algorithm>
 #include <cmath>

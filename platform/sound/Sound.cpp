@@ -2,7 +2,7 @@
 // mixed here on SDL's audio thread. A library mixer would bring in the
 // decoders of a dozen formats and the libraries they need, some megabytes and
 // milliseconds at every start, for the two formats the game plays.
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 
 #include <SDL.h>
 
@@ -15,7 +15,7 @@
 #include "files/FileHeaders.h"
 #include "files/FileRead.h"
 #include "files/Folders.h"
-#include "platform/TuneStream.h"
+#include "platform/sound/TuneStream.h"
 
 namespace plat {
 

@@ -6,7 +6,7 @@
 // SDL's own wait (SDL_WaitEventTimeout, SDL 2.26) is not used on X11: while
 // a game pad is open it does not sleep at all but looks every millisecond.
 // This sleep never sends anything; it only waits for something to read.
-#include "platform/Wait.h"
+#include "platform/system/Wait.h"
 
 #include <SDL.h>
 #include <fcntl.h>

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/Basics.h"
-#include "platform/Focus.h"
-#include "platform/Surface.h"
+#include "platform/ui/Focus.h"
+#include "platform/ui/Surface.h"
 
 namespace plat {
 

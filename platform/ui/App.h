@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/Basics.h"
-#include "platform/Clock.h"
-#include "platform/Events.h"
-#include "platform/Form.h"
-#include "platform/Input.h"
-#include "platform/Screen.h"
-#include "platform/Timer.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Events.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Timer.h"
 
 namespace plat {
 

@@ -1,15 +1,15 @@
 // The program's one window: its size and scale, fullscreen, and the screens composed in it.
-#include "platform/Screen.h"
+#include "platform/ui/Screen.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/Form.h"
-#include "platform/Scaling.h"
-#include "platform/Text.h"
-#include "platform/Theme.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Scaling.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Theme.h"
 #include "platform/x11/X11.h"
 
 namespace plat {

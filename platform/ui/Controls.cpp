@@ -1,11 +1,11 @@
 // The controls forms are made of, and how each paints and answers the mouse and keys.
-#include "platform/Controls.h"
+#include "platform/ui/Controls.h"
 
 #include <algorithm>
 
-#include "platform/App.h"
-#include "platform/Form.h"
-#include "platform/Theme.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Theme.h"
 
 namespace plat {
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/Theme.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Theme.h"
 
 namespace plat {
 

@@ -5,8 +5,8 @@
 // chosen for a contrast of at least 4.5:1 against what it is written on.
 #pragma once
 #include "platform/Basics.h"
-#include "platform/Palette.h"
-#include "platform/Surface.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/Surface.h"
 
 namespace plat::theme {
 

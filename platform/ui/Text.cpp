@@ -1,5 +1,5 @@
 // Text for labels and screens in Liberation Sans, cut to what a line can show.
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

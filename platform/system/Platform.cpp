@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/App.h"
+#include "platform/ui/App.h"
 #include "platform/Basics.h"
-#include "platform/Clock.h"
-#include "platform/Text.h"
-#include "platform/Wait.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Text.h"
+#include "platform/system/Wait.h"
 #include "platform/x11/X11.h"
 
 namespace plat {

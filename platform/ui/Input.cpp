@@ -1,8 +1,8 @@
 // The account of key presses: which window each belongs to, which are held,
 // used up or tapped, and the game pads standing in for keys.
-#include "platform/Input.h"
+#include "platform/ui/Input.h"
 
-#include "platform/Form.h"
+#include "platform/ui/Form.h"
 
 namespace plat {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/Basics.h"
-#include "platform/Surface.h"
-#include "platform/Text.h"
+#include "platform/ui/Surface.h"
+#include "platform/ui/Text.h"
 
 namespace plat {
 

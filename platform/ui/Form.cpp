@@ -1,15 +1,15 @@
 // Forms: the screens, each a layer of the one window, painting its own controls.
-#include "platform/Form.h"
+#include "platform/ui/Form.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/Scaling.h"
-#include "platform/Screen.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Scaling.h"
+#include "platform/ui/Screen.h"
 
 namespace plat {
 

@@ -1,5 +1,5 @@
 // The one message loop: events to forms, due timers one at a time, painting, nested loops for modal forms.
-#include "platform/App.h"
+#include "platform/ui/App.h"
 
 #include <SDL.h>
 #ifdef __GLIBC__
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/Controls.h"
+#include "platform/ui/Controls.h"
 
 namespace plat {
 

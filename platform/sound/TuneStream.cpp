@@ -2,7 +2,7 @@
 // SDL, MIDI through FluidSynth, which is loaded only when a MIDI tune is
 // first played (with the libraries it needs it would cost every start some
 // milliseconds and megabytes, and the game's own tunes are Ogg renderings).
-#include "platform/TuneStream.h"
+#include "platform/sound/TuneStream.h"
 
 #include <SDL.h>
 #include <fluidsynth.h>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "files/FileHeaders.h"
-#include "platform/Library.h"
+#include "platform/sound/Library.h"
 
 namespace plat::tunes {
 

@@ -1,5 +1,5 @@
 // Where a form's picture goes in its window: a whole-number scale when it fits, centred.
-#include "platform/Scaling.h"
+#include "platform/ui/Scaling.h"
 
 #include <algorithm>
 #include <cmath>

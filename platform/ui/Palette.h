@@ -3,7 +3,7 @@
 // screens' labels, as the screens were first laid out, and the colours taken
 // from the palette the pictures are drawn from (DawnBringer's 32), so that the
 // frames, controls and texts drawn by code sit with the pictures. The look of
-// the standard controls (platform/Theme.h) is made of the second family.
+// the standard controls (platform/ui/Theme.h) is made of the second family.
 #pragma once
 #include "platform/Basics.h"
 
