@@ -74,6 +74,11 @@ function(quarrow_check_every_source_is_built)
   if(QUARROW_FUZZ)
     list(REMOVE_ITEM all tools/fuzz/RunCorpus.cpp)
   endif()
+  # Without X11's headers the X helpers of the real-window tests are not built.
+  if(NOT X11_FOUND)
+    list(REMOVE_ITEM all tests/e2e/padplay.cpp tests/e2e/waitprobe.cpp tests/e2e/xprobe.cpp bench/measure.cpp
+         bench/measure_floor.cpp bench/measure_report.cpp bench/measure_quiet.cpp bench/measure_rest.cpp)
+  endif()
   set(missing "")
   foreach(f IN LISTS all)
     if(NOT ${CMAKE_SOURCE_DIR}/${f} IN_LIST built)

@@ -5,11 +5,6 @@
 #include "files/TextFields.h"
 #include "game/packs/CavePack.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <optional>

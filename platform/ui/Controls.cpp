@@ -43,11 +43,6 @@ Rect Inset(const Rect& r, int d) { return Rect{r.x + d, r.y + d, r.w - 2 * d, r.
 
 Control::Control(std::string name, int index, Rect bounds) : name_(std::move(name)), index_(index), bounds_(bounds) {}
 
-void Control::SetBounds(const Rect& r) {
-  bounds_ = r;
-  if (form_) form_->Invalidate();  // the old place needs painting too
-}
-
 Rect Control::FormBounds() const {
   Rect r = bounds_;
   if (parent_) {

@@ -25,7 +25,6 @@ class Control {
   const std::string& Name() const { return name_; }
   int Index() const { return index_; }
   const Rect& Bounds() const { return bounds_; }
-  void SetBounds(const Rect& r);
   Rect FormBounds() const;  // position within the form's client area
   void SetVisible(bool on);
   bool Visible() const;
