@@ -34,6 +34,8 @@ void InstallScreens() {
     // Remembered at once; a file that cannot be written costs only that.
     SaveOptions();
   };
+  // Alt+Enter on any screen makes the whole program fullscreen: kept the same way.
+  plat::App::Get().fullscreenChanged = s.fullscreenChanged;
   // A replay that cannot be saved is told like a score that cannot be, but
   // once: the next game would meet the same full or read-only disk, and
   // every game is recorded without being asked.

@@ -1,5 +1,6 @@
 // The start-up window: a picture for three seconds while the program settles,
 // then the settings are read and the main menu takes over.
+#include "audio/MuSolVar.h"
 #include "frontend/CaveList.h"
 #include "frontend/Forms.h"
 #include "frontend/Options.h"
@@ -36,6 +37,8 @@ void frmSplash::Timer1_Tick() {
     if (plat::App::Get().Ended()) return;
   }
   LoadOptions();
+  // Fullscreen when the player left the game so.
+  if (MuSolVar::GameFullscreen) plat::App::Get().SetFullscreen(true);
   // The caves chosen last time; a pack that has gone since leaves the
   // shipped caves, and the Caves screen shows why.
   UseCaves(CavesChoice(), nullptr);

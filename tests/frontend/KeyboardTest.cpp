@@ -457,5 +457,26 @@ TEST_F(KeyboardTest, FullscreenIsKeptForTheNextGame) {
   EXPECT_EQ(ReadData("options.txt"), "music-volume=100\r\nsound-volume=100\r\nfullscreen=0\r\n");
 }
 
+// The whole program goes fullscreen, the menu and the screens over it too,
+// and the choice is kept as from a game.
+TEST_F(KeyboardTest, FullscreenFromTheMenuIsKept) {
+  auto& menu = app().Load<frontend::frmMain>();
+  menu.Show();
+  script.KeyDown(app().NowMs() + 10, Key::Enter, true);  // Alt+Enter
+  app().RunFor(50);
+  EXPECT_TRUE(app().Fullscreen());
+  EXPECT_EQ(ReadData("options.txt"), "music-volume=100\r\nsound-volume=100\r\nfullscreen=1\r\n");
+  script.Click(app().NowMs() + 10, "frmMain", "imgButton", 1);  // Options
+  At(app().NowMs() + 20, [&] {
+    EXPECT_TRUE(app().Find("frmOptions")->Fullscreen());
+    script.KeyDown(app().NowMs() + 1, Key::Enter, true);  // and back, from the options
+  });
+  script.KeyDown(app().NowMs() + 40, Key::Escape);
+  app().RunFor(60);
+  EXPECT_EQ(app().Find("frmOptions"), nullptr);
+  EXPECT_FALSE(app().Fullscreen());
+  EXPECT_EQ(ReadData("options.txt"), "music-volume=100\r\nsound-volume=100\r\nfullscreen=0\r\n");
+}
+
 }  // namespace
 }  // namespace frontend_test
