@@ -28,25 +28,11 @@ void Step(F&& f) {
 const char* const kButtonFiles[6] = {"btn_start.bmp", "btn_options.bmp", "btn_highscores.bmp",
                                      "btn_help.bmp",  "btn_credits.bmp", "btn_exit.bmp"};
 
-// The options, the table and the credits are smaller than the menu and sit
-// over its column of buttons: while one is open the buttons step back, so
-// that no edge of one shows under the screen in front. The menu may be gone
-// when the screen closes (a replay watched from the table), so it is looked
-// up again then.
-void ShowOverMenu(plat::Form& screen) {
-  plat::App& app = plat::App::Get();
-  auto buttons = [&app](bool on) {
-    plat::Form* menu = app.Find("frmMain");
-    for (int i = 0; menu && i < 6; ++i)
-      if (plat::Control* b = menu->Find("imgButton", i)) b->SetVisible(on);
-  };
-  buttons(false);
-  struct Back {
-    std::function<void(bool)> show;
-    ~Back() { show(true); }
-  } back{buttons};
-  screen.ShowModal();
-}
+// The options, the table, the help and the credits open over the menu, which
+// stays as it is below them (as under the Caves screen): each screen's frame
+// sets it off. The menu may be gone when the screen closes (a replay watched
+// from the table).
+void ShowOverMenu(plat::Form& screen) { screen.ShowModal(); }
 }  // namespace
 
 frmMain::frmMain() : plat::Form("frmMain", plat::Twips(11910), plat::Twips(8625)) {

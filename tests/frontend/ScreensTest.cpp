@@ -48,10 +48,10 @@ int Count(const plat::Form& f, const plat::Rect& r, plat::Color c) {
   return n;
 }
 
-// The options, the table and the credits are smaller than the menu: while
-// one is open, no button of the menu shows round its edges; they are all
-// back when it closes.
-TEST_F(ScreensTest, TheMenuButtonsStepBackUnderItsScreens) {
+// The options, the table and the credits are smaller than the menu: the menu
+// stays as it is below each of them, as below the Caves screen, and is
+// there whole when it closes.
+TEST_F(ScreensTest, TheMenuStaysWholeUnderItsScreens) {
   ShowMenu();
   const char* screens[5] = {nullptr, "frmOptions", "frmHighScores", "frmHelp", "frmCredits"};
   std::vector<std::string> shownUnder, shownAfter;
@@ -69,7 +69,7 @@ TEST_F(ScreensTest, TheMenuButtonsStepBackUnderItsScreens) {
     At(t + 60, [&, i] { shown(shownAfter, i); });
   }
   app().RunFor(500);
-  EXPECT_EQ(shownUnder, (std::vector<std::string>{"frmOptions: 0", "frmHighScores: 0", "frmHelp: 0", "frmCredits: 0"}));
+  EXPECT_EQ(shownUnder, (std::vector<std::string>{"frmOptions: 6", "frmHighScores: 6", "frmHelp: 6", "frmCredits: 6"}));
   EXPECT_EQ(shownAfter, (std::vector<std::string>{"frmOptions: 6", "frmHighScores: 6", "frmHelp: 6", "frmCredits: 6"}));
 }
 
