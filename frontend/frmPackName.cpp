@@ -70,10 +70,14 @@ void frmPackName::OnLoad() {
   }
   // The name, the author, then Cancel and OK as they stand: Tab, Down and
   // Up go round them; Enter in a box accepts, Esc anywhere cancels.
+  // The frame of the focus goes round each whole button, face and word.
   Order().Add(name);
   Order().Add(author);
-  Order().Add(*Find("Label1", 1));
-  Order().Add(*Find("Label1", 0));
+  for (int i : {1, 0}) {
+    plat::FocusOrder::Stop button;
+    button.controls = {Find("Label1", i), Find("imgFace", i)};
+    Order().Add(button);
+  }
   Order().onEscape = [this] { Label1_Click(1); };
   SetFocus(&name);
 }
@@ -90,7 +94,11 @@ void frmPackName::Label1_Click(int index) {
   }
   const auto* name = dynamic_cast<plat::TextBox*>(Find("txtPack"));
   const auto* author = dynamic_cast<plat::TextBox*>(Find("txtAuthor"));
-  if (question_.accept && !question_.accept(name ? name->Text() : "", author ? author->Text() : "")) return;
+  if (question_.accept && !question_.accept(name ? name->Text() : "", author ? author->Text() : "")) {
+    // Refused (the box said why): the name is where the mending starts.
+    if (Loaded()) SetFocus(Find("txtPack"));
+    return;
+  }
   Unload();
 }
 

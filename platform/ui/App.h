@@ -102,6 +102,11 @@ class App {
   void SetFullscreen(bool on);
   bool Fullscreen() const { return screen_.Fullscreen(); }
   std::function<void(bool)> fullscreenChanged;
+  // Whether the keys and clicks go to this screen now (no modal screen over it).
+  bool TakesInput(const Form& f) const {
+    const Form* modal = TopModal();
+    return !modal || modal == &f;
+  }
   // Draws what changed on every screen shown and sends it to the window.
   void Paint();
   // The screens drawn now, bottom first (a main screen hides those below it).

@@ -307,7 +307,9 @@ void Form::PaintAll(const Rect* clip) {
     if (at.x >= area.x + area.w || at.y >= area.y + area.h || at.x + at.w <= area.x || at.y + at.h <= area.y) continue;
     c->Paint(canvas_, at);
   }
-  order_.PaintHighlight(*this, focus_, canvas_, scale_);
+  // Only the screen that takes the keys shows where they go: a screen under
+  // a modal one shows no frame of its own beside that one's.
+  if (App::Get().TakesInput(*this)) order_.PaintHighlight(*this, focus_, canvas_, scale_);
   canvas_.ClearClip();
 }
 

@@ -457,6 +457,30 @@ TEST_F(KeyboardTest, FullscreenIsKeptForTheNextGame) {
   EXPECT_EQ(ReadData("options.txt"), "music-volume=100\r\nsound-volume=100\r\nfullscreen=0\r\n");
 }
 
+// The pack name box frames each whole button, face and word, as every other
+// screen does; a name the box refuses gets the focus back to be mended.
+TEST_F(KeyboardTest, PackBoxFramesWholeButtonsAndARefusedNameGetsTheFocus) {
+  frontend::PackNameQuestion q;
+  q.okCaption = "Make";
+  int asked = 0;
+  q.accept = [&asked](const std::string&, const std::string&) { return ++asked > 1; };
+  auto& box = app().Load<frontend::frmPackName>(q);
+  box.Show();
+  Press(Key::Tab);
+  Press(Key::Tab);
+  Press(Key::Tab);  // Make
+  ASSERT_EQ(FocusOf("frmPackName"), "Label1(0)");
+  const plat::Rect frame = box.Order().Highlight(box, box.Focus());
+  const plat::Rect face = box.Find("imgFace", 0)->Bounds();
+  EXPECT_LE(frame.x, face.x);
+  EXPECT_LE(frame.y, face.y);
+  EXPECT_GE(frame.x + frame.w, face.x + face.w);
+  EXPECT_GE(frame.y + frame.h, face.y + face.h);
+  Press(Key::Enter);  // refused
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(FocusOf("frmPackName"), "txtPack");
+}
+
 // The whole program goes fullscreen, the menu and the screens over it too,
 // and the choice is kept as from a game.
 TEST_F(KeyboardTest, FullscreenFromTheMenuIsKept) {
