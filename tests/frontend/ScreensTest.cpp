@@ -8,6 +8,7 @@
 #include "audio/MuSolVar.h"
 #include "frontend/Settings.h"
 #include "game/GameState.h"
+#include "platform/Sound.h"
 #include "platform/Text.h"
 #include "platform/Theme.h"
 #include "play/Screens.h"
@@ -189,6 +190,28 @@ TEST_F(ScreensTest, ExitButtonAndCloseBoxBothEndTheProgram) {
     EXPECT_TRUE(app().Ended()) << closeBox;
     EXPECT_FALSE(quarrow::MuSol().Ready()) << closeBox;
   }
+}
+
+// Without a sound device the menu says so once, with the reason on a second
+// line; the games and the menus after it play in silence without a word.
+TEST_F(ScreensTest, WithoutASoundDeviceTheGameSaysSoOnce) {
+  WriteData("m1.lvl", FixtureLevel("Fixture Hall", 300, 300));
+  plat::SoundDevice::Close();
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ShowMenu();
+  app().RunFor(50);
+  for (int game = 0; game < 2; ++game) {
+    const int64_t t = app().NowMs();
+    script.Click(t + 10, "frmMain", "imgButton", 0);
+    script.Close(t + 500, "frmGame");
+    app().RunUntil([&] { return app().NowMs() > t + 500 && app().Find("frmMain") && !app().Find("frmGame"); }, 5000);
+    EXPECT_NE(app().Find("frmMain"), nullptr) << game;
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.\nNo sound device was found.");
+  EXPECT_EQ(messages[0].title, "DirectMusic Initialization Failure");
+  EXPECT_FALSE(quarrow::MuSol().Ready());
 }
 
 TEST_F(ScreensTest, OptionsAreSavedByTheScreensButton) {
