@@ -145,10 +145,21 @@ class frmInitials : public plat::Form {
   void OnLoad() override;
   // There is no close box, but the platform may offer a shortcut: that is "Cancel".
   void OnCloseRequest() override { Label1_Click(1); }
+  // A key or pad button that went down before the prompt was on the screen
+  // was pressed at the game (Esc as a troll took the last life): it does
+  // nothing here, nor do its repeats, as a key held into the prompt does not.
+  bool OnAnyKey(plat::Key k, bool alt, bool repeat) override;
+  bool OnPadButton(plat::Key pad) override;
 
  private:
   bool SaveHighScore();
   bool busy_ = false;
+  // Whatever the message loop hands the prompt before its first round is
+  // over was waiting when the prompt appeared: pressed before it. The round
+  // ends with this timer's tick.
+  std::unique_ptr<plat::Timer> shown_;
+  bool onScreen_ = false;
+  std::vector<plat::Key> early_;  // keys pressed before, until they are pressed again
 };
 
 // Rules and controls; also the pause on F1.
