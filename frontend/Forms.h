@@ -170,7 +170,8 @@ class frmHelp : public plat::Form {
  protected:
   void OnLoad() override;
   // P and Pause end the pause they began, and so do the player's help key
-  // and pad button.
+  // (before the focus order sees it: it may be an arrow or Tab) and pad button.
+  bool OnAnyKey(plat::Key k, bool alt, bool repeat) override;
   void OnKeyDown(plat::Key k) override;
   bool OnPadButton(plat::Key pad) override;
 };
@@ -182,16 +183,18 @@ class frmLeave : public plat::Form {
 
  protected:
   void OnLoad() override;
+  // The player's leave key pressed again goes back, whatever key it is (Enter
+  // and Space too, which would otherwise answer the focused "Yes").
+  bool OnAnyKey(plat::Key k, bool alt, bool repeat) override;
   void OnKeyDown(plat::Key k) override;
-  // The player's leave button pressed again goes back, as its key does.
+  // The player's leave button pressed again goes back, as its key does:
+  // South and Start too.
   bool OnPadButton(plat::Key pad) override;
   // Closed any other way, the game goes on.
   void OnCloseRequest() override { Answer(false); }
 
  private:
   void Answer(bool leave);
-  // The player's leave key, where it is a way back of its own.
-  static std::optional<plat::Key> BackKey();
   std::shared_ptr<bool> leave_;
 };
 
