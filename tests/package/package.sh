@@ -99,7 +99,11 @@ appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.quarro
   fail "the AppStream metadata is not valid"
 # The menu entry, with its cave editor action, opens the files it names: a
 # replay file is of a kind of its own, known by its name and its first
-# bytes, and the game is what opens it.
+# bytes, and the game is what opens it. It names no folders (inode/directory):
+# where no desktop names a file manager for folders, xdg-open takes the first
+# program of the cache that claims them, and "quarrow" sorts before "thunar",
+# so every folder opened (the Caves screen's own "Open Folder" too) would
+# start the game.
 desktop=$work/root/usr/share/applications/quarrow.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate: the menu entry is not valid"
 grep -qx 'Exec=quarrow %f' "$desktop" || fail "the menu entry does not pass the file it opens: $(grep ^Exec= "$desktop")"
