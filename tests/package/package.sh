@@ -14,7 +14,7 @@ if [ "${3:-release}" = sanitized ]; then
 fi
 for tool in lintian dpkg-shlibdeps dpkg-deb readelf objdump desktop-file-validate update-mime-database; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
+    echo "SKIPPED: $tool is not installed (scripts/install-deps test installs it)"
     exit 77
   fi
 done
@@ -83,7 +83,7 @@ grep -qE 'or[lq]?[[:space:]]+\$0x0,(0x[0-9a-f]+)?\(%rsp\)' "$work/disasm" || fai
 while read -r size; do
   [ $((size)) -le 4096 ] || fail "a stack frame of $((size)) bytes is allocated at once, without probes"
 done < <(grep -oE 'sub[q]?[[:space:]]+\$0x[0-9a-f]+,%rsp' "$work/disasm" | grep -oE '0x[0-9a-f]+')
-# Debian's own checker (devscripts, installed by scripts/install-deps) finds
+# Debian's own checker (devscripts, installed by scripts/install-deps test) finds
 # nothing missing. (It
 # says "unknown" for stack clash protection unless the program has frames of
 # a size known only at run time, which this one has not; the probes are
