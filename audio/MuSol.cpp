@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "audio/MuSolVar.h"
 #include "audio/TuneRendering.h"
@@ -53,6 +54,25 @@ Tune& CachedTune() {
 // cost a share of the processor all the time, several megabytes for its
 // soundfont, and tens of milliseconds at every load. A MIDI file of the
 // player's own, or one changed since, is played by the synthesiser.
+// The box's second line: why the set cannot sound, in the player's words,
+// naming the file where one is to blame.
+std::string FileCause(const std::string& path, const std::string& why) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return "The sound file " + path + " is missing.";
+  const std::string prefix = path + ": ";
+  std::string reason = why.rfind(prefix, 0) == 0 ? why.substr(prefix.size()) : std::string();
+  if (reason == "cannot open") return "The sound file " + path + " cannot be opened.";
+  return "The sound file " + path + " cannot be played" + (reason.empty() ? std::string() : ": " + reason) + ".";
+}
+
+// What the player has been told in this run. Without a sound device every
+// menu and every game would say the same again; once is enough, and the
+// game plays in silence after it.
+std::set<std::string>& Told() {
+  static std::set<std::string> told;
+  return told;
+}
+
 plat::Music LoadTune(const std::string& folder, const std::string& file, const std::vector<uint8_t>& source,
                      std::string& playedFrom, std::string* error) {
   const std::string rendering = TuneRenderingFile(file);
@@ -103,11 +123,18 @@ void MuSolClass::InitAudio() {
   CleanupAudio();
   std::unique_ptr<Device> kept = std::move(kept_);  // let go of at the end
   auto device = std::make_unique<Device>();
-  std::string why;  // the first failure: the box keeps its one sentence, the terminal gets the file and the reason
+  std::string why;    // the first failure, for the terminal: the file and the reason
+  std::string cause;  // the same for the box, in plain words
   bool ok = false;
-  if (slotCount_ < 0) why = "no sounds are declared";
-  else if (!plat::SoundDevice::Open(&why)) why = "no sound device: " + why;
-  else ok = true;
+  if (slotCount_ < 0) {
+    why = "no sounds are declared";
+    cause = "No sounds are declared.";
+  } else if (!plat::SoundDevice::Open(&why)) {
+    why = "no sound device: " + why;
+    cause = "No sound device was found.";
+  } else {
+    ok = true;
+  }
   device->opening = plat::SoundDevice::Openings();
   device->files = trackFiles_;
   if (kept && kept->opening != device->opening) kept.reset();
@@ -116,6 +143,7 @@ void MuSolClass::InitAudio() {
     const std::string& file = trackFiles_[static_cast<size_t>(s)];
     if (file.empty()) {
       why = "sound " + std::to_string(s) + " has no file";
+      cause = s == 0 ? "The cave names no music file." : "Sound " + std::to_string(s) + " has no file.";
       ok = false;
       break;
     }
@@ -140,6 +168,7 @@ void MuSolClass::InitAudio() {
       ok = ok && !tune.music.Empty();
       device->hasMusic = ok;
       device->effects.emplace_back();
+      if (!ok) cause = FileCause(folder + file, why);
     } else {
       plat::Effect effect;
       for (size_t k = 1; kept && k < kept->files.size() && k < kept->effects.size() && effect.Empty(); ++k)
@@ -147,16 +176,20 @@ void MuSolClass::InitAudio() {
       if (effect.Empty()) effect = plat::Effect::Load(folder + file, &why);
       device->effects.push_back(std::move(effect));
       ok = !device->effects.back().Empty();
+      if (!ok) cause = FileCause(folder + file, why);
     }
   }
   if (!ok) {
     std::fprintf(stderr, "Quarrow: the sounds cannot be played: %s\n", why.c_str());
-    plat::App::Get().MessageBox("Could not initialize DirectMusic.", "DirectMusic Initialization Failure");
+    const std::string text = "Could not initialize DirectMusic.\n" + cause;
+    if (Told().insert(text).second) plat::App::Get().MessageBox(text, "DirectMusic Initialization Failure");
     return;  // the manager stays empty: nothing sounds until the next set loads
   }
   device_ = std::move(device);
   ready_ = true;
 }
+
+void MuSolClass::ForgetFailuresTold() { Told().clear(); }
 
 void MuSolClass::ApplyVolumes() {
   auto level = [](int16_t percent) { return std::clamp<int>(percent, 0, 100) * 128 / 100; };

@@ -20,6 +20,9 @@ class MuSolClass {
   void AddTrack(int32_t track, const std::string& file);
   void Hear(int16_t slot);
   void Hear(Sound sound) { Hear(Slot(sound)); }
+  // A set that cannot sound says so in a message box: "Could not initialize
+  // DirectMusic." and, on a second line, why. The same message is shown once
+  // in a run (the terminal hears of every failure).
   void InitAudio();
   // With keepEffects, the effects of the set go aside until the next
   // InitAudio, which takes over those it names again instead of reading
@@ -35,6 +38,8 @@ class MuSolClass {
   // (calls stopped by MusicOn/SoundOn or by an empty slot are not in it).
   const std::vector<int16_t>& Played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
+  // Tests start a run afresh: every failure is told again.
+  static void ForgetFailuresTold();
   bool Ready() const { return ready_; }
   int32_t SlotCount() const { return slotCount_; }
   const std::vector<std::string>& TrackFiles() const { return trackFiles_; }

@@ -128,10 +128,12 @@ void frmEditor::OnLoad() {
     int valueWidth;
     void (frmEditor::*step)(int);
   };
-  const Stepper steppers[] = {{"Number", 1, 40, &frmEditor::StepNumber},
+  // One width for every value (the music's name needs it), so that the
+  // "<" and ">" stand in two columns.
+  const Stepper steppers[] = {{"Number", 1, 110, &frmEditor::StepNumber},
                               {"Music", 2, 110, &frmEditor::StepMusic},
-                              {"Style", 3, 40, &frmEditor::StepStyle},
-                              {"Time", 4, 40, &frmEditor::StepTime}};
+                              {"Style", 3, 110, &frmEditor::StepStyle},
+                              {"Time", 4, 110, &frmEditor::StepTime}};
   for (const Stepper& st : steppers) {
     const int y = 144 + 22 * st.row;
     auto step = st.step;
@@ -153,7 +155,16 @@ void frmEditor::OnLoad() {
   // A pack's cave has a row to go to its other caves and to add one; the
   // findings make room for it.
   const bool pack = !s.Pack.empty();
-  AddText("lblFindings", Rect{kLeft, 310, kWide, pack ? 142 : 170}, "", 8.25, kFrost);
+  // Under them, the editor's keys (the buttons name their own).
+  std::string keys =
+      "Arrows move the cursor, Space paints\n1 ... 9, 0, Page Up, Page Down: tool\nR or the wheel: turn a monster\n"
+      "Ctrl+Z, Ctrl+Y: undo, redo";
+  if (pack) keys += "\nCtrl+Page Up, Page Down: other caves\nCtrl+N: a new cave";
+  const int keyLines = pack ? 6 : 4;
+  const int keysH = keyLines * plat::LineHeight(FontSpec{8.25, false, false});
+  const int findingsBottom = pack ? 452 : 480;
+  AddText("lblFindings", Rect{kLeft, 310, kWide, findingsBottom - 310 - keysH - 4}, "", 8.25, kFrost);
+  AddText("lblKeys", Rect{kLeft, findingsBottom - keysH, kWide, keysH}, keys, 8.25, kMist);
   if (pack) {
     AddButton("cmdPrevCave", Rect{kLeft, 458, 20, 22}, "<", [this] { StepCave(-1); });
     AddText("lblPackCave", Rect{kLeft + 22, 461, 72, 16}, "", 8.25, kFrost, plat::Align::Center);

@@ -92,15 +92,6 @@ std::vector<CaveEntry> ListCaves(size_t* unlisted) {
   return list;
 }
 
-std::string CaveRow(const CaveEntry& e) {
-  std::string row = e.Name;
-  if (!e.Author.empty()) row += " by " + e.Author;
-  if (e.Broken) return row + "   cannot be played: " + e.Problem;
-  row += "   " + std::to_string(e.Caves) + (e.Caves == 1 ? " cave" : " caves");
-  row += e.Best ? "   best " + std::to_string(*e.Best) : std::string("   no score yet");
-  return row;
-}
-
 bool UseCaves(const std::string& id, std::string* problem) {
   if (id.empty()) {
     ActiveCaves() = CaveSet{};

@@ -31,8 +31,6 @@ inline constexpr size_t kMaxListedPacks = 200;
 std::vector<CaveEntry> ListCaves(size_t* unlisted = nullptr);
 // The entry of one pack (broken with its reason when it cannot be played).
 CaveEntry PackEntry(const std::string& id);
-// The row of the Caves screen's list for an entry.
-std::string CaveRow(const CaveEntry& e);
 
 // Makes the caves of the entry the ones the menu plays (the shipped caves
 // for an empty id). False, with the one message for a broken pack in

@@ -149,10 +149,21 @@ class frmInitials : public plat::Form {
   void OnLoad() override;
   // There is no close box, but the platform may offer a shortcut: that is "Cancel".
   void OnCloseRequest() override { Label1_Click(1); }
+  // A key or pad button that went down before the prompt was on the screen
+  // was pressed at the game (Esc as a troll took the last life): it does
+  // nothing here, nor do its repeats, as a key held into the prompt does not.
+  bool OnAnyKey(plat::Key k, bool alt, bool repeat) override;
+  bool OnPadButton(plat::Key pad) override;
 
  private:
   bool SaveHighScore();
   bool busy_ = false;
+  // Whatever the message loop hands the prompt before its first round is
+  // over was waiting when the prompt appeared: pressed before it. The round
+  // ends with this timer's tick.
+  std::unique_ptr<plat::Timer> shown_;
+  bool onScreen_ = false;
+  std::vector<plat::Key> early_;  // keys pressed before, until they are pressed again
 };
 
 // Rules and controls; also the pause on F1.
@@ -163,7 +174,8 @@ class frmHelp : public plat::Form {
  protected:
   void OnLoad() override;
   // P and Pause end the pause they began, and so do the player's help key
-  // and pad button.
+  // (before the focus order sees it: it may be an arrow or Tab) and pad button.
+  bool OnAnyKey(plat::Key k, bool alt, bool repeat) override;
   void OnKeyDown(plat::Key k) override;
   bool OnPadButton(plat::Key pad) override;
 };
@@ -175,16 +187,18 @@ class frmLeave : public plat::Form {
 
  protected:
   void OnLoad() override;
+  // The player's leave key pressed again goes back, whatever key it is (Enter
+  // and Space too, which would otherwise answer the focused "Yes").
+  bool OnAnyKey(plat::Key k, bool alt, bool repeat) override;
   void OnKeyDown(plat::Key k) override;
-  // The player's leave button pressed again goes back, as its key does.
+  // The player's leave button pressed again goes back, as its key does:
+  // South and Start too.
   bool OnPadButton(plat::Key pad) override;
   // Closed any other way, the game goes on.
   void OnCloseRequest() override { Answer(false); }
 
  private:
   void Answer(bool leave);
-  // The player's leave key, where it is a way back of its own.
-  static std::optional<plat::Key> BackKey();
   std::shared_ptr<bool> leave_;
 };
 

@@ -12,6 +12,8 @@
 #include "game/packs/CavePack.h"
 #include "platform/ui/App.h"
 #include "platform/system/Launch.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Theme.h"
 
 namespace frontend {
 
@@ -57,6 +59,80 @@ PackNameQuestion NewPackQuestion(std::shared_ptr<CavesOutcome> made) {
   return q;
 }
 
+// The rows of the list, in columns: what the caves are and who made them,
+// how many there are, the best score. The list centres every row, so each
+// field is padded to its column's width and every row to the same width:
+// blanks, then hair spaces for the last pixel or two.
+const plat::FontSpec kRowFont{8.25, false, false};
+constexpr int kColumnGap = 18;
+const std::string kHairSpace = "\xE2\x80\x8A";  // U+200A
+
+std::string PaddedTo(std::string text, int width) {
+  while (plat::TextWidth(text + " ", kRowFont) <= width) text += " ";
+  while (plat::TextWidth(text + kHairSpace, kRowFont) <= width) text += kHairSpace;
+  return text;
+}
+
+// Cut to the width, ending in "...", where it is longer.
+std::string CutTo(const std::string& text, int width) {
+  if (plat::TextWidth(text, kRowFont) <= width) return text;
+  std::string cut = text;
+  while (!cut.empty() && plat::TextWidth(cut + "...", kRowFont) > width) {
+    cut.pop_back();
+    while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+  }
+  return cut + "...";
+}
+
+std::vector<std::string> CaveRows(const std::vector<CaveEntry>& entries, int room) {
+  struct Fields {
+    std::string what, count, best;
+  };
+  std::vector<Fields> rows;
+  int countW = 0, bestW = 0, whatW = 0;
+  for (const CaveEntry& e : entries) {
+    Fields f;
+    f.what = e.Author.empty() ? e.Name : e.Name + " by " + e.Author;
+    if (!e.Broken) {
+      f.count = std::to_string(e.Caves) + (e.Caves == 1 ? " cave" : " caves");
+      f.best = e.Best ? "best " + std::to_string(*e.Best) : std::string("no score yet");
+      countW = std::max(countW, plat::TextWidth(f.count, kRowFont));
+      bestW = std::max(bestW, plat::TextWidth(f.best, kRowFont));
+    }
+    rows.push_back(std::move(f));
+  }
+  const int numbersW = countW + kColumnGap + bestW;
+  int whyW = 0;  // a broken pack's reason stands where the numbers do, and may run further
+  for (size_t i = 0; i < rows.size(); ++i) {
+    whatW = std::max(whatW, plat::TextWidth(rows[i].what, kRowFont));
+    if (entries[i].Broken) whyW = std::max(whyW, plat::TextWidth("cannot be played: " + entries[i].Problem, kRowFont));
+  }
+  // The names whole where they fit beside the numbers; the reasons in what is left.
+  whatW = std::min(whatW, room - kColumnGap - numbersW);
+  const int restW = std::max(numbersW, std::min(whyW, room - kColumnGap - whatW));
+  const int total = whatW + kColumnGap + restW;
+  std::vector<std::string> out;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Fields& f = rows[i];
+    std::string row = PaddedTo(CutTo(f.what, whatW), whatW + kColumnGap);
+    if (entries[i].Broken) {
+      row += CutTo("cannot be played: " + entries[i].Problem, restW);
+    } else {
+      row += PaddedTo(f.count, countW + kColumnGap) + PaddedTo(f.best, bestW);
+    }
+    out.push_back(PaddedTo(row, total));
+  }
+  return out;
+}
+
+// The key to the list's arrow, drawn as the list draws it.
+plat::Surface MarkArrow(int size) {
+  plat::Surface s(size, 2 * size);
+  s.FillRect(plat::Rect{0, 0, size, 2 * size}, kLightGrey);
+  for (int dx = 0; dx < size; ++dx) s.FillRect(plat::Rect{dx, size - (size - dx), 1, 2 * (size - dx)}, plat::theme::kGrass);
+  return s;
+}
+
 }  // namespace
 
 frmCaves::frmCaves(std::shared_ptr<CavesOutcome> outcome, std::string select)
@@ -70,8 +146,13 @@ void frmCaves::OnLoad() {
   Pictures pictures;
   AddLabel(*this, "Label2", 2, 180, 150, 7740, 285, "Caves", plat::FontSpec{9.75, true, false}, kDarkBlue,
            plat::Align::Center);
+  // What the arrow in the list means, at the right of the heading.
+  const int arrow = 5;
+  Add<plat::Image>("imgMark", -1, plat::Rect{372, 14, arrow, 2 * arrow}, MarkArrow(arrow));
+  AddLabel(*this, "lblMark", -1, 5700, 165, 2340, 255, "the caves \"Start Game\" plays", kRowFont, kDarkBlue,
+           plat::Align::Left);
   auto& grid = Add<plat::Grid>("Grid", -1, plat::TwipsRect(60, 450, 7980, 2850));
-  grid.SetFont(plat::FontSpec{8.25, false, false});
+  grid.SetFont(kRowFont);
   AddLabel(*this, "lblDetail", -1, 120, 3360, 7860, 480, "", plat::FontSpec{8.25, false, false}, kDarkBlue,
            plat::Align::Center);
   for (int i = 0; i < 5; ++i) {
@@ -84,8 +165,10 @@ void frmCaves::OnLoad() {
   const std::string inUse = CavesInUse();
   const std::string& wanted = select_.empty() ? inUse : select_;
   int chosen = 0;
+  // The list's room for a row: its inside, less a scroll bar and the arrow's place at each side.
+  const std::vector<std::string> rows = CaveRows(entries_, grid.Bounds().w - 4 - 17 - 2 * 16);
   for (size_t i = 0; i < entries_.size(); ++i) {
-    grid.AddRow(CaveRow(entries_[i]));
+    grid.AddRow(rows[i]);
     // The arrow marks the caves "Start Game" plays.
     if (entries_[i].Id == inUse) grid.SetMark(i, true);
     if (entries_[i].Id == wanted) chosen = static_cast<int>(i);

@@ -161,7 +161,17 @@ bool frmControls::OnAnyKey(plat::Key k, bool alt, bool repeat) {
               quarrow::KeyName(quarrow::Bindings().Key(a)) + ".");
     return true;
   }
-  Chosen(quarrow::KeyChord{k, alt && a == PlayAction::Fullscreen}, plat::Key::None);
+  const quarrow::KeyChord chosen{k, alt && a == PlayAction::Fullscreen};
+  const quarrow::KeyBindings& b = quarrow::Bindings();
+  if (const auto other = quarrow::ModifierUser(b, chosen, a)) {
+    // Alt is a key and a part of a chord at once: not both.
+    const quarrow::KeyChord& chord = chosen.alt ? chosen : b.Key(*other);
+    SetStatus(quarrow::KeyName(chosen) + " cannot be chosen while " + quarrow::ActionName(*other) + " is " +
+              quarrow::KeyName(b.Key(*other)) + ": every " + quarrow::KeyName(chord) + " would be " +
+              quarrow::ActionName(chosen.alt ? *other : a) + " too. Esc keeps " + quarrow::KeyName(b.Key(a)) + ".");
+    return true;
+  }
+  Chosen(chosen, plat::Key::None);
   return true;
 }
 

@@ -90,7 +90,8 @@ void frmCredits::OnLoad() {
   AddLabel(*this, "Label5", -1, 150, 2700, 4965, 270, "Music arranged by the Quarrow team", FontSpec{12, false, false},
            kPurple, Align::Center);
   AddLabel(*this, "Label6", -1, 120, 3450, 4965, 270, TitleTuneLine(), kLineFont, kPurple, Align::Center);
-  AddLabel(*this, "Label7", -1, 60, 3750, 5115, 480, LevelTunesLine(plat::Twips(5115)), kLineFont, kPurple,
+  // Two lines that would fill the whole width: kept off the parchment's torn edge.
+  AddLabel(*this, "Label7", -1, 300, 3750, 4620, 480, LevelTunesLine(plat::Twips(4620)), kLineFont, kPurple,
            Align::Center);
   auto& button = AddButton(*this, pictures, 5, 1410, 4440, "btn_close.bmp");
   button.onClick = [this](int) {

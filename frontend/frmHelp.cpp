@@ -177,8 +177,16 @@ void frmHelp::OnLoad() {
   pictures.Report();
 }
 
+bool frmHelp::OnAnyKey(plat::Key k, bool /*alt*/, bool repeat) {
+  // The help key closes the help whatever key it is: an arrow or Tab, which
+  // the focus order would take first, too.
+  if (repeat || k != quarrow::Bindings().Key(quarrow::PlayAction::Help).key) return false;
+  if (auto* button = Find("imgButton", 5)) button->Press();
+  return true;
+}
+
 void frmHelp::OnKeyDown(plat::Key k) {
-  if (k == plat::Key::P || k == plat::Key::Pause || k == quarrow::Bindings().Key(quarrow::PlayAction::Help).key)
+  if (k == plat::Key::P || k == plat::Key::Pause)
     if (auto* button = Find("imgButton", 5)) button->Press();
 }
 

@@ -1,5 +1,6 @@
 // The end of every game: "OK" keeps the game in the high-score file, either
 // choice closes the game window and brings back the menu.
+#include <algorithm>
 #include <utility>
 
 #include "frontend/Forms.h"
@@ -57,6 +58,27 @@ void frmInitials::OnLoad() {
   Order().onEscape = [this] { Label1_Click(1); };
   SetFocus(&text);
   if (quarrow::Game().GameWon == -1) heading.SetCaption("Congratulations!");
+  shown_ = std::make_unique<plat::Timer>(this, 0, true, [this] {
+    shown_->SetEnabled(false);
+    onScreen_ = true;
+  });
+}
+
+bool frmInitials::OnAnyKey(plat::Key k, bool /*alt*/, bool repeat) {
+  const auto early = std::find(early_.begin(), early_.end(), k);
+  if (!onScreen_) {
+    if (early == early_.end()) early_.push_back(k);
+    return true;
+  }
+  if (early == early_.end()) return false;
+  if (repeat) return true;  // still the press made before the prompt
+  early_.erase(early);      // pressed again, at the prompt
+  return false;
+}
+
+bool frmInitials::OnPadButton(plat::Key /*pad*/) {
+  // A pad's button does not repeat: only the press itself is early.
+  return !onScreen_;
 }
 
 bool frmInitials::SaveHighScore() {

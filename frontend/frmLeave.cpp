@@ -1,14 +1,13 @@
 // "Leave this game?": Esc during play asks it. Yes leaves the game the way
 // its close box does; No goes back to the game where it stood.
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "frontend/Forms.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Theme.h"
-#include "platform/ui/App.h"
-#include "frontend/Forms.h"
 #include "play/KeyBindings.h"
-#include "platform/ui/Theme.h"
 
 namespace frontend {
 
@@ -50,34 +49,42 @@ void frmLeave::OnLoad() {
   }
   Order().onEscape = [this] { Answer(false); };
   SetFocus(&yes);
-  // The keys of the answers, with the player's own leave key among the
-  // ways back when it is not Esc.
-  std::string back = "N or Esc";
-  if (BackKey()) back = "N, Esc or " + quarrow::KeyName(*BackKey());
-  auto& keys = Add<plat::Label>("lblKeys", -1, plat::Rect{0, 101, kW, 14}, "Y or Enter: leave      " + back + ": back");
+  // The keys of the answers. The player's own leave key pressed again goes
+  // back, whatever key it is; the others keep their answers.
+  using plat::Key;
+  const Key mine = quarrow::Bindings().Key(quarrow::PlayAction::Leave).key;
+  std::vector<std::string> leaveKeys, backKeys = {"N", "Esc"};
+  for (Key k : {Key::Y, Key::Enter})
+    if (k != mine) leaveKeys.push_back(quarrow::KeyName(k));
+  if (mine != Key::Escape && mine != Key::N) backKeys.push_back(quarrow::KeyName(mine));
+  auto either = [](const std::vector<std::string>& keys) {
+    std::string text;
+    for (size_t i = 0; i < keys.size(); ++i)
+      text += (i == 0 ? "" : i + 1 == keys.size() ? " or " : ", ") + keys[i];
+    return text;
+  };
+  auto& keys = Add<plat::Label>("lblKeys", -1, plat::Rect{0, 101, kW, 14},
+                                either(leaveKeys) + ": leave      " + either(backKeys) + ": back");
   keys.SetFont(plat::FontSpec{7.5, false, false});
   keys.SetForeColor(plat::theme::kMist);
   keys.SetAlign(plat::Align::Center);
 }
 
-std::optional<plat::Key> frmLeave::BackKey() {
-  using plat::Key;
-  const Key k = quarrow::Bindings().Key(quarrow::PlayAction::Leave).key;
-  // Keys the question has answers for already keep them.
-  if (k == Key::Escape || k == Key::Y || k == Key::N || k == Key::Enter || k == Key::Space) return std::nullopt;
-  return k;
+bool frmLeave::OnAnyKey(plat::Key k, bool /*alt*/, bool repeat) {
+  if (repeat || k != quarrow::Bindings().Key(quarrow::PlayAction::Leave).key) return false;
+  Answer(false);
+  return true;
 }
 
 void frmLeave::OnKeyDown(plat::Key k) {
   if (k == plat::Key::Y) Answer(true);
-  else if (k == plat::Key::N || (BackKey() && k == *BackKey())) Answer(false);
+  else if (k == plat::Key::N) Answer(false);
 }
 
 bool frmLeave::OnPadButton(plat::Key pad) {
-  using plat::Key;
-  // East is Esc here, South and Start answer the focused choice.
-  if (pad == Key::PadEast || pad == Key::PadSouth || pad == Key::PadStart) return false;
-  if (pad == Key::None || pad != quarrow::Bindings().Pad(quarrow::PlayAction::Leave)) return false;
+  // The player's leave button goes back, whichever it is; otherwise East is
+  // Esc here, and South and Start answer the focused choice.
+  if (pad == plat::Key::None || pad != quarrow::Bindings().Pad(quarrow::PlayAction::Leave)) return false;
   Answer(false);
   return true;
 }

@@ -65,7 +65,8 @@ void frmMain::OnLoad() {
   // The menu opens on "Start Game"; Esc goes to "Exit", so that Esc and then
   // Enter leave the game.
   Order().onEscape = [this] { SetFocus(Find("imgButton", 5)); };
-  AddLabel(*this, "Label1", -1, 8670, 8310, 3195, 285, "Made by the Quarrow team", plat::FontSpec{9.75, true, false},
+  // Ends a little before the edge of the box it is written in.
+  AddLabel(*this, "Label1", -1, 8670, 8310, 3045, 285, "Made by the Quarrow team", plat::FontSpec{9.75, true, false},
            kWhite, plat::Align::Right);
   pictures.Report();
   quarrow::LoadMenuSounds();

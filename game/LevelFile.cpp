@@ -67,7 +67,10 @@ const char* TypeName() {
 
 // Walks the text item by item. Items are separated by a comma or a line break
 // (CR LF, LF or CR); blanks before an item are skipped, and so are empty lines
-// before a number (an empty line read as a number could only be refused).
+// before a number (an empty line read as a number could only be refused). A
+// comma that ends its line (blanks may follow it) is no separator of its own:
+// the line break is, as on a line without it. So a line reads the same with
+// or without one, wherever it stands, the last line of the file included.
 class Reader {
  public:
   explicit Reader(std::string_view text) : t_(text) {
@@ -91,11 +94,7 @@ class Reader {
   // before the item (read as the item, it would leave that text where a
   // number belongs, and the file could not be read at all).
   bool TextItem(const Item& item, std::string& out) {
-    if (started_) {
-      SkipBlanks();
-      if (p_ < t_.size() && t_[p_] == ',') ++p_;
-      else if (AtBreak()) SkipBreak();
-    }
+    if (started_) SkipSeparator();
     // What follows is the item itself, so Text finds no separator to skip.
     SkipBlanks();
     const bool emptyAtComma = p_ < t_.size() && t_[p_] == ',';
@@ -173,6 +172,7 @@ class Reader {
   bool Finish(bool& sameLine, bool& looksLikeValues) {
     const int lastLine = line_;
     SkipBlanks();
+    if (CommaEndsLine()) ++p_;
     SkipSpace();
     if (p_ < t_.size()) {
       sameLine = line_ == lastLine;
@@ -219,6 +219,28 @@ class Reader {
     return n;
   }
   static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+  // At a comma with nothing but blanks after it on its line.
+  bool CommaEndsLine() const {
+    if (p_ >= t_.size() || t_[p_] != ',') return false;
+    size_t q = p_ + 1;
+    while (q < t_.size() && IsBlank(t_[q])) ++q;
+    return q >= t_.size() || t_[q] == '\r' || t_[q] == '\n';
+  }
+  // Moves past the separator that ended the previous item to the start of
+  // the next one: a comma, or a line break (with the comma that ends the
+  // line before it, if any). A number that ended at a blank needs no
+  // separator: the next item may start right after the blanks.
+  void SkipSeparator() {
+    SkipBlanks();
+    if (CommaEndsLine()) {
+      ++p_;
+      SkipBlanks();
+    } else if (p_ < t_.size() && t_[p_] == ',') {
+      ++p_;
+      return;
+    }
+    if (AtBreak()) SkipBreak();
+  }
   bool AtBreak() const { return p_ < t_.size() && (t_[p_] == '\r' || t_[p_] == '\n'); }
   void SkipBlanks() {
     while (p_ < t_.size() && IsBlank(t_[p_])) ++p_;
@@ -251,18 +273,9 @@ class Reader {
     return t_.substr(p_, q - p_);
   }
 
-  // Moves past the separator that ended the previous item to the start of the
-  // next one. A number that ended at a blank needs no separator: the next item
-  // may start right after the blanks.
+  // To the start of the next item, past the separator before it.
   bool Begin(const Item& item) {
-    if (started_) {
-      SkipBlanks();
-      if (p_ < t_.size() && t_[p_] == ',') {
-        ++p_;
-      } else if (AtBreak()) {
-        SkipBreak();
-      }
-    }
+    if (started_) SkipSeparator();
     started_ = true;
     SkipSpace();
     itemLine_ = line_;

@@ -3,6 +3,13 @@
 # the player's own files never in either (the program keeps them in his data
 # folder). `cmake --install build --prefix DIR` gives the same layout under DIR.
 set(QUARROW_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
+
+# What an installation holds is built by the target quarrow_package (the game
+# with its pictures, sounds and caves, and its documents); `make deb` builds
+# it and then the package. An installation builds nothing itself, so that the
+# package does not wait for the tests, benchmarks and fuzz programs.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+add_custom_target(quarrow_package)
 set(QUARROW_GENERATED ${CMAKE_BINARY_DIR}/packaging)
 set(QUARROW_CONTACT "Quarrow team <quarrow@example.org>")
 set(QUARROW_HOMEPAGE "https://quarrow.example.org/")
@@ -40,6 +47,7 @@ add_custom_command(
   DEPENDS ${QUARROW_PACKAGING}/quarrow.6 ${QUARROW_PACKAGING}/changelog
   VERBATIM)
 add_custom_target(quarrow_docs ALL DEPENDS ${QUARROW_MANPAGE} ${QUARROW_CHANGELOG})
+add_dependencies(quarrow_package quarrow quarrow_docs)
 install(FILES ${QUARROW_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${QUARROW_PACKAGING}/copyright ${QUARROW_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quarrow)
 # What lintian says of an upload to Debian's own archive that this package is not.

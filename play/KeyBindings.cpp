@@ -122,6 +122,20 @@ bool KeyBindable(Key k) { return k != Key::Escape && ByKey(kKeys, k) != nullptr;
 
 bool PadBindable(Key pad) { return pad != Key::None && ByKey(kPads, pad) != nullptr; }
 
+namespace {
+bool IsAlt(Key k) { return k == Key::LeftAlt || k == Key::RightAlt; }
+}  // namespace
+
+std::optional<PlayAction> ModifierUser(const KeyBindings& b, KeyChord k, PlayAction a) {
+  if (!IsAlt(k.key) && !k.alt) return std::nullopt;
+  for (PlayAction x : kAllActions) {
+    if (x == a) continue;
+    const KeyChord& theirs = b.Key(x);
+    if ((IsAlt(k.key) && !k.alt && theirs.alt) || (k.alt && IsAlt(theirs.key) && !theirs.alt)) return x;
+  }
+  return std::nullopt;
+}
+
 std::optional<PlayAction> KeyUser(const KeyBindings& b, KeyChord k, PlayAction except) {
   for (PlayAction a : kAllActions)
     if (a != except && b.Key(a) == k) return a;
@@ -198,6 +212,13 @@ void SettleBindings(KeyBindings& b) {
   // defaults never clash, so this ends within one round per action.
   for (int round = 0; round < 2 * kPlayActions; ++round) {
     bool clash = false;
+    // A bare Alt key beside a chord with Alt: the bare key, which is never
+    // a default, goes.
+    for (PlayAction a : kAllActions)
+      if (!clash && ModifierUser(b, b.Key(a), a) && IsAlt(b.Key(a).key) && !b.Key(a).alt) {
+        clash = true;
+        b.Key(a) = d.Key(a);
+      }
     for (size_t i = 0; i < kPlayActions && !clash; ++i)
       for (size_t j = i + 1; j < kPlayActions && !clash; ++j) {
         if (b.keys[i] == b.keys[j]) {

@@ -59,6 +59,13 @@ std::string PadName(plat::Key pad);
 bool KeyBindable(plat::Key k);
 bool PadBindable(plat::Key pad);
 
+// A modifier is a key of its own and a part of a chord at once: a walk on
+// Left Alt would walk at every Alt+Enter, and help on it would open at every
+// one. So a bare Alt key is refused while an action is done with Alt held,
+// and a chord with Alt while an action is a bare Alt key. The action that
+// stands in the way of giving `a` the key, if any.
+std::optional<PlayAction> ModifierUser(const KeyBindings& b, KeyChord k, PlayAction a);
+
 // The action other than `except` that uses the key or the button now.
 std::optional<PlayAction> KeyUser(const KeyBindings& b, KeyChord k, PlayAction except);
 std::optional<PlayAction> PadUser(const KeyBindings& b, plat::Key pad, PlayAction except);
@@ -76,7 +83,8 @@ std::string BindingsText(const KeyBindings& b);
 bool ApplyBindingLine(KeyBindings& b, std::string_view name, std::string_view value);
 // After the lines: an action whose key (or button) an earlier one has
 // already taken gets its own default back, so that a file edited by hand
-// cannot make one press do two things.
+// cannot make one press do two things; so does a bare Alt key beside a
+// chord with Alt (see ModifierUser).
 void SettleBindings(KeyBindings& b);
 
 }  // namespace quarrow

@@ -1,8 +1,8 @@
 // The game window: the play field, the side panel, the four timers, and the rules' window (GameUi).
 #include "play/frmGame.h"
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <random>
 
 #include "audio/MuSol.h"
@@ -16,16 +16,7 @@
 #include "play/Screens.h"
 #include "play/Version.h"
 #include "replay/Session.h"
-#include "platform/ui/App.h"
-#include "game/packs/CavePack.h"
 #include "play/KeyBindings.h"
-#include "audio/MuSol.h"
-#include "audio/MuSolVar.h"
-#include "display/ModDirectDraw.h"
-#include "game/Rules.h"
-#include "play/Screens.h"
-#include "replay/Session.h"
-#include "play/Version.h"
 
 namespace quarrow {
 
@@ -35,6 +26,8 @@ using plat::FontSpec;
 using plat::TwipsRect;
 
 using palette::kPaleGrey;
+
+const FontSpec kHintFont{8.25, false, false};
 
 struct InfoLabel {
   StatusLabel label;
@@ -80,6 +73,16 @@ std::string HelpHint(const plat::Rect& line, const FontSpec& font) {
   return key + ": HELP";
 }
 
+// The panel's line about leaving: the window's close box while there is one
+// and Esc is the way out; the player's leave key in fullscreen, where there
+// is no close box, and wherever the leave key is another.
+std::string LeaveHint(bool fullscreen) {
+  const KeyChord key = Bindings().Key(PlayAction::Leave);
+  if (!fullscreen && key == DefaultBindings().Key(PlayAction::Leave))
+    return "Click 'X' (upper right hand corner) to Exit Game";
+  return "Press " + KeyName(key) + " to Exit Game";
+}
+
 // A fresh seed for every game, from the machine's entropy and the clock.
 uint64_t FreshSeed() {
   std::random_device device;
@@ -114,16 +117,14 @@ frmGame::frmGame(std::optional<replay::Replay> watch) : plat::Form("frmGame", 79
     label.SetAlign(l.align);
     info_[static_cast<size_t>(index)] = &label;
   }
-  const FontSpec hintFont{8.25, false, false};
-  const std::string hints[2] = {"Click 'X' (upper right hand corner) to Exit Game",
-                                HelpHint(TwipsRect(120, 8100, 3015, 225), hintFont)};
   const int hintTop[2] = {8400, 8100};
   for (int i = 0; i < 2; ++i) {
-    auto& hint = Add<plat::Label>("Label2", i, TwipsRect(120, hintTop[i], 3015, 225), hints[i]);
+    auto& hint = Add<plat::Label>("Label2", i, TwipsRect(120, hintTop[i], 3015, 225));
     hint.SetParent(panel_);
-    hint.SetFont(hintFont);
+    hint.SetFont(kHintFont);
     hint.SetForeColor(Color{192, 192, 0});
     hint.SetAlign(plat::Align::Center);
+    hints_[static_cast<size_t>(i)] = &hint;
   }
   if (watch) {
     watching_ = true;
@@ -141,6 +142,7 @@ frmGame::frmGame(std::optional<replay::Replay> watch) : plat::Form("frmGame", 79
     });
     session_ = std::move(recorder);
   }
+  ShowHints();
   SetUpGameTimers(clock_, Game(), *session_, [this] {
     keys_.Restart();  // a quick tap counts for the input tick right after it only
   });
@@ -327,7 +329,28 @@ bool frmGame::AskLeave() {
 }
 
 void frmGame::OnFullscreenChange(bool on) {
+  ShowHints();
   if (Screens().fullscreenChanged) Screens().fullscreenChanged(on);
+}
+
+void frmGame::ShowHints() {
+  std::string text[2];
+  if (watching_) {
+    // A replay has no help and no leave question: its own keys.
+    text[1] = "Press + or - to change the SPEED";
+    text[0] = "Press Esc to STOP the replay";
+  } else {
+    text[1] = HelpHint(hints_[1]->Bounds(), kHintFont);
+    text[0] = LeaveHint(Fullscreen());
+  }
+  for (int i = 0; i < 2; ++i) {
+    plat::Label& hint = *hints_[static_cast<size_t>(i)];
+    // A line a little too long for the panel is set a little smaller rather than cut off.
+    FontSpec font = kHintFont;
+    while (font.points > 6.75 && plat::TextWidth(text[i], font) > hint.Bounds().w - 4) font.points -= 0.75;
+    hint.SetFont(font);
+    hint.SetCaption(text[i]);
+  }
 }
 
 void frmGame::ShowHelp() {

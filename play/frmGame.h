@@ -15,14 +15,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Timer.h"
 #include "replay/Replay.h"
-#include "platform/ui/App.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Form.h"
-#include "game/GameClock.h"
-#include "game/GameUi.h"
 #include "play/KeyBindings.h"
-#include "replay/Replay.h"
-#include "platform/ui/Timer.h"
 
 namespace quarrow::replay {
 class Session;
@@ -97,10 +90,13 @@ class frmGame : public plat::Form, public GameUi {
   // tapped since the last input tick).
   bool ActionHeld(PlayAction a) const;
   void ShowCaption();
+  // The two lines under the gems: what the keys do here and now.
+  void ShowHints();
 
   plat::PictureBox* arena_ = nullptr;
   plat::PictureBox* panel_ = nullptr;
   std::array<plat::Label*, 10> info_{};
+  std::array<plat::Label*, 2> hints_{};  // Label2(0), Label2(1)
   plat::ImageList ImageList1;
   GameClock clock_;
   std::unique_ptr<plat::Timer> pacer_;

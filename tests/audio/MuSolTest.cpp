@@ -71,6 +71,7 @@ class MuSolTest : public testing_support::HeadlessTest {
     MuSolVar::SoundOn = -1;
     MuSol().CleanupAudio();
     MuSol().ClearPlayed();
+    MuSolClass::ForgetFailuresTold();
   }
   void TearDown() override {
     MuSol().StopMusic();
@@ -128,33 +129,44 @@ TEST_F(MuSolTest, OptionsGateMusicAndEffectsAtEachCall) {
   EXPECT_EQ(MuSol().Played(), (std::vector<int16_t>{3, 0}));
 }
 
+// The box says what went wrong on its second line, in plain words and naming
+// the file; the same failure again (the next game, the menu after it) is not
+// told again in the run.
 TEST_F(MuSolTest, FailedInitToldOnceAndManagerSilent) {
   struct Case {
     const char* what;
     std::string music;
     std::string effect;
+    std::string cause;
   };
-  const Case cases[] = {{"empty name", "tune.mid", ""},
-                        {"missing file", "tune.mid", "nothere.wav"},
-                        {"missing music", "nothere.mid", "a.wav"},
-                        {"unreadable effect", "tune.mid", "junk.wav"}};
+  const std::string somu = (root / "SOMU").string() + "/";
+  const Case cases[] = {
+      {"empty name", "tune.mid", "", "Sound 2 has no file."},
+      {"missing file", "tune.mid", "nothere.wav", "The sound file " + somu + "nothere.wav is missing."},
+      {"missing music", "nothere.mid", "a.wav", "The sound file " + somu + "nothere.mid is missing."},
+      {"empty music name", "", "a.wav", "The cave names no music file."},
+      {"unreadable effect", "tune.mid", "junk.wav",
+       "The sound file " + somu + "junk.wav cannot be played: it is not a WAV sound."}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     messages.clear();
-    MuSol().ClearPlayed();
-    MuSol().AudioCount(2);
-    MuSol().AddTrack(0, c.music);
-    MuSol().AddTrack(1, "a.wav");
-    MuSol().AddTrack(2, c.effect);
-    MuSol().InitAudio();
-    ASSERT_EQ(messages.size(), 1u) << c.what;
-    EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.");
+    for (int load = 0; load < 3; ++load) {
+      MuSol().ClearPlayed();
+      MuSol().AudioCount(2);
+      MuSol().AddTrack(0, c.music);
+      MuSol().AddTrack(1, "a.wav");
+      MuSol().AddTrack(2, c.effect);
+      MuSol().InitAudio();
+      ASSERT_EQ(messages.size(), 1u) << "load " << load;
+      EXPECT_FALSE(MuSol().Ready());
+      MuSol().Hear(0);
+      MuSol().Hear(1);
+      MuSol().StopMusic();
+      EXPECT_TRUE(MuSol().Played().empty());
+      MuSol().CleanupAudio();
+    }
+    EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.\n" + c.cause);
     EXPECT_EQ(messages[0].title, "DirectMusic Initialization Failure");
-    EXPECT_FALSE(MuSol().Ready()) << c.what;
-    MuSol().Hear(0);
-    MuSol().Hear(1);
-    MuSol().StopMusic();
-    EXPECT_TRUE(MuSol().Played().empty()) << c.what;
-    MuSol().CleanupAudio();
   }
 }
 
@@ -178,8 +190,9 @@ TEST_F(MuSolTest, ASecondSetReplacesTheFirst) {
   EXPECT_EQ(MuSol().Played(), (std::vector<int16_t>{1}));
 }
 
-// The device is looked for at every set load while it is missing: a set
-// loaded without one says so once, a set loaded after it appeared plays.
+// The device is looked for at every set load while it is missing: the first
+// set loaded without one says so, the others are silent without a word, and
+// a set loaded after it appeared plays.
 TEST_F(MuSolTest, AMissingDeviceIsLookedForAgainAtEverySetLoad) {
   const struct Step {
     bool device;  // whether a device is there for this load
@@ -192,13 +205,16 @@ TEST_F(MuSolTest, AMissingDeviceIsLookedForAgainAtEverySetLoad) {
     setenv("SDL_AUDIODRIVER", step.device ? "dummy" : "no-such-driver", 1);
     MuSol().ClearPlayed();
     LoadSet(2);
-    if (!step.ready) ++expectMessages;
+    if (!step.ready) expectMessages = 1;
     EXPECT_EQ(static_cast<int>(messages.size()), expectMessages);
     EXPECT_EQ(MuSol().Ready(), step.ready);
     MuSol().Hear(1);
     EXPECT_EQ(MuSol().Played().size(), step.ready ? 1u : 0u);
   }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.\nNo sound device was found.");
+  EXPECT_EQ(messages[0].title, "DirectMusic Initialization Failure");
 }
 
 // A tune the synthesiser could not read to its end counts as one that
@@ -229,7 +245,11 @@ TEST_F(MuSolTest, DamagedTuneIsATuneThatCannotBePlayed) {
     LoadSet(2);
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.");
+    const std::string told = "Could not initialize DirectMusic.\nThe sound file " +
+                             (root / "SOMU" / "tune.mid").string() + " cannot be played: ";
+    EXPECT_EQ(messages[0].text.substr(0, told.size()), told);
+    EXPECT_NE(messages[0].text.find(c.why, told.size()), std::string::npos) << messages[0].text;
+    MuSolClass::ForgetFailuresTold();  // the next case is another damage to the same file
     EXPECT_FALSE(MuSol().Ready());
     MuSol().Hear(0);
     MuSol().Hear(1);
@@ -240,7 +260,7 @@ TEST_F(MuSolTest, DamagedTuneIsATuneThatCannotBePlayed) {
 }
 
 // Any sound file the set cannot load is named on the terminal with its
-// reason; the box keeps its one sentence.
+// reason, in one line.
 TEST_F(MuSolTest, FailedFileNamedOnTheTerminal) {
   const struct {
     const char* effect;
@@ -256,7 +276,7 @@ TEST_F(MuSolTest, FailedFileNamedOnTheTerminal) {
     MuSol().InitAudio();
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(messages.size(), 1u) << c.effect;
-    EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.");
+    EXPECT_EQ(messages[0].text.substr(0, messages[0].text.find('\n')), "Could not initialize DirectMusic.");
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   }

@@ -72,6 +72,7 @@ class TunePlayTest : public testing_support::HeadlessTest {
     MuSolVar::MusicOn = -1;
     MuSol().CleanupAudio();
     MuSol().ClearPlayed();
+    MuSolClass::ForgetFailuresTold();
   }
   void TearDown() override {
     MuSol().StopMusic();
@@ -137,7 +138,8 @@ TEST_F(TunePlayTest, MissingMidiFailsDespiteRendering) {
   LoadTune("theme.mid");
   EXPECT_FALSE(MuSol().Ready());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.");
+  EXPECT_EQ(messages[0].text,
+            "Could not initialize DirectMusic.\nThe sound file " + (root / "SOMU" / "theme.mid").string() + " is missing.");
 }
 
 // A MIDI file damaged beside its rendering: the rendering was made from
@@ -150,7 +152,7 @@ TEST_F(TunePlayTest, DamagedMidiBesideItsRenderingIsNotPlayed) {
   EXPECT_FALSE(MuSol().Ready());
   EXPECT_EQ(MuSolClass::MusicSource(), "");
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.");
+  EXPECT_EQ(messages[0].text.substr(0, messages[0].text.find('\n')), "Could not initialize DirectMusic.");
   MuSol().Hear(0);
   EXPECT_TRUE(MuSol().Played().empty());
 }

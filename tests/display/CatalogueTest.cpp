@@ -52,4 +52,19 @@ TEST(Catalogue, EveryPictureOfThePlayFieldIsThereAtItsSize) {
   }
 }
 
+// The strip of small gems between the counters and the gem box shows the
+// game's four kinds only: none of it is the yellow of a gem the game has not.
+TEST(Catalogue, ThePanelsGemStripShowsOnlyTheGamesGems) {
+  std::string error;
+  const plat::Surface panel = plat::Surface::LoadBmp(files::BasePath() + "/gfx/panel.bmp", &error);
+  ASSERT_FALSE(panel.Empty()) << error;
+  int yellow = 0;
+  for (int y = 370; y < 400; ++y)
+    for (int x = 0; x < panel.Width(); ++x) {
+      const plat::Color c = panel.Pixel(x, y);
+      if (c.r == 251 && c.g == 242 && c.b == 54) ++yellow;
+    }
+  EXPECT_EQ(yellow, 0);
+}
+
 }  // namespace

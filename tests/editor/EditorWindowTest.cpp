@@ -67,6 +67,26 @@ class EditorWindowTest : public test::GameWindowFixture {
   }
 };
 
+// The cave's items stand in one form: every "<" in one column, every ">" in
+// another; and the editor names its keys (the buttons name their own).
+TEST_F(EditorWindowTest, ItemsStandInColumnsAndTheKeysAreNamed) {
+  Open();
+  const int less = Editor()->Find("cmdLessNumber")->Bounds().x, more = Editor()->Find("cmdMoreNumber")->Bounds().x;
+  for (const char* item : {"Music", "Style", "Time"}) {
+    EXPECT_EQ(Editor()->Find(std::string("cmdLess") + item)->Bounds().x, less) << item;
+    EXPECT_EQ(Editor()->Find(std::string("cmdMore") + item)->Bounds().x, more) << item;
+  }
+  auto* keys = dynamic_cast<plat::Label*>(Editor()->Find("lblKeys"));
+  ASSERT_NE(keys, nullptr);
+  for (const char* key : {"Arrows", "Space", "Page Up", "R or the wheel", "Ctrl+Z", "Ctrl+Y"})
+    EXPECT_NE(keys->Caption().find(key), std::string::npos) << key;
+  EXPECT_EQ(keys->Caption().find("Ctrl+N"), std::string::npos);  // no pack, no other caves
+  // The keys stand under the findings, over nothing else.
+  const plat::Rect findings = Editor()->Find("lblFindings")->Bounds();
+  EXPECT_LE(findings.y + findings.h, keys->Bounds().y);
+  EXPECT_LE(keys->Bounds().y + keys->Bounds().h, Editor()->Find("cmdTry")->Bounds().y);
+}
+
 TEST_F(EditorWindowTest, PaletteAndGridClicksPaintTheCave) {
   Open();
   ClickTool(10, Tool::Wall);
@@ -609,6 +629,9 @@ TEST_F(CavesEditorTest, EditOpensTheChosenPacksFirstCave) {
   ASSERT_NE(Editor(), nullptr);
   EXPECT_EQ(Cave().LevelName, "Pack One");
   EXPECT_EQ(Caption("lblPackCave"), "Cave 1 of 2");
+  // A pack's keys are named with the others.
+  EXPECT_NE(Caption("lblKeys").find("Ctrl+Page Up, Page Down: other caves"), std::string::npos);
+  EXPECT_NE(Caption("lblKeys").find("Ctrl+N: a new cave"), std::string::npos);
   script.CtrlKey(60, plat::Key::PageDown);
   RunTo(70);
   EXPECT_EQ(Cave().LevelName, "Pack Two");

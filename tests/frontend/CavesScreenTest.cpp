@@ -16,6 +16,7 @@
 #include "game/GameState.h"
 #include "game/packs/CavePack.h"
 #include "platform/system/Launch.h"
+#include "platform/ui/Text.h"
 #include "tests/frontend/FrontEndFixture.h"
 
 namespace frontend_test {
@@ -92,11 +93,43 @@ TEST_F(CavesScreenTest, ListsShippedCavesThenEveryPack) {
   At(50, [&] { detail = Caption("frmCaves", "lblDetail"); });
   Key(60, plat::Key::Escape);
   app().RunFor(100);
-  EXPECT_EQ(rows, (std::vector<std::string>{
-                      "Quarrow's own caves by the Quarrow team   50 caves   best 50",
-                      "Deep Delving by Ann   2 caves   best 300",
-                      "beta   cannot be played: m2.lvl: the file is missing",
-                  }));
+  // The fields, with the blanks that line them up in columns read as one gap.
+  std::vector<std::string> fields;
+  for (const std::string& row : rows) {
+    std::string plain;
+    for (size_t i = 0; i < row.size();) {
+      const size_t hair = row.compare(i, 3, "\xE2\x80\x8A") == 0 ? 3 : 0;
+      if (row[i] == ' ' || hair) {
+        size_t j = i;
+        int blanks = 0;
+        while (j < row.size() && (row[j] == ' ' || row.compare(j, 3, "\xE2\x80\x8A") == 0)) {
+          blanks += row[j] == ' ' ? 1 : 0;
+          j += row[j] == ' ' ? 1 : 3;
+        }
+        if (j < row.size()) plain += blanks > 1 || j - i > 1 ? " | " : " ";
+        i = j;
+      } else {
+        plain += row[i++];
+      }
+    }
+    fields.push_back(plain);
+  }
+  EXPECT_EQ(fields, (std::vector<std::string>{
+                        "Quarrow's own caves by the Quarrow team | 50 caves | best 50",
+                        "Deep Delving by Ann | 2 caves | best 300",
+                        "beta | cannot be played: m2.lvl: the file is missing",
+                    }));
+  // The list centres its rows: all of one width, and each field starts where
+  // the one above it does, they stand in columns.
+  const plat::FontSpec font{8.25, false, false};
+  ASSERT_EQ(rows.size(), 3u);
+  for (const std::string& row : rows) EXPECT_NEAR(plat::TextWidth(row, font), plat::TextWidth(rows[0], font), 1) << row;
+  auto startOf = [&](const std::string& row, const std::string& field) {
+    return plat::TextWidth(row.substr(0, row.find(field)), font);
+  };
+  EXPECT_NEAR(startOf(rows[1], "2 caves"), startOf(rows[0], "50 caves"), 1);
+  EXPECT_NEAR(startOf(rows[2], "cannot"), startOf(rows[0], "50 caves"), 1);
+  EXPECT_NEAR(startOf(rows[1], "best 300"), startOf(rows[0], "best 50"), 1);
   EXPECT_EQ(detail, "This pack cannot be played. m2.lvl: the file is missing.");
   EXPECT_EQ(app().Find("frmCaves"), nullptr);
   EXPECT_NE(app().Find("frmMain"), nullptr);

@@ -376,5 +376,153 @@ TEST_F(ControlsTest, TheGameNamesThePlayersKeys) {
   }
 }
 
+// Alt is a key and a part of Alt+Enter at once: Help on Left Alt would open
+// at every Alt+Enter. A bare Alt is refused while an action is done with Alt
+// held, and a chord with Alt while an action is a bare Alt; a file that
+// holds both has the bare one back at its default.
+TEST_F(ControlsTest, AModifierIsAKeyOrAPartOfAChordNotBoth) {
+  auto& screen = app().Load<frontend::frmControls>();
+  screen.Show();
+  const quarrow::KeyBindings& b = quarrow::Bindings();
+  auto status = [this] { return Caption("frmControls", "lblStatus"); };
+  for (Key alt : {Key::LeftAlt, Key::RightAlt}) {
+    screen.Capture(5);  // Help and pause
+    Press(alt, true);
+    EXPECT_EQ(screen.Capturing(), 5);
+    EXPECT_EQ(b.Key(PlayAction::Help), quarrow::KeyChord{Key::F1});
+    EXPECT_NE(status().find(quarrow::KeyName(alt) + " cannot be chosen while Fullscreen is Alt+Enter"), std::string::npos)
+        << status();
+    Press(Key::Escape);
+  }
+  // Fullscreen on a key of its own: Alt is free to be a key.
+  screen.Capture(7);
+  Press(Key::F11);
+  screen.Capture(5);
+  Press(Key::LeftAlt, true);
+  EXPECT_EQ(b.Key(PlayAction::Help), quarrow::KeyChord{Key::LeftAlt});
+  // ... and then no chord with Alt for fullscreen.
+  screen.Capture(7);
+  script.KeyDown(app().NowMs() + 10, Key::RightAlt, true);
+  script.KeyDown(app().NowMs() + 15, Key::F, true);
+  script.KeyUp(app().NowMs() + 20, Key::F);
+  script.KeyUp(app().NowMs() + 25, Key::RightAlt);
+  app().RunFor(40);
+  EXPECT_EQ(screen.Capturing(), 7);
+  EXPECT_EQ(b.Key(PlayAction::Fullscreen), quarrow::KeyChord{Key::F11});
+  EXPECT_NE(status().find("Alt+F cannot be chosen while Help and pause is Left Alt"), std::string::npos) << status();
+  Press(Key::Escape);
+  screen.Unload();
+
+  // The file: Help on Left Alt beside Alt+Enter is Help on F1; beside F11 it stays.
+  const struct {
+    const char* options;
+    quarrow::KeyChord help;
+  } files[] = {{"key-help=LeftAlt\r\n", quarrow::KeyChord{Key::F1}},
+               {"key-swig=RightAlt\r\nkey-fullscreen=Alt+F\r\n", quarrow::KeyChord{Key::F1}},
+               {"key-help=LeftAlt\r\nkey-fullscreen=F11\r\n", quarrow::KeyChord{Key::LeftAlt}}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.options);
+    WriteData("options.txt", f.options);
+    frontend::LoadOptions();
+    EXPECT_EQ(b.Key(PlayAction::Help), f.help);
+    EXPECT_EQ(b.Key(PlayAction::Swig), quarrow::KeyChord{Key::Space});
+  }
+
+  // In play, Alt+Enter goes fullscreen and opens no help.
+  app().Reset();
+  WriteData("options.txt", "key-help=LeftAlt\r\n");
+  frontend::LoadOptions();
+  StartGame();
+  ASSERT_NE(Game(), nullptr);
+  const int64_t t = app().NowMs() + 10;
+  script.KeyDown(t, Key::LeftAlt, true);
+  script.KeyDown(t + 10, Key::Enter, true);
+  script.KeyUp(t + 20, Key::Enter);
+  script.KeyUp(t + 30, Key::LeftAlt);
+  app().RunFor(200);
+  EXPECT_EQ(app().Find("frmHelp"), nullptr);
+  ASSERT_NE(Game(), nullptr);
+  EXPECT_TRUE(Game()->Fullscreen());
+}
+
+// The help key closes the help whatever key it is: an arrow or Tab, which the
+// help's focus order would otherwise take first, too.
+TEST_F(ControlsTest, TheHelpKeyClosesTheHelpWhateverKeyItIs) {
+  for (Key k : {Key::Up, Key::Left, Key::Tab}) {
+    SCOPED_TRACE(quarrow::KeyName(k));
+    app().Reset();
+    quarrow::Bindings() = quarrow::KeyBindings{};
+    quarrow::SetKey(quarrow::Bindings(), PlayAction::Help, quarrow::KeyChord{k});
+    StartGame();
+    ASSERT_NE(Game(), nullptr);
+    const int64_t t = app().NowMs();
+    script.Hold(k, t + 300, t + 320);   // opens the help: the pause
+    script.Hold(k, t + 800, t + 820);   // and closes it
+    bool help = false;
+    int32_t paused = 0;
+    At(t + 600, [&] {
+      help = app().Find("frmHelp") != nullptr;
+      paused = quarrow::Game().TimeLeft;
+    });
+    app().RunFor(2000);
+    EXPECT_TRUE(help);
+    EXPECT_EQ(app().Find("frmHelp"), nullptr);
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_LT(quarrow::Game().TimeLeft, paused);  // the game goes on
+  }
+}
+
+// The player's leave key or button, pressed again in the question, goes back
+// to the game, whichever it is: Enter and Space, South and Start too (they
+// would otherwise answer the focused "Yes").
+TEST_F(ControlsTest, TheLeaveKeyPressedAgainGoesBack) {
+  struct Case {
+    const char* what;
+    std::function<void(quarrow::KeyBindings&)> bind;
+    Way press;
+    const char* keys;  // the question's line of keys
+  };
+  auto key = [](Key k) {
+    return [k](quarrow::KeyBindings& b) { quarrow::SetKey(b, PlayAction::Leave, quarrow::KeyChord{k}); };
+  };
+  auto pad = [](Key k) { return [k](quarrow::KeyBindings& b) { quarrow::SetPad(b, PlayAction::Leave, k); }; };
+  const Case cases[] = {
+      {"Enter", key(Key::Enter), KeyWay(Key::Enter), "Y: leave      N, Esc or Enter: back"},
+      {"Space", key(Key::Space), KeyWay(Key::Space), "Y or Enter: leave      N, Esc or Space: back"},
+      {"Y", key(Key::Y), KeyWay(Key::Y), "Enter: leave      N, Esc or Y: back"},
+      {"Q", key(Key::Q), KeyWay(Key::Q), "Y or Enter: leave      N, Esc or Q: back"},
+      {"pad South", pad(Key::PadSouth), PadWay(PadButton::South), "Y or Enter: leave      N or Esc: back"},
+      {"pad Start", pad(Key::PadStart), PadWay(PadButton::Start), "Y or Enter: leave      N or Esc: back"},
+      {"pad West", pad(Key::PadWest), PadWay(PadButton::West), "Y or Enter: leave      N or Esc: back"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app().Reset();
+    quarrow::Bindings() = quarrow::KeyBindings{};
+    c.bind(quarrow::Bindings());
+    StartGame();
+    ASSERT_NE(Game(), nullptr);
+    const int64_t t = app().NowMs();
+    script.PadAdded(t + 1, 9);
+    c.press(script, t + 300, 20);  // asks
+    c.press(script, t + 800, 20);  // and goes back
+    bool asked = false;
+    std::string keys;
+    int32_t during = 0;
+    At(t + 600, [&] {
+      asked = app().Find("frmLeave") != nullptr;
+      keys = Caption("frmLeave", "lblKeys");
+      during = quarrow::Game().TimeLeft;
+    });
+    app().RunFor(2000);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(app().Find("frmLeave"), nullptr);
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(app().Find("frmMain"), nullptr);
+    EXPECT_LT(quarrow::Game().TimeLeft, during);  // the game goes on
+  }
+}
+
 }  // namespace
 }  // namespace frontend_test

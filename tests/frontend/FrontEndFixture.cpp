@@ -59,6 +59,7 @@ void FrontEndTest::SetUp() {
   quarrow::Game() = quarrow::GameState{};
   quarrow::MuSol().CleanupAudio();
   quarrow::MuSol().ClearPlayed();
+  quarrow::MuSolClass::ForgetFailuresTold();
   frontend::Pictures::ForgetReported();
   frontend::InstallScreens();
 }

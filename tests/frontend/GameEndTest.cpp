@@ -2,10 +2,13 @@
 // back to the menu; and F1 as the pause during play.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"
 #include "files/FileIo.h"
 #include "game/GameState.h"
+#include "play/Screens.h"
 #include "play/frmGame.h"
 #include "tests/frontend/FrontEndFixture.h"
 
@@ -235,6 +238,79 @@ TEST_F(GameEndTest, AKeyHeldIntoThePromptActsNotThere) {
   const bool done = app().RunUntil([&] { return table && !app().Find("frmHighScores"); }, 60000);
   ASSERT_TRUE(done) << "prompt shown: " << (letGo >= 0) << ", table shown: " << table;
   EXPECT_EQ(ReadData("1.sco"), "0,\"1 - Fixture Hall\",\"WIN\"\r\n");
+}
+
+// A key or pad button that went down before the prompt was on the screen
+// (still waiting in the queue when it appeared) was pressed at the game: it
+// neither answers the prompt nor, held, repeats into it; the initials typed
+// at the prompt are the ones kept.
+TEST_F(GameEndTest, APressMadeBeforeThePromptActsNotThere) {
+  const struct {
+    const char* what;
+    std::function<void(plat::Script&, int64_t)> press;  // from t, held until t + 150
+  } cases[] = {
+      {"Esc", [](plat::Script& s, int64_t t) { s.HoldRepeating(plat::Key::Escape, t, t + 150, 40, 20); }},
+      {"Enter", [](plat::Script& s, int64_t t) { s.HoldRepeating(plat::Key::Enter, t, t + 150, 40, 20); }},
+      {"the pad's East", [](plat::Script& s, int64_t t) { s.PadHold(9, plat::PadButton::East, t, t + 150); }},
+      {"the pad's South", [](plat::Script& s, int64_t t) { s.PadHold(9, plat::PadButton::South, t, t + 150); }},
+      {"the pad's Start", [](plat::Script& s, int64_t t) { s.PadHold(9, plat::PadButton::Start, t, t + 150); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    app().Reset();
+    WriteData("1.sco", "");
+    quarrow::Game().Score = 980;
+    quarrow::Game().LevelNumber = 7;
+    quarrow::Game().LevelName = "Deep Hall";
+    auto& prompt = app().Load<frontend::frmInitials>();
+    const int64_t t = app().NowMs();
+    script.PadAdded(t, 9);
+    c.press(script, t);  // due now: waiting when the prompt's loop first looks
+    script.Type(t + 200, "Ok");
+    script.KeyDown(t + 250, plat::Key::Enter);
+    script.KeyUp(t + 260, plat::Key::Enter);
+    script.Click(t + 300, "frmHighScores", "imgButton", 5);
+    prompt.ShowModal();
+    app().RunFor(400);
+    EXPECT_EQ(ReadData("1.sco"), "980,\"7 - Deep Hall\",\"Ok\"\r\n");
+    EXPECT_EQ(app().Find("frmInitials"), nullptr);
+  }
+}
+
+// The same at the end of a whole game: Esc, pressed as the last life went,
+// is still waiting when the prompt comes up; the score is kept all the same.
+TEST_F(GameEndTest, EscAtTheLastLifeLeavesThePromptOpen) {
+  WriteData("m1.lvl", FixtureLevel("Fixture Hall", 0, 0));
+  WriteData("1.sco", "");
+  MuSolVar::Difficulty = 1;
+  auto show = quarrow::Screens().showInitials;
+  bool pressed = false;
+  quarrow::Screens().showInitials = [&, show] {
+    script.KeyDown(app().NowMs(), plat::Key::Escape);
+    script.KeyUp(app().NowMs() + 30, plat::Key::Escape);
+    pressed = true;
+    show();
+  };
+  app().Load<frontend::frmMain>().Show();
+  script.Click(10, "frmMain", "imgButton", 0);
+  bool typed = false, closed = false;
+  plat::Timer watch(nullptr, 50, true, [&] {
+    const int64_t now = app().NowMs();
+    if (!typed && app().Find("frmInitials")) {
+      typed = true;
+      script.Type(now + 100, "ZQ");
+      script.KeyDown(now + 150, plat::Key::Enter);
+    }
+    if (!closed && app().Find("frmHighScores")) {
+      closed = true;
+      script.Click(now + 10, "frmHighScores", "imgButton", 5);
+    }
+  });
+  const bool done = app().RunUntil([&] { return closed && !app().Find("frmHighScores") && app().Find("frmMain"); }, 60000);
+  quarrow::Screens().showInitials = show;
+  ASSERT_TRUE(pressed);
+  ASSERT_TRUE(done) << "prompt shown: " << typed << ", table shown: " << closed;
+  EXPECT_EQ(ReadData("1.sco"), "0,\"1 - Fixture Hall\",\"ZQ\"\r\n");
 }
 
 TEST_F(GameEndTest, F1PausesTheGameUntilHelpCloses) {

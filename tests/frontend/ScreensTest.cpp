@@ -10,6 +10,7 @@
 #include "game/GameState.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
+#include "platform/sound/Sound.h"
 #include "play/Screens.h"
 #include "play/Version.h"
 #include "tests/frontend/FrontEndFixture.h"
@@ -34,6 +35,29 @@ class ScreensTest : public FrontEndTest {
   std::string Caption(const std::string& form, const std::string& name, int index = -1) {
     auto* l = Control<plat::Label>(form, name, index);
     return l ? l->Caption() : "<no label>";
+  }
+  // Where a label's text lies on its form, in client pixels: the columns
+  // that change when the label is hidden. {-1, -1} when none do.
+  std::pair<int, int> TextColumns(plat::Form& f, const std::string& name) {
+    auto* l = dynamic_cast<plat::Label*>(f.Find(name));
+    if (!l) return {-1, -1};
+    f.Invalidate();
+    f.Render();
+    const plat::Surface with = f.Canvas().Copy();
+    l->SetVisible(false);
+    f.Invalidate();
+    f.Render();
+    const plat::Surface& without = f.Canvas();
+    l->SetVisible(true);
+    const int k = f.Scale();
+    int first = -1, last = -1;
+    for (int y = 0; y < with.Height(); ++y)
+      for (int x = 0; x < with.Width(); ++x)
+        if (!(with.Pixel(x, y) == without.Pixel(x, y))) {
+          if (first < 0 || x / k < first) first = x / k;
+          last = std::max(last, x / k);
+        }
+    return {first, last};
   }
 };
 
@@ -191,6 +215,28 @@ TEST_F(ScreensTest, ExitButtonAndCloseBoxBothEndTheProgram) {
   }
 }
 
+// Without a sound device the menu says so once, with the reason on a second
+// line; the games and the menus after it play in silence without a word.
+TEST_F(ScreensTest, WithoutASoundDeviceTheGameSaysSoOnce) {
+  WriteData("m1.lvl", FixtureLevel("Fixture Hall", 300, 300));
+  plat::SoundDevice::Close();
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ShowMenu();
+  app().RunFor(50);
+  for (int game = 0; game < 2; ++game) {
+    const int64_t t = app().NowMs();
+    script.Click(t + 10, "frmMain", "imgButton", 0);
+    script.Close(t + 500, "frmGame");
+    app().RunUntil([&] { return app().NowMs() > t + 500 && app().Find("frmMain") && !app().Find("frmGame"); }, 5000);
+    EXPECT_NE(app().Find("frmMain"), nullptr) << game;
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.\nNo sound device was found.");
+  EXPECT_EQ(messages[0].title, "DirectMusic Initialization Failure");
+  EXPECT_FALSE(quarrow::MuSol().Ready());
+}
+
 TEST_F(ScreensTest, OptionsAreSavedByTheScreensButton) {
   WriteData("settings.txt", "0,1,0\r\n");
   frontend::LoadSettings();
@@ -343,12 +389,29 @@ TEST_F(ScreensTest, CreditsNameTheGameAndFitTheirTunes) {
   EXPECT_NE(Caption("frmCredits", "Label6").find("Title"), std::string::npos);
   const plat::FontSpec font{9.75, false, false};
   EXPECT_LE(plat::TextWidth(Caption("frmCredits", "Label6"), font), plat::Twips(4965));
-  EXPECT_LE(plat::TextWidth(Caption("frmCredits", "Label7"), font), 2 * plat::Twips(5115));
+  EXPECT_LE(plat::TextWidth(Caption("frmCredits", "Label7"), font), 2 * plat::Twips(4620));
   // Narrower room takes a shorter wording, never a cut one.
   const std::string wide = frontend::LevelTunesLine(100000);
   const std::string narrow = frontend::LevelTunesLine(10);
   EXPECT_LE(narrow.size(), wide.size());
   EXPECT_EQ(narrow.rfind("In the caves: ", 0), 0u);
+}
+
+// Texts keep off the edges of what they are written on: the credits' last
+// lines off the parchment's torn edge, the menu's "Made by" line off its box's.
+TEST_F(ScreensTest, TextsKeepOffTheEdgesTheyStandOn) {
+  auto& credits = app().Load<frontend::frmCredits>();
+  credits.Show();
+  for (const char* name : {"Label6", "Label7"}) {
+    const auto [first, last] = TextColumns(credits, name);
+    EXPECT_GE(first, 16) << name;
+    EXPECT_LE(last, credits.ClientWidth() - 17) << name;
+  }
+  credits.Unload();
+  auto& menu = ShowMenu();
+  const auto [first, last] = TextColumns(menu, "Label1");
+  EXPECT_GE(first, 0);
+  EXPECT_LE(last, menu.ClientWidth() - 10);
 }
 
 // The tunes are the build's own work (ours, or our arrangements of old ones):

@@ -109,6 +109,13 @@ TEST(LevelFile, LineLayoutIsFree) {
       {"a heading written as a number", Replaced(text, "\nGems\n", "\n0\n")},
       {"a heading on the line of the first row", Replaced(text, "\nWalls\n", "\nWalls,")},
       {"a trailing comma on each wall row", Replaced(text, "1\n", "1,\n")},
+      // A comma that ends a line is the same rule on every line, the last included.
+      {"a comma at the end of every line", Replaced(text, "\n", ",\n")},
+      {"a comma and blanks at the end of every line", Replaced(text, "\n", ", \t\n")},
+      {"a comma at the end of the last line, without a line break", text.substr(0, text.size() - 1) + ","},
+      {"a comma at the end of every line and empty lines where the headings stand",
+       Replaced(Replaced(Replaced(Replaced(text, "\nWalls\n", "\n\n"), "\nGems\n", "\n\n"), "\nAle\n", "\n\n"), "\n",
+                ",\n")},
   };
   for (const auto& c : cases) {
     for (const char* eol : {"\r\n", "\n", "\r"}) {
@@ -246,8 +253,10 @@ TEST(LevelFile, BadFilesGiveOneLineNamingItemAndLine) {
        "line 1: title: 'Hall' follows the closing double quote"},
       {"data after the ale rows", good + "\nmore\n",
        "line 72: end of the file expected after the last ale row, but 'more' follows"},
-      {"trailing comma", good.substr(0, good.size() - 1) + ",\n",
-       "line 70: end of the file expected after the last ale row, but ',' follows"},
+      {"two commas after the last row", good.substr(0, good.size() - 1) + ",,\n",
+       "line 70: end of the file expected after the last ale row, but ',,' follows"},
+      {"two commas after a wall row", WithReplaced(good, "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,,\n"),
+       "line 16: wall row 3 column 1: a number is missing"},
       {"a 19th value in the last row", good.substr(0, good.size() - 1) + ",0\n",
        "line 70: end of the file expected after the last ale row, but ',0' follows; the ale rows hold more than 324 "
        "values"},

@@ -14,7 +14,7 @@ if [ "${3:-release}" = sanitized ]; then
 fi
 for tool in lintian dpkg-shlibdeps dpkg-deb readelf objdump desktop-file-validate update-mime-database; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
+    echo "SKIPPED: $tool is not installed (scripts/install-deps test installs it)"
     exit 77
   fi
 done
@@ -85,7 +85,7 @@ grep -qE 'or[lq]?[[:space:]]+\$0x0,(0x[0-9a-f]+)?\(%rsp\)' "$work/disasm" || fai
 while read -r size; do
   [ $((size)) -le 4096 ] || fail "a stack frame of $((size)) bytes is allocated at once, without probes"
 done < <(grep -oE 'sub[q]?[[:space:]]+\$0x[0-9a-f]+,%rsp' "$work/disasm" | grep -oE '0x[0-9a-f]+')
-# Debian's own checker (devscripts, installed by scripts/install-deps) finds
+# Debian's own checker (devscripts, installed by scripts/install-deps test) finds
 # nothing missing. (It
 # says "unknown" for stack clash protection unless the program has frames of
 # a size known only at run time, which this one has not; the probes are
@@ -101,7 +101,11 @@ appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.quarro
   fail "the AppStream metadata is not valid"
 # The menu entry, with its cave editor action, opens the files it names: a
 # replay file is of a kind of its own, known by its name and its first
-# bytes, and the game is what opens it.
+# bytes, and the game is what opens it. It names no folders (inode/directory):
+# where no desktop names a file manager for folders, xdg-open takes the first
+# program of the cache that claims them, and "quarrow" sorts before "thunar",
+# so every folder opened (the Caves screen's own "Open Folder" too) would
+# start the game.
 desktop=$work/root/usr/share/applications/quarrow.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate: the menu entry is not valid"
 grep -qx 'Exec=quarrow %f' "$desktop" || fail "the menu entry does not pass the file it opens: $(grep ^Exec= "$desktop")"

@@ -42,6 +42,7 @@ class GameWindowFixture : public testing_support::HeadlessTest {
     MuSolVar::Difficulty = 1;
     SeedRandom(7);
     MuSol().ClearPlayed();
+    MuSolClass::ForgetFailuresTold();
   }
   void TearDown() override {
     app().Reset();

@@ -15,6 +15,7 @@
 #include "platform/Basics.h"
 #include "play/Screens.h"
 #include "play/Version.h"
+#include "play/KeyBindings.h"
 #include "play/frmGame.h"
 #include "tests/game/TestLevels.h"
 #include "tests/play/GameWindowFixture.h"
@@ -49,6 +50,30 @@ TEST_F(GameWindowTest, LoadStartsLevelOneLabelsTimersMusic) {
   EXPECT_FALSE(g->HiResTimer(4).Enabled());
   ASSERT_FALSE(MuSol().Played().empty());
   EXPECT_EQ(MuSol().Played().front(), 0);
+}
+
+// The panel's last line names the way out that is there: the close box in a
+// window while Esc is the leave key; the leave key in fullscreen, where there
+// is no close box, and wherever the player chose another.
+TEST_F(GameWindowTest, ThePanelNamesTheWayOutThatIsThere) {
+  Level("m1", LevelSpec{});
+  const KeyBindings saved = Bindings();
+  auto exit = [this] { return dynamic_cast<plat::Label*>(Window()->Find("Label2", 0))->Caption(); };
+  ShowGameWindow();
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(exit(), "Click 'X' (upper right hand corner) to Exit Game");
+  Window()->SetFullscreen(true);
+  EXPECT_EQ(exit(), "Press Esc to Exit Game");
+  Window()->SetFullscreen(false);
+  EXPECT_EQ(exit(), "Click 'X' (upper right hand corner) to Exit Game");
+  app().Reset();
+  SetKey(Bindings(), PlayAction::Leave, KeyChord{plat::Key::RightShift});
+  ShowGameWindow();
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(exit(), "Press Right Shift to Exit Game");
+  Window()->SetFullscreen(true);
+  EXPECT_EQ(exit(), "Press Right Shift to Exit Game");
+  Bindings() = saved;
 }
 
 TEST_F(GameWindowTest, ArrowKeyWalksTamrekOneCell) {

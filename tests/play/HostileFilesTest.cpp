@@ -118,7 +118,7 @@ TEST_F(HostileFilesTest, AnEmptyMusicLineIsASilentLevel) {
   std::ofstream(root / "data" / "m1.lvl", std::ios::binary) << text;
   ShowGameWindow();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.");
+  EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.\nThe cave names no music file.");
   ASSERT_NE(Window(), nullptr);
   EXPECT_EQ(Window()->lblInfo(0).Caption(), "Quiet Hall - 1");
   EXPECT_TRUE(Window()->HiResTimer(1).Enabled());
@@ -143,7 +143,8 @@ TEST_F(HostileFilesTest, HoursLongSoundMakesASilentLevel) {
   Level("m1", LevelSpec{});
   ShowGameWindow();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.");
+  const std::string cause = "The sound file " + (root / "SOMU" / "gem.wav").string() + " cannot be played: ";
+  EXPECT_EQ(messages[0].text.substr(0, 34 + cause.size()), "Could not initialize DirectMusic.\n" + cause);
   ASSERT_NE(Window(), nullptr);
   EXPECT_TRUE(Window()->HiResTimer(1).Enabled());
   EXPECT_FALSE(MuSol().Ready());
@@ -177,9 +178,10 @@ TEST_F(HostileFilesTest, DamagedTuneMakesASilentLevel) {
     Write(root / "SOMU" / "hall.mid", c.bytes);
     messages.clear();
     MuSol().ClearPlayed();
+    MuSolClass::ForgetFailuresTold();  // each case is another damage to the same tune
     ShowGameWindow();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Could not initialize DirectMusic.");
+    EXPECT_EQ(messages[0].text.substr(0, messages[0].text.find('\n')), "Could not initialize DirectMusic.");
     ASSERT_NE(Window(), nullptr);
     EXPECT_FALSE(MuSol().Ready());
     // Tamrek answers the keys: the game runs.

@@ -2,6 +2,7 @@
 // the lines of options.txt, and what a damaged or hand-made file comes to.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "play/KeyBindings.h"
@@ -127,6 +128,37 @@ TEST(KeyBindings, ADamagedLineIsThatActionsDefaultAlone) {
       EXPECT_FALSE(quarrow::PadUser(b, b.Pad(x), x)) << quarrow::ActionName(x);
     }
   }
+}
+
+// Alt is a key of its own and a part of a chord: an action may have a bare
+// Alt only while no action is done with Alt held, and the other way round.
+TEST(KeyBindings, AModifierIsAKeyOrAPartOfAChord) {
+  const struct {
+    const char* what;
+    const char* lines;  // the bindings
+    PlayAction action;
+    KeyChord key;  // given to the action
+    std::optional<PlayAction> inTheWay;
+  } cases[] = {
+      {"Left Alt beside Alt+Enter", "", PlayAction::Help, KeyChord{Key::LeftAlt}, PlayAction::Fullscreen},
+      {"Right Alt beside Alt+Enter", "", PlayAction::Up, KeyChord{Key::RightAlt}, PlayAction::Fullscreen},
+      {"Left Alt beside F11", "key-fullscreen=F11", PlayAction::Help, KeyChord{Key::LeftAlt}, std::nullopt},
+      {"Alt+F beside Left Alt", "key-fullscreen=F11\nkey-help=LeftAlt", PlayAction::Fullscreen,
+       KeyChord{Key::F, true}, PlayAction::Help},
+      {"F12 beside Left Alt", "key-fullscreen=F11\nkey-help=LeftAlt", PlayAction::Fullscreen, KeyChord{Key::F12},
+       std::nullopt},
+      {"Ctrl is no chord's", "", PlayAction::Help, KeyChord{Key::LeftCtrl}, std::nullopt},
+      {"Alt+Enter for fullscreen itself", "", PlayAction::Fullscreen, KeyChord{Key::Enter, true}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(quarrow::ModifierUser(Read(c.lines), c.key, c.action), c.inTheWay);
+  }
+  // A file with both: the bare Alt, never a default, is its action's default again.
+  EXPECT_EQ(Read("key-help=LeftAlt"), KeyBindings{});
+  EXPECT_EQ(Read("key-fullscreen=Alt+F\nkey-swig=RightAlt").Key(PlayAction::Swig), KeyChord{Key::Space});
+  EXPECT_EQ(Read("key-fullscreen=Alt+F\nkey-swig=RightAlt").Key(PlayAction::Fullscreen), (KeyChord{Key::F, true}));
+  EXPECT_EQ(Read("key-fullscreen=F11\nkey-help=LeftAlt").Key(PlayAction::Help), KeyChord{Key::LeftAlt});
 }
 
 TEST(KeyBindings, EscAndTheStickCannotBeChosen) {

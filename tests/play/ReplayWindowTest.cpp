@@ -115,8 +115,12 @@ TEST_F(ReplayWindowTest, EscStopsSpeedKeysGoFrom1xTo4x) {
   ASSERT_EQ(kept.size(), 1u);
   std::vector<int> speeds;
   std::vector<std::string> captions;
+  std::string hints[2];
   plat::Timer probe(nullptr, 100, true, [&] {
     if (auto* g = Window()) {
+      // The panel says what the replay's keys do; there is no help in it.
+      for (int i = 0; i < 2; ++i)
+        if (auto* hint = dynamic_cast<plat::Label*>(g->Find("Label2", i))) hints[i] = hint->Caption();
       if (speeds.empty() || speeds.back() != g->Speed()) {
         speeds.push_back(g->Speed());
         captions.push_back(g->Caption());
@@ -136,6 +140,8 @@ TEST_F(ReplayWindowTest, EscStopsSpeedKeysGoFrom1xTo4x) {
   EXPECT_EQ(Window(), nullptr);
   EXPECT_LT(app().NowMs() - t, 1600);
   EXPECT_EQ(speeds, (std::vector<int>{1, 2, 4, 2, 1}));
+  EXPECT_EQ(hints[1], "Press + or - to change the SPEED");
+  EXPECT_EQ(hints[0], "Press Esc to STOP the replay");
   ASSERT_EQ(captions.size(), 5u);
   EXPECT_NE(captions[2].find("replay 4x"), std::string::npos) << captions[2];
   EXPECT_EQ(kept.size(), 1u);

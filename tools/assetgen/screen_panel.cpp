@@ -57,9 +57,10 @@ Image PanelPicture() {
   Heading(img, 326, "Ale Time Left");
   Slot(img, 346, 23);
 
-  // a row of small gems as an ornament between the counters and the gem box
-  const GemKind kinds[] = {GemKind::kAmethyst, GemKind::kEmerald, GemKind::kGold, GemKind::kDiamond, GemKind::kRuby};
-  for (int i = 0; i < 5; ++i) DrawGem(img, 30 + i * 40, 377, 16, kinds[i]);
+  // a row of small gems as an ornament between the counters and the gem box:
+  // the four kinds of the game, in the box's order, and no other
+  const GemKind kinds[] = {GemKind::kAmethyst, GemKind::kEmerald, GemKind::kDiamond, GemKind::kRuby};
+  for (int i = 0; i < 4; ++i) DrawGem(img, 50 + i * 40, 377, 16, kinds[i]);
 
   Heading(img, 404, "Gems");
   // the gem box: icons at (10, 430), (120, 430), (10, 500), (120, 500) with

@@ -36,11 +36,19 @@ constexpr int kBlock = 64;                 // FluidSynth's own block: the player
 constexpr long kLead = 5L * kRate;         // loop start: the previous pass's tails have died away by then
 constexpr long kFade = 2048;               // samples blended at the seam, against the chorus' drifting phase
 constexpr long kLongest = 20L * 60 * kRate; // a tune that never ends its pass is a fault of its notes
-// Vorbis VBR quality -1, about 48 kbit/s: the soundfont's instruments hold
-// little above 11 kHz, and what they hold is kept as at quality 0 (their
-// spectra, band by band, differ by less than the encoder's own noise), at
-// two thirds of the size on disk.
-constexpr float kQuality = -0.1f;
+// Vorbis VBR quality 5 (0.5 here, oggenc's -q 5), about 150 kbit/s, which a
+// listener cannot tell from the rendering. Measured with --spectra on the
+// seven tunes: at it no band from 89 Hz to 18 kHz loses its sound at 1 % or
+// more of the moments it is heard (quality 4 still leaves such holes from
+// 14 kHz up in three tunes, in 1 to 7 % of the moments; below 89 Hz a few per
+// cent stay at every quality, sound 60 dB under the loudest of its moment,
+// where the ear hears least), and every band holding 0.1 % of a tune's sound,
+// and every band from 8 to 18 kHz, stays within 0.7 dB of the rendering's
+// level. Quality -1, once chosen for its size, cut everything above 14 kHz,
+// where the soundfont still sounds 36 to 54 dB under its loudest band, and
+// left holes in the bass and the middle. The seven tunes take 14.2 MB (3.8 at
+// quality -1, 10.2 at 3, 11.9 at 4); the browser build loads them all.
+constexpr float kQuality = 0.5f;
 
 struct Pcm {
   std::vector<float> l, r;
@@ -301,6 +309,11 @@ double BandLow(int b) { return 25.0 * std::pow(2.0, b / 3.0) / std::pow(2.0, 1.0
 
 struct Spectra {
   double original[kBands] = {}, decoded[kBands] = {}, error[kBands] = {};
+  // Moments (a channel's 93 ms window) at which a band is heard in the
+  // rendering: within 60 dB of the moment's loudest band and above a floor of
+  // 90 dB under full scale; and of those, the ones the decoded stream lost
+  // (6 dB or more quieter there): the holes an encoder leaves.
+  long heard[kBands] = {}, holes[kBands] = {};
 };
 
 void AddSpectra(const std::vector<float>& a, const std::vector<float>& b, Spectra& s) {
@@ -318,13 +331,24 @@ void AddSpectra(const std::vector<float>& a, const std::vector<float>& b, Spectr
     Fft(fa);
     Fft(fb);
     Fft(fe);
+    double original[kBands] = {}, decoded[kBands] = {};
     for (size_t k = 1; k < kN / 2; ++k) {
       const double hz = static_cast<double>(k) * kRate / kN;
       const int band = static_cast<int>(std::floor(3.0 * std::log2(hz / BandLow(0))));
       if (band < 0 || band >= kBands) continue;
-      s.original[band] += std::norm(fa[k]);
-      s.decoded[band] += std::norm(fb[k]);
+      original[band] += std::norm(fa[k]);
+      decoded[band] += std::norm(fb[k]);
       s.error[band] += std::norm(fe[k]);
+    }
+    // A full-scale sine gives about (kN / 4)^2 in its band.
+    const double loudest = *std::max_element(original, original + kBands);
+    const double floor = 1e-9 * (kN / 4.0) * (kN / 4.0);
+    for (int band = 0; band < kBands; ++band) {
+      s.original[band] += original[band];
+      s.decoded[band] += decoded[band];
+      if (original[band] < floor || original[band] < loudest * 1e-6) continue;
+      ++s.heard[band];
+      if (decoded[band] < original[band] * 0.25) ++s.holes[band];
     }
   }
 }
@@ -335,7 +359,9 @@ double Db(double ratio) { return 10 * std::log10(std::max(ratio, 1e-30)); }
 // encoded at the shipped quality and the others named, decoded again and
 // compared with the rendering band by band. Prints, per tune and quality, the
 // size, the worst band's signal-to-error ratio among the bands that hold at
-// least 0.1 % of the tune's energy, and the largest change of a band's level.
+// least 0.1 % of the tune's energy, the largest change of a band's level, the
+// holes (moments at which a band heard in the rendering is lost), and the
+// levels of the bands from 8 kHz up.
 int CompareSpectra(const std::string& soundfont, const std::vector<std::filesystem::path>& tunes,
                    std::vector<float> qualities) {
   qualities.insert(qualities.begin(), kQuality);
@@ -373,6 +399,24 @@ int CompareSpectra(const std::string& soundfont, const std::vector<std::filesyst
                   "largest level change %+.2f dB (band from %.0f Hz)\n",
                   in.filename().c_str(), static_cast<double>(q), ogg.size(), Db(total / errorTotal), worstSnr,
                   worstBand >= 0 ? BandLow(worstBand) : 0.0, worstShift, shiftBand >= 0 ? BandLow(shiftBand) : 0.0);
+      // The holes: overall, and in the bands that have the most.
+      long heard = 0, holes = 0;
+      for (int b = 0; b < kBands; ++b) heard += s.heard[b], holes += s.holes[b];
+      std::printf("%-12s        holes in %5.2f %% of the moments a band is heard;", "",
+                  heard ? 100.0 * static_cast<double>(holes) / static_cast<double>(heard) : 0.0);
+      for (int b = 0; b < kBands; ++b)
+        if (s.heard[b] > 0 && s.holes[b] * 100 >= s.heard[b])
+          std::printf(" %.0f Hz %.0f %%", BandLow(b),
+                      100.0 * static_cast<double>(s.holes[b]) / static_cast<double>(s.heard[b]));
+      std::printf("\n");
+      // Above 8 kHz: how loud the rendering is there (under its loudest
+      // band), and how much of it the stream keeps.
+      const double top = *std::max_element(s.original, s.original + kBands);
+      std::printf("%-12s        from 8 kHz, rendering / stream level:", "");
+      for (int b = 0; b < kBands; ++b)
+        if (BandLow(b) >= 8000)
+          std::printf(" %.1fk %+.0f/%+.1f", BandLow(b) / 1000, Db(s.original[b] / top), Db(s.decoded[b] / s.original[b]));
+      std::printf(" dB\n");
     }
   }
   return 0;
