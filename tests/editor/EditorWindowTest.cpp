@@ -341,8 +341,8 @@ TEST_F(EditorWindowTest, SaveAsPackAsksNameSavesByNumber) {
 }
 
 // By keyboard alone: Ctrl+S on a new cave asks for the pack; Down and Tab
-// reach the author; a name with a blank is refused with the rule; the hint
-// quotes the name.
+// reach the author; a name with a blank is refused with the rule and the
+// focus goes back to it; the hint quotes the name.
 TEST_F(EditorWindowTest, SaveAsPackByKeyboardAlone) {
   Open();
   // Every key is on the script before the box opens: its loop runs them all.
@@ -350,9 +350,7 @@ TEST_F(EditorWindowTest, SaveAsPackByKeyboardAlone) {
   script.Type(20, "my pack");
   Key(30, plat::Key::Down);
   script.Type(40, "Ann");
-  Key(50, plat::Key::Enter);  // refused: the box stays
-  // Back up to the name (Shift+Tab) and type another.
-  Key(70, plat::Key::BackTab);
+  Key(50, plat::Key::Enter);  // refused: the box stays, the focus back on the name
   for (int i = 0; i < 7; ++i) script.KeyDown(72 + i, plat::Key::Backspace);
   script.Type(80, "my-pack");
   Key(90, plat::Key::Tab);

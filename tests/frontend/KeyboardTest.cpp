@@ -459,7 +459,7 @@ TEST_F(KeyboardTest, FullscreenIsKeptForTheNextGame) {
 
 // The pack name box frames each whole button, face and word, as every other
 // screen does; a name the box refuses gets the focus back to be mended.
-TEST_F(KeyboardTest, PackBoxFramesWholeButtonsAndARefusedNameGetsTheFocus) {
+TEST_F(KeyboardTest, PackBoxFramesButtonsRefusedNameGetsFocus) {
   frontend::PackNameQuestion q;
   q.okCaption = "Make";
   int asked = 0;

@@ -38,6 +38,18 @@ void Script::Hold(Key k, int64_t fromMs, int64_t toMs) {
   KeyUp(toMs, k);
 }
 
+void Script::HoldRepeating(Key k, int64_t fromMs, int64_t toMs, int64_t delayMs, int64_t everyMs) {
+  KeyDown(fromMs, k);
+  for (int64_t t = fromMs + delayMs; t < toMs; t += std::max<int64_t>(1, everyMs)) {
+    Event e;
+    e.type = Event::Type::KeyDown;
+    e.key = k;
+    e.repeat = true;
+    At(t, e);
+  }
+  KeyUp(toMs, k);
+}
+
 void Script::KeyDownIn(int64_t ms, const std::string& form, Key k) {
   Event e;
   e.type = Event::Type::KeyDown;

@@ -21,6 +21,9 @@ class Script : public EventSource {
   void CtrlKey(int64_t ms, Key k);
   void KeyUp(int64_t ms, Key k);
   void Hold(Key k, int64_t fromMs, int64_t toMs);
+  // Held as a keyboard holds a key: repeated every everyMs from delayMs
+  // after the press until it is let go.
+  void HoldRepeating(Key k, int64_t fromMs, int64_t toMs, int64_t delayMs = 500, int64_t everyMs = 40);
   void Type(int64_t ms, const std::string& text);
   // Keys, text and the wheel meant for the form's screen: they reach it only
   // while it is the one that takes them (no modal screen over it).
