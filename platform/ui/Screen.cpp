@@ -112,15 +112,29 @@ bool Screen::SetFullscreen(bool on) {
     fullscreen_ = on;  // the window opens so
     return true;
   }
-  if (on) {
+  // On an X server without a window manager SDL's fullscreen is only asked
+  // for, never done: the window itself covers the display instead.
+  const bool byHand = x11::Active() && !x11::WindowManagerRuns();
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  if (on && byHand) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) return false;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    coveredByHand_ = true;
+  } else if (on) {
     if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
       std::fprintf(stderr, "cannot go fullscreen: %s\n", SDL_GetError());
       return false;
     }
   } else {
-    SDL_SetWindowFullscreen(window_, 0);
+    if (coveredByHand_) SDL_SetWindowBordered(window_, SDL_TRUE);
+    else SDL_SetWindowFullscreen(window_, 0);
+    coveredByHand_ = false;
     // Not every video driver gives the window back its old size by itself.
     SDL_SetWindowSize(window_, w_ * windowScale_, h_ * windowScale_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
   }
   fullscreen_ = on;
   Refit();

@@ -94,6 +94,7 @@ class Screen {
   int windowScale_ = 1;   // what the window has when it is not fullscreen
   Rect area_;
   bool fullscreen_ = false;
+  bool coveredByHand_ = false;  // fullscreen where no window manager does it
   Surface icon_;
   std::string title_;
   // The caption of a frame, made once for its text and scale.

@@ -22,6 +22,9 @@ bool Active();
 // that was never asked.
 int ConnectionFd();
 bool EventsQueued();
+// Whether a window manager runs (it names itself on the root window). Without
+// one nobody makes a window fullscreen when SDL asks for it.
+bool WindowManagerRuns();
 // SDL closes the connection (plat::Quit): it is forgotten.
 void Stop();
 
