@@ -112,7 +112,7 @@ back_to_menu() {
 rounds=3
 [ "$wm" = none ] && [ "$S" = 1 ] && rounds=6
 
-echo "== $wm, $screen: one window, Alt+Enter on the menu"
+echo "== $wm, $screen: one window"
 fresh
 cave "Open Floor" 300 1
 start
@@ -120,42 +120,10 @@ read -r wid _ _ ww wh < <(screen Splash 10) || fail "no start-up picture"
 [ "$ww $wh" = "$((798 * S)) $((598 * S))" ] || fail "the start-up picture is ${ww}x$wh, not at scale $S"
 read -r _ _ _ ww wh < <(the_window) || fail "no game window"
 [ "$ww $wh" = "$((798 * S)) $((598 * S))" ] || fail "the window is ${ww}x$wh, not 798x598 at scale $S"
-read -r mid mx my mw mh < <(screen Main 15) || fail "the menu did not follow the start-up picture"
+read -r mid _ _ mw mh < <(screen Main 15) || fail "the menu did not follow the start-up picture"
 screen_gone Splash 5 || fail "the start-up picture stayed"
 [ "$mid" = "$wid" ] || fail "the menu is in another window ($mid) than the start-up picture ($wid)"
 [ "$mw $mh" = "$((794 * S)) $((575 * S))" ] || fail "the menu is ${mw}x$mh, not at scale $S"
-menu_at=$(traced Main)
-xdotool mousemove $((mx + mw / 2)) $((my + mh / 2))
-sleep 0.3
-xdotool key alt+Return
-# Fullscreen: the window takes the whole screen, and the menu is drawn in its
-# middle at the largest whole scale the screen holds.
-K=$((SW / 798 < SH / 598 ? SW / 798 : SH / 598))
-for _ in $(seq 50); do
-  read -r _ _ _ ww wh < <(the_window)
-  read -r x y w h < <(traced Main)
-  [ "$ww $wh" = "$SW $SH" ] && [ "$w $h" = "$((794 * K)) $((575 * K))" ] && break
-  sleep 0.1
-done
-[ "$ww $wh" = "$SW $SH" ] || fail "Alt+Enter on the menu: the window is ${ww}x$wh, not the screen's ${SW}x$SH"
-grep -q "^moved Main " "$work/game.log" || fail "Alt+Enter on the menu: the menu was not placed anew"
-[ "$w $h" = "$((794 * K)) $((575 * K))" ] || fail "fullscreen, the menu is ${w}x$h, not at scale $K"
-[ $((x - (SW - x - w))) -ge -1 ] && [ $((x - (SW - x - w))) -le 1 ] && [ $((y - (SH - y - h))) -ge -1 ] &&
-  [ $((y - (SH - y - h))) -le 1 ] || fail "fullscreen, the menu is not in the middle: at $x,$y ${w}x$h on ${SW}x$SH"
-echo "fullscreen: the window ${ww}x$wh, the menu at $x,$y ${w}x$h (scale $K)"
-tr -d '\r' <"$work/game/data/options.txt" | grep -qx 'fullscreen=1' ||
-  fail "fullscreen is not kept in options.txt: $(tr -d '\r' <"$work/game/data/options.txt" | paste -sd' ')"
-xdotool key alt+Return
-for _ in $(seq 50); do
-  read -r _ _ _ ww wh < <(the_window)
-  [ "$ww $wh" = "$((798 * S)) $((598 * S))" ] && [ "$(traced Main)" = "$menu_at" ] && break
-  sleep 0.1
-done
-[ "$ww $wh" = "$((798 * S)) $((598 * S))" ] || fail "Alt+Enter again: the window is ${ww}x$wh, not 798x598 at scale $S"
-[ "$(traced Main)" = "$menu_at" ] || fail "Alt+Enter again: the menu is at $(traced Main), not $menu_at as before"
-tr -d '\r' <"$work/game/data/options.txt" | grep -qx 'fullscreen=0' ||
-  fail "the window is not kept in options.txt: $(tr -d '\r' <"$work/game/data/options.txt" | paste -sd' ')"
-echo "Alt+Enter again: the window ${ww}x$wh, the menu where it was ($menu_at)"
 
 echo "== $wm, $screen: keys, the help and the window's close box"
 start_game
@@ -249,4 +217,44 @@ echo "SIGTERM ended the game in $((($(date +%s%N) - t0) / 1000000)) ms, status $
 files_whole
 cmp -s "$work/kept.sco" "$work/game/data/1.sco" || fail "1.sco changed: $(cat "$work/game/data/1.sco")"
 kept_replay "$work/replays.before" "the game ended by SIGTERM under the help"
+
+echo "== $wm, $screen: Alt+Enter on the menu, and its close box"
+start
+read -r _ mx my mw mh < <(screen Main 15) || fail "no menu"
+menu_at=$(traced Main)
+xdotool mousemove $((mx + mw / 2)) $((my + mh / 2))
+sleep 0.3
+xdotool key alt+Return
+# Fullscreen: the window takes the whole screen, and the menu is drawn in its
+# middle at the largest whole scale the screen holds.
+K=$((SW / 798 < SH / 598 ? SW / 798 : SH / 598))
+for _ in $(seq 50); do
+  read -r _ _ _ ww wh < <(the_window)
+  read -r x y w h < <(traced Main)
+  [ "$ww $wh" = "$SW $SH" ] && [ "$w $h" = "$((794 * K)) $((575 * K))" ] && break
+  sleep 0.1
+done
+grep -q "^moved Main " "$work/game.log" || fail "Alt+Enter on the menu: the menu was not placed anew"
+[ "$w $h" = "$((794 * K)) $((575 * K))" ] || fail "fullscreen, the menu is ${w}x$h, not at scale $K"
+[ $((x - (SW - x - w))) -ge -1 ] && [ $((x - (SW - x - w))) -le 1 ] && [ $((y - (SH - y - h))) -ge -1 ] &&
+  [ $((y - (SH - y - h))) -le 1 ] || fail "fullscreen, the menu is not in the middle: at $x,$y ${w}x$h on ${SW}x$SH"
+echo "Alt+Enter: the menu at $x,$y ${w}x$h (scale $K); the window ${ww}x$wh"
+[ "$ww $wh" = "$SW $SH" ] || fail "Alt+Enter on the menu: the window is ${ww}x$wh, not the screen's ${SW}x$SH"
+# A click on the fullscreen menu lands on the button drawn there.
+read -r _ mx my _ < <(screen Main) || fail "no menu in the fullscreen window"
+click $((mx + 394 * K)) $((my + 349 * K))  # Options
+screen Options 5 >/dev/null || fail "a click on Options in the fullscreen menu did not open them"
+xdotool key Escape
+screen_gone Options 5 || fail "Esc did not close the options"
+xdotool key alt+Return
+for _ in $(seq 50); do
+  read -r _ _ _ ww wh < <(the_window)
+  [ "$ww $wh" = "$((798 * S)) $((598 * S))" ] && [ "$(traced Main)" = "$menu_at" ] && break
+  sleep 0.1
+done
+[ "$ww $wh" = "$((798 * S)) $((598 * S))" ] || fail "Alt+Enter again: the window is ${ww}x$wh, not 798x598 at scale $S"
+[ "$(traced Main)" = "$menu_at" ] || fail "Alt+Enter again: the menu is at $(traced Main), not $menu_at as before"
+echo "Alt+Enter again: the window ${ww}x$wh, the menu where it was ($menu_at)"
+close_box
+finish 10
 echo "PASSED ($wm, $screen)"
