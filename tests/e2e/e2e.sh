@@ -218,6 +218,29 @@ files_whole
 cmp -s "$work/kept.sco" "$work/game/data/1.sco" || fail "1.sco changed: $(cat "$work/game/data/1.sco")"
 kept_replay "$work/replays.before" "the game ended by SIGTERM under the help"
 
+echo "== $wm, $screen: SIGHUP in play, SIGINT while the game asks whether to leave"
+# ended_by SIG WHAT: the signal ends the program, and the game it showed is
+# kept as its close box keeps it: no score, a replay that checks.
+ended_by() {
+  kill -"$1" "$gpid"
+  finish 10
+  files_whole
+  cmp -s "$work/kept.sco" "$work/game/data/1.sco" || fail "SIG$1 $2: 1.sco changed: $(cat "$work/game/data/1.sco")"
+  kept_replay "$work/replays.before" "the game ended by SIG$1 $2"
+}
+replays >"$work/replays.before"
+start
+start_game
+walk Right "before SIGHUP"
+ended_by HUP "in play"
+replays >"$work/replays.before"
+start
+start_game
+walk Right "before SIGINT"
+xdotool key Escape
+screen Leave 5 >/dev/null || fail "Esc in play did not ask whether to leave"
+ended_by INT "under the question"
+
 echo "== $wm, $screen: Alt+Enter on the menu, and its close box"
 start
 read -r _ mx my mw mh < <(screen Main 15) || fail "no menu"
@@ -239,6 +262,8 @@ grep -q "^moved Main " "$work/game.log" || fail "Alt+Enter on the menu: the menu
 [ $((x - (SW - x - w))) -ge -1 ] && [ $((x - (SW - x - w))) -le 1 ] && [ $((y - (SH - y - h))) -ge -1 ] &&
   [ $((y - (SH - y - h))) -le 1 ] || fail "fullscreen, the menu is not in the middle: at $x,$y ${w}x$h on ${SW}x$SH"
 echo "Alt+Enter: the menu at $x,$y ${w}x$h (scale $K); the window ${ww}x$wh"
+[ $((x + w)) -le "$ww" ] && [ $((y + h)) -le "$wh" ] ||
+  fail "Alt+Enter on the menu: the menu is drawn at $x,$y ${w}x$h, beyond the edge of the ${ww}x$wh window: the player sees only a part of it"
 [ "$ww $wh" = "$SW $SH" ] || fail "Alt+Enter on the menu: the window is ${ww}x$wh, not the screen's ${SW}x$SH"
 # A click on the fullscreen menu lands on the button drawn there.
 read -r _ mx my _ < <(screen Main) || fail "no menu in the fullscreen window"

@@ -115,13 +115,12 @@ for c in 2,2 17,2 2,17 17,17; do shows "${c%,*}" "${c#*,}" "floor-$c" && key=$c;
 kc=${key%,*} kr=${key#*,}
 pc=$((19 - kc)) pr=$((19 - kr))
 echo "the ruby taken: the key gem shows in ($kc, $kr)"
-# To the key gem: along row 2 to its column, then down that column if it
-# lies below. Taking it opens the portal in the opposite corner.
+# To the key gem: along row 2 to its column (he stands on the corner, or
+# on the key gem where it lies there), then down that column if it lies
+# below. Taking it opens the portal in the opposite corner.
 if [ "$kc" = 2 ]; then walk Left 8; else walk Right 7; fi
-if [ "$kr" = 17 ]; then
-  at "$kc" 2 "along row 2"
-  walk Down 15
-fi
+at "$kc" 2 "along row 2"
+if [ "$kr" = 17 ]; then walk Down 15; fi
 shows "$pc" "$pr" "floor-$pc,$pr" || fail "the key gem in ($kc, $kr) was not taken: no portal shows in ($pc, $pr)"
 echo "the key gem taken: the portal shows in ($pc, $pr)"
 # To the portal: along the key gem's column to the portal's row, then along that row.
