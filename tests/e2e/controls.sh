@@ -6,30 +6,31 @@
 # the game's replay records.
 #   controls.sh BIN_DIR [SHOT_DIR [SCALE]]
 # With SHOT_DIR, screenshots of the Controls screen are left there; with
-# SCALE (1 to 3) the screen is large enough for the windows to open that
+# SCALE (1 to 3) the screen is large enough for the window to open that
 # many times larger. Exits 77 (skipped) when no X server for tests is installed.
 set -u
 bin=$(cd "$1" && pwd)
 shots=${2:-}
 . "$(dirname "$0")/lib.sh"
 scaled "${3:-1}"
-need Xvfb xdotool xprop import openbox
+need Xvfb xdotool xprop xwininfo import openbox
 begin controls
 xserver "$screen"
 window_manager openbox
 
+# shot NAME: a screenshot of the whole window, with the screen shown in it.
 shot() {
   [ -n "$shots" ] || return 0
   sleep 0.5
-  import -window "$1" "$shots/$2.png" || fail "no screenshot $2"
+  local win
+  win=$(the_window) || fail "no window for the screenshot $1"
+  import -window "${win%% *}" "$shots/$1.png" || fail "no screenshot $1"
 }
 # cell NAME: the pixels of the play field's cell where Tamrek starts, kept as NAME.
 cell() {
-  import -window "$gid" -crop "$((32 * scale))x$((32 * scale))+$((288 * scale))+$((322 * scale))" +repage -depth 8 \
+  import -window root -crop "$((32 * scale))x$((32 * scale))+$((gx + 288 * scale))+$((gy + 322 * scale))" +repage -depth 8 \
     "rgb:$work/$1.rgb" 2>/dev/null || fail "no picture of the play field"
 }
-
-MENU="794 575"; GAME="794 582"; OPTIONS="217 381"; CONTROLS="400 392"; LEAVE="300 120"; HELP="798 598"
 fresh
 printf 'music-volume=60\r\nsound-volume=100\r\nfullscreen=0\r\n' >"$work/game/data/options.txt"
 # A quiet cave: open floor in a ring of wall, one gem far away, no monsters,
@@ -37,26 +38,29 @@ printf 'music-volume=60\r\nsound-volume=100\r\nfullscreen=0\r\n' >"$work/game/da
 level "Quiet Hall" 300 walls:ring gems:3:3:1 >"$work/game/data/m1.lvl"
 
 start
-game_window $MENU 20 >/dev/null || fail "no menu"
+read -r _ _ _ w h < <(screen Main 20) || fail "no menu"
+[ "$w $h" = "$((794 * scale)) $((575 * scale))" ] || fail "the menu is ${w}x$h, not at scale $scale"
 sleep 0.5
 key Down Return   # Options
-oid=$(game_window $OPTIONS) || fail "Enter on Options did not open them"
+screen Options >/dev/null || fail "Enter on Options did not open them"
 # The caption after the difficulty opens the Controls screen.
 key Down Down Down Down Down Down Down
-shot "$oid" "options-$scale"
+shot "options-$scale"
 key Return
-cid=$(game_window $CONTROLS) || fail "no Controls screen after the caption below the difficulty"
-shot "$cid" "controls-$scale"
+screen Controls >/dev/null || fail "no Controls screen after the caption below the difficulty"
+shot "controls-$scale"
 key Down Down Down Return   # the row of Walk right waits for its key
-shot "$cid" "controls-waiting-$scale"
+shot "controls-waiting-$scale"
 key d
 key Down Return Up          # Swig of ale: Up is Walk up's, so the screen asks
-shot "$cid" "controls-swap-$scale"
+shot "controls-swap-$scale"
 key Escape                  # cancel: nothing changes
+showing Controls || fail "Esc on the question closed the Controls screen"
 key Escape                  # closes the Controls screen
-game_gone $CONTROLS || fail "Esc did not close the Controls screen"
+screen_gone Controls || fail "Esc did not close the Controls screen"
+showing Options || fail "Esc on the Controls screen closed the options too"
 key Escape                  # closes the options, saving them
-game_gone $OPTIONS || fail "Esc did not close the options"
+screen_gone Options || fail "Esc did not close the options"
 tr -d '\r' <"$work/game/data/options.txt" | grep -qx 'key-right=D' ||
   fail "options.txt holds $(tr -d '\r' <"$work/game/data/options.txt" | paste -sd' ')"
 tr -d '\r' <"$work/game/data/options.txt" | grep -qx 'music-volume=60' || fail "the volume was lost"
@@ -64,7 +68,7 @@ grep -q 'key-swig' "$work/game/data/options.txt" && fail "the cancelled swap was
 echo "options.txt: $(tr -d '\r' <"$work/game/data/options.txt" | paste -sd' ')"
 
 key Up Return               # Start Game
-gid=$(game_window $GAME 20) || fail "no game window"
+read -r _ gx gy _ < <(screen Game 20) || fail "no game"
 sleep 1.5
 cell before
 xdotool keydown Right; sleep 0.6; xdotool keyup Right
@@ -76,18 +80,18 @@ sleep 0.6
 cell new
 cmp -s "$work/before.rgb" "$work/new.rgb" && fail "D did not walk Tamrek"
 echo "Right did nothing, D walked Tamrek off his cell"
-[ -n "$shots" ] && shot "$gid" "game-$scale"
+shot "game-$scale"
 key F1
-hid=$(game_window $HELP) || fail "F1 did not open the help"
-shot "$hid" "help-$scale"
+screen Help >/dev/null || fail "F1 did not open the help"
+shot "help-$scale"
 key Escape
-game_gone $HELP || fail "Esc did not close the help"
+screen_gone Help || fail "Esc did not close the help"
 key Escape
-lid=$(game_window $LEAVE) || fail "Esc did not ask to leave"
-shot "$lid" "leave-$scale"
+screen Leave >/dev/null || fail "Esc did not ask to leave"
+shot "leave-$scale"
 key Return
-game_gone $GAME || fail "Enter on the question did not leave the game"
-game_window $MENU >/dev/null || fail "no menu after the game"
+screen_gone Game || fail "Enter on the question did not leave the game"
+screen Main >/dev/null || fail "no menu after the game"
 replay=$(ls "$work"/game/data/replays/*.replay 2>/dev/null | head -n 1)
 [ -n "$replay" ] || fail "no replay of the game"
 # Actions, not keys: walking right is R, once, from D.

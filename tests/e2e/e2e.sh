@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # End to end in a real window: starts the real game in a fresh copy of its
 # folders under Xvfb and plays it with real clicks and keys (xdotool), the way
-# a player on a desktop would, and the way other programs would treat its
-# windows (destroying them, asking it to stop).
+# a player on a desktop would, with the window's close box and Alt+Enter, and
+# the way other programs would treat it (asking it to stop). The screens are
+# found by the game's trace of them (QUARROW_TRACE=screens).
 #   e2e.sh BIN_DIR XPROBE [WM [SCREEN]]
 #     WM: none (a bare X server, the default) or openbox
 #     SCREEN: WIDTHxHEIGHT of the screen, 1280x1024 by default; on 3840x2160
-#     the game opens its windows at three times their size
+#     the game opens its window at three times its size
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
 bin=$(cd "$1" && pwd)
@@ -14,7 +15,7 @@ xprobe=$2
 wm=${3:-none}
 screen=${4:-1280x1024}
 . "$(dirname "$0")/lib.sh"
-need Xvfb xdotool xprop import
+need Xvfb xdotool xprop xwininfo import
 [ "$wm" != none ] && need "$wm"
 begin e2e
 context="$wm, $screen"
@@ -23,8 +24,9 @@ xserver "$screen"
 # The scale the game picks for this screen: as large as fits, whole numbers.
 S=1
 [ "$screen" = 3840x2160 ] && S=3
+SW=${screen%x*} SH=${screen#*x}
 
-# at X Y W H: a point of a window given in the window's own unscaled pixels.
+# at X Y W H: a point of a screen given in the screen's own unscaled pixels.
 at() { echo $(($1 + $3 * S)) $(($2 + $4 * S)); }
 
 # cave NAME TIME GEMROW: an open cave without monsters, one gem in the last
@@ -34,11 +36,18 @@ files_whole() {
   [ "$(cat "$work/game/data/settings.txt")" = "$(printf '0,0,1\r\n')" ] ||
     fail "settings.txt changed: $(od -c "$work/game/data/settings.txt" | head -3)"
 }
-
-# Sizes of the windows at the game's scale.
-SPLASH="$((798 * S)) $((598 * S))"; MENU="$((794 * S)) $((575 * S))"; GAME="$((794 * S)) $((582 * S))"
-HELP="$((798 * S)) $((598 * S))"; INITIALS="$((332 * S)) $((200 * S))"; TABLE="$((415 * S)) $((240 * S))"
-OPTIONS="$((217 * S)) $((381 * S))"
+# replays: the replays kept so far, one a line.
+replays() { ls "$work"/game/data/replays/*.replay 2>/dev/null; }
+# kept_replay BEFORE WHAT: the one replay kept since the list BEFORE (a file)
+# was taken must check to its own end with --check-replay.
+kept_replay() {
+  local new checked
+  new=$(replays | grep -vxFf "$1")
+  [ "$(echo "$new" | grep -c .)" = 1 ] || fail "$2: not one new replay kept, but: ${new:-none}"
+  checked=$(cd "$work/game" && ./quarrow --check-replay "$new" 2>"$work/check.err") ||
+    fail "$2: the replay does not check to its own end: $checked $(cat "$work/check.err")"
+  echo "$2: replay $(basename "$new") checks: $checked"
+}
 
 # Tamrek's row of the play field (row 11, where every game starts him, in
 # column 10): in the open cave it changes where he walks, and only there.
@@ -47,11 +56,10 @@ row() { "$xprobe" grab "$gx" $((gy + (2 + 320) * S)) $((576 * S)) $((32 * S)) "$
 # his column (col) for one on the side the key points to.
 walk() {
   local cells c new="" i
-  # Where the game window is now (a window manager may still have moved it
-  # after it was shown), and its row as it stands: drawn in every cell (a
-  # new game's field can still be black) and the same twice over (a window
+  # Where the game is now, and its row as it stands: drawn in every cell (a
+  # new game's field can still be black) and the same twice over (a screen
   # that just closed above it may not have been painted over yet).
-  read -r gid gx gy < <(settled $GAME) || fail "$2: no game window"
+  read -r _ gx gy _ < <(screen Game 5) || fail "$2: the game is not shown"
   head -c $((576 * S * 32 * S * 4)) /dev/zero >"$work/black.px"
   row before
   for i in $(seq 50); do
@@ -81,108 +89,197 @@ walk() {
   echo "$2: $1 took Tamrek from column $col to $new"
   col=$new
 }
-focused() { [ "$("$xprobe" focus)" = "$1" ] || fail "$2: the keyboard is with $("$xprobe" focus), not $1"; }
+focused() { [ "$("$xprobe" focus)" = "$gid" ] || fail "$1: the keyboard is with $("$xprobe" focus), not the game's window $gid"; }
 f1() {
   xdotool keydown F1
   sleep 0.1
   xdotool keyup F1
-  read -r hid hx hy < <(settled $HELP) || fail "F1 did not show the help window"
+  read -r _ hx hy _ < <(screen Help) || fail "F1 did not show the help"
 }
 start_game() {
-  read -r _ mx my < <(window $MENU 15) || fail "no menu"
+  read -r _ mx my _ < <(screen Main 15) || fail "no menu"
   click $(at $mx $my 394 311)  # Start Game, the moment the menu is there
-  read -r gid gx gy < <(window $GAME 15) || fail "no game window after Start Game"
+  read -r gid gx gy _ < <(screen Game 15) || fail "no game after Start Game"
   col=10
+}
+# back_to_menu WHAT: the game has gone and the menu is there again.
+back_to_menu() {
+  screen_gone Game 10 || fail "$1: the game stayed"
+  screen Main 10 >/dev/null || fail "$1: no menu after the game"
 }
 
 # Rounds of the start-and-cancel loop; more where stray clicks were seen.
 rounds=3
 [ "$wm" = none ] && [ "$S" = 1 ] && rounds=6
 
-echo "== $wm, $screen: keys, help and windows destroyed by another program"
+echo "== $wm, $screen: one window"
 fresh
 cave "Open Floor" 300 1
 start
-window $SPLASH 10 >/dev/null || fail "no start-up picture"
-read -r _ mx my < <(window $MENU 15) || fail "the menu did not follow the start-up picture"
-gone $SPLASH 5 || fail "the start-up picture stayed"
+read -r wid _ _ ww wh < <(screen Splash 10) || fail "no start-up picture"
+[ "$ww $wh" = "$((798 * S)) $((598 * S))" ] || fail "the start-up picture is ${ww}x$wh, not at scale $S"
+read -r _ _ _ ww wh < <(the_window) || fail "no game window"
+[ "$ww $wh" = "$((798 * S)) $((598 * S))" ] || fail "the window is ${ww}x$wh, not 798x598 at scale $S"
+read -r mid _ _ mw mh < <(screen Main 15) || fail "the menu did not follow the start-up picture"
+screen_gone Splash 5 || fail "the start-up picture stayed"
+[ "$mid" = "$wid" ] || fail "the menu is in another window ($mid) than the start-up picture ($wid)"
+[ "$mw $mh" = "$((794 * S)) $((575 * S))" ] || fail "the menu is ${mw}x$mh, not at scale $S"
+
+echo "== $wm, $screen: keys, the help and the window's close box"
 start_game
 sleep 0.5
-focused "$gid" "a new game window"
-xdotool mousemove 2 2  # off every window: the keys go where the focus is
+focused "a new game"
+xdotool mousemove 2 2  # off the window: the keys go where the focus is
 walk Right "in play"
 
 f1
 click $(at $hx $hy 398 573)  # Close
-gone $HELP 3 || fail "one click on Close did not close the help"
+screen_gone Help 3 || fail "one click on Close did not close the help"
 walk Left "at once after the help closed"
-focused "$gid" "after the help closed"
+focused "after the help closed"
 
 f1
-xdotool windowclose "$hid"
-gone $HELP 3 || fail "the help window stayed after it was destroyed"
-walk Right "after the help was destroyed"
+close_box
+screen_gone Help 3 || fail "the close box did not close the help"
+showing Game || fail "the close box over the help ended the game"
+walk Right "after the close box closed the help"
 
+replays >"$work/replays.before"
 f1
-xdotool windowclose "$gid"
-read -r _ mx my < <(window $MENU 10) || fail "no menu after the game window was destroyed under the help"
-gone $HELP 3 || fail "the help stayed after the game window under it was destroyed"
-present $GAME && fail "the game window stayed"
+close_box
+screen_gone Help 3 || fail "the first close box did not close the help"
+showing Game || fail "the first close box over the help ended the game"
+sleep 0.3
+close_box
+back_to_menu "the close box twice over the help"
+kept_replay "$work/replays.before" "the game ended by the close box"
 
+replays >"$work/replays.before"
 start_game
 sleep 0.3
-xdotool windowclose "$gid"
-gone $GAME 5 || fail "the game window stayed after it was destroyed"
-window $MENU 10 >/dev/null || fail "no menu after the game window was destroyed in play"
+close_box
+back_to_menu "the close box in play"
+kept_replay "$work/replays.before" "the game ended by the close box in play"
 
 echo "== $wm, $screen: rounds of start and cancel, one click each"
 cave "No Time" 0 1  # read at the next start of a game
 for round in $(seq "$rounds"); do
   start_game
-  read -r _ ix iy < <(window $INITIALS 20) || fail "round $round: the game did not end in the initials prompt"
+  read -r _ ix iy _ < <(screen Initials 20) || fail "round $round: the game did not end in the initials prompt"
   click $(at $ix $iy 52 177)  # Cancel, the moment the prompt is there
-  gone $INITIALS 3 || fail "round $round: one click on Cancel did not close the prompt"
-  window $MENU 5 >/dev/null || fail "round $round: no menu after Cancel"
-  present $OPTIONS && fail "round $round: the options screen opened without a click on it"
+  screen_gone Initials 3 || fail "round $round: one click on Cancel did not close the prompt"
+  screen Main 5 >/dev/null || fail "round $round: no menu after Cancel"
+  showing Options && fail "round $round: the options screen opened without a click on it"
 done
 echo "$rounds rounds: every click did what it was aimed at"
+replays >"$work/replays.before"
 start_game
-read -r iid _ _ < <(window $INITIALS 20) || fail "the game did not end in the initials prompt"
-xdotool windowclose "$iid"
-gone $INITIALS 3 || fail "the initials prompt stayed after it was destroyed"
-window $MENU 5 >/dev/null || fail "no menu after the prompt was destroyed"
-[ -s "$work/game/data/1.sco" ] && fail "a destroyed prompt stored the game: $(cat "$work/game/data/1.sco")"
+screen Initials 20 >/dev/null || fail "the game did not end in the initials prompt"
+close_box
+screen_gone Initials 3 || fail "the close box did not close the initials prompt"
+screen Main 5 >/dev/null || fail "no menu after the close box on the prompt"
+[ -s "$work/game/data/1.sco" ] && fail "the close box on the prompt stored the game: $(cat "$work/game/data/1.sco")"
+kept_replay "$work/replays.before" "the game whose prompt the close box closed"
 start_game
-window $INITIALS 20 >/dev/null || fail "the game did not end in the initials prompt"
+screen Initials 20 >/dev/null || fail "the game did not end in the initials prompt"
 xdotool key Return
-read -r _ tx ty < <(settled $TABLE) || fail "no high-score table after Enter"
+read -r _ tx ty _ < <(screen HighScores) || fail "no high-score table after Enter"
 grep -q '^0,"1 - No Time","AAA"' "$work/game/data/1.sco" || fail "1.sco does not hold the new line: $(cat "$work/game/data/1.sco")"
 [ "$(wc -l <"$work/game/data/1.sco")" -eq 1 ] || fail "1.sco holds more than the one game: $(cat "$work/game/data/1.sco")"
 click $(at $tx $ty 208 221)  # Close
-gone $TABLE 3 || fail "one click on Close did not close the table"
-read -r _ mx my < <(window $MENU 5) || fail "no menu after the table"
+screen_gone HighScores 3 || fail "one click on Close did not close the table"
+read -r _ mx my _ < <(screen Main 5) || fail "no menu after the table"
 click $(at $mx $my 394 501)  # Exit, right after the table closed
 finish 10
 files_whole
-# Windows another program destroyed are no news for the player's terminal.
-grep -E "X error (BadWindow|BadDrawable)" "$work/game.log" &&
-  fail "the terminal was told of requests on windows another program destroyed"
-grep -q "X error" "$work/game.log" && echo "noted: $(grep -c "X error" "$work/game.log") X errors, none of them fatal"
+# A whole session tells the player's terminal nothing but the trace asked for.
+said=$(grep -vE '^(shown|moved|hidden|closed) ' "$work/game.log")
+[ -z "$said" ] || fail "the terminal was told: $(echo "$said" | head -5)"
 
 echo "== $wm, $screen: SIGTERM while the help is open"
 cp "$work/game/data/1.sco" "$work/kept.sco"
+replays >"$work/replays.before"
 cave "Open Floor" 300 1
 start
 start_game
+walk Right "before SIGTERM"
 f1
 t0=$(date +%s%N)
 kill -TERM "$gpid"
-for _ in $(seq 30); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$gpid" 2>/dev/null && fail "SIGTERM did not end the game within 1.5 s"
+# However long it takes is only told; a game that has not ended after 10 s hangs.
+for _ in $(seq 200); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$gpid" 2>/dev/null && fail "SIGTERM did not end the game"
 wait "$gpid"
 rc=$?
 gpid=""
 echo "SIGTERM ended the game in $((($(date +%s%N) - t0) / 1000000)) ms, status $rc"
+[ "$rc" = 0 ] || fail "SIGTERM ended the game with status $rc"
 files_whole
 cmp -s "$work/kept.sco" "$work/game/data/1.sco" || fail "1.sco changed: $(cat "$work/game/data/1.sco")"
+kept_replay "$work/replays.before" "the game ended by SIGTERM under the help"
+
+echo "== $wm, $screen: SIGHUP in play, SIGINT while the game asks whether to leave"
+# ended_by SIG WHAT: the signal ends the program, and the game it showed is
+# kept as its close box keeps it: no score, a replay that checks.
+ended_by() {
+  kill -"$1" "$gpid"
+  finish 10
+  files_whole
+  cmp -s "$work/kept.sco" "$work/game/data/1.sco" || fail "SIG$1 $2: 1.sco changed: $(cat "$work/game/data/1.sco")"
+  kept_replay "$work/replays.before" "the game ended by SIG$1 $2"
+}
+replays >"$work/replays.before"
+start
+start_game
+walk Right "before SIGHUP"
+ended_by HUP "in play"
+replays >"$work/replays.before"
+start
+start_game
+walk Right "before SIGINT"
+xdotool key Escape
+screen Leave 5 >/dev/null || fail "Esc in play did not ask whether to leave"
+ended_by INT "under the question"
+
+echo "== $wm, $screen: Alt+Enter on the menu, and its close box"
+start
+read -r _ mx my mw mh < <(screen Main 15) || fail "no menu"
+menu_at=$(traced Main)
+xdotool mousemove $((mx + mw / 2)) $((my + mh / 2))
+sleep 0.3
+xdotool key alt+Return
+# Fullscreen: the window takes the whole screen, and the menu is drawn in its
+# middle at the largest whole scale the screen holds.
+K=$((SW / 798 < SH / 598 ? SW / 798 : SH / 598))
+for _ in $(seq 50); do
+  read -r _ _ _ ww wh < <(the_window)
+  read -r x y w h < <(traced Main)
+  [ "$ww $wh" = "$SW $SH" ] && [ "$w $h" = "$((794 * K)) $((575 * K))" ] && break
+  sleep 0.1
+done
+grep -q "^moved Main " "$work/game.log" || fail "Alt+Enter on the menu: the menu was not placed anew"
+[ "$w $h" = "$((794 * K)) $((575 * K))" ] || fail "fullscreen, the menu is ${w}x$h, not at scale $K"
+[ $((x - (SW - x - w))) -ge -1 ] && [ $((x - (SW - x - w))) -le 1 ] && [ $((y - (SH - y - h))) -ge -1 ] &&
+  [ $((y - (SH - y - h))) -le 1 ] || fail "fullscreen, the menu is not in the middle: at $x,$y ${w}x$h on ${SW}x$SH"
+echo "Alt+Enter: the menu at $x,$y ${w}x$h (scale $K); the window ${ww}x$wh"
+[ $((x + w)) -le "$ww" ] && [ $((y + h)) -le "$wh" ] ||
+  fail "Alt+Enter on the menu: the menu is drawn at $x,$y ${w}x$h, beyond the edge of the ${ww}x$wh window: the player sees only a part of it"
+[ "$ww $wh" = "$SW $SH" ] || fail "Alt+Enter on the menu: the window is ${ww}x$wh, not the screen's ${SW}x$SH"
+# A click on the fullscreen menu lands on the button drawn there.
+read -r _ mx my _ < <(screen Main) || fail "no menu in the fullscreen window"
+click $((mx + 394 * K)) $((my + 349 * K))  # Options
+screen Options 5 >/dev/null || fail "a click on Options in the fullscreen menu did not open them"
+xdotool key Escape
+screen_gone Options 5 || fail "Esc did not close the options"
+xdotool key alt+Return
+for _ in $(seq 50); do
+  read -r _ _ _ ww wh < <(the_window)
+  [ "$ww $wh" = "$((798 * S)) $((598 * S))" ] && [ "$(traced Main)" = "$menu_at" ] && break
+  sleep 0.1
+done
+[ "$ww $wh" = "$((798 * S)) $((598 * S))" ] || fail "Alt+Enter again: the window is ${ww}x$wh, not 798x598 at scale $S"
+[ "$(traced Main)" = "$menu_at" ] || fail "Alt+Enter again: the menu is at $(traced Main), not $menu_at as before"
+echo "Alt+Enter again: the window ${ww}x$wh, the menu where it was ($menu_at)"
+close_box
+finish 10
 echo "PASSED ($wm, $screen)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end in a real window: a cave is made in the cave editor with real
-# clicks, a drag and keys, tried with F5 (its game window shows the cave),
+# clicks, a drag and keys, tried with F5 (the game shows the cave),
 # saved as a pack, and the pack is played with --caves to the end: its gem,
 # key gem and portal taken, the game won (the initials box says so), and the
 # score found in the pack's own high-score file.
@@ -10,7 +10,7 @@ set -u
 bin=$(cd "$1" && pwd)
 xprobe=$2
 . "$(dirname "$0")/lib.sh"
-need Xvfb xdotool import
+need Xvfb xdotool xwininfo import
 begin e2e-editor
 xserver
 # hold KEY SECONDS: the key held down as a player's finger would.
@@ -26,7 +26,6 @@ fresh
 mkdir -p "$work/home"
 export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share"
 
-EDITOR="794 582"; GAME="794 582"; PACKNAME="360 198"; INITIALS="332 200"; TABLE="415 240"; MENU="794 575"
 cell_x() { echo $((ex + ($1 - 1) * 32 + 16)); }
 cell_y() { echo $((ey + 2 + ($1 - 1) * 32 + 16)); }
 tool() {  # tool INDEX: a click on the palette
@@ -35,7 +34,7 @@ tool() {  # tool INDEX: a click on the palette
 
 echo "== a cave made in the editor"
 start --edit
-read -r eid ex ey < <(settled $EDITOR) || fail "no editor window"
+read -r _ ex ey _ < <(screen Editor) || fail "no editor"
 xdotool mousemove $((ex + 300)) $((ey + 300))
 sleep 0.5
 tool 2  # ruby
@@ -56,38 +55,28 @@ sleep 0.5
 import -window root -crop 794x582+"$ex"+"$ey" "$work/editor.png"
 
 echo "== the cave tried with F5"
-# The game window has the editor's size; it is told apart by its title.
+# The game takes the editor's place in the window, and the window's title.
 xdotool key F5
-gid=""
-for _ in $(seq 100); do
-  gid=$(xdotool search --onlyvisible --name '^Quarrow [0-9.]*$' 2>/dev/null | head -n 1)
-  [ -n "$gid" ] && break
-  sleep 0.1
-done
-[ -n "$gid" ] || fail "F5 opened no game window"
-read -r _ gx gy < <(settled $GAME) || fail "the try's game window did not settle"
+read -r _ gx gy _ < <(screen Game 10) || fail "F5 started no game"
+screen_gone Editor 3 || fail "the editor stayed in sight over the try"
+title=$(titled '^Quarrow [0-9.]*$') || fail "the window's title is not the game's in the try: $title"
 sleep 1
 shown=$(field_drawn "$gx" $((gy + 2)))
 echo "the tried cave covers ${shown}% of the play field"
 [ "$shown" -ge 50 ] || fail "the tried cave is not drawn: only ${shown}% of the play field is not black"
-"$xprobe" close "$gid"
-eid=""
-for _ in $(seq 100); do
-  eid=$(xdotool search --onlyvisible --name 'cave editor' 2>/dev/null | head -n 1)
-  [ -n "$eid" ] && break
-  sleep 0.1
-done
-[ -n "$eid" ] || fail "the editor did not come back after the try"
-read -r eid ex ey < <(settled $EDITOR) || fail "no editor after the try"
+close_box
+screen_gone Game 10 || fail "the close box did not end the try"
+read -r _ ex ey _ < <(screen Editor 10) || fail "the editor did not come back after the try"
+title=$(titled 'cave editor') || fail "the window's title is not the editor's after the try: $title"
 xdotool mousemove $((ex + 300)) $((ey + 300))
 sleep 0.3
 click $((ex + 634)) $((ey + 523))  # Save as pack
-read -r _ px py < <(settled $PACKNAME) || fail "no pack name box after Save as pack"
+read -r _ px py _ < <(screen PackName) || fail "no pack name box after Save as pack"
 xdotool mousemove $((px + 180)) $((py + 100))
 sleep 0.3
 xdotool type --delay 50 "e2epack"
 xdotool key Return
-gone $PACKNAME 5 || fail "the pack name box stayed"
+screen_gone PackName 5 || fail "the pack name box stayed"
 pack=$(find "$work/home" "$work/game" -path '*/caves/e2epack' -type d | head -1)
 [ -n "$pack" ] || fail "no pack folder was made"
 [ -f "$pack/m1.lvl" ] || fail "no m1.lvl in $pack: $(ls -la "$pack")"
@@ -97,13 +86,12 @@ sed -n 24p "$pack/m1.lvl" | grep -q '^1,0,0,1,1,1,1,1,0,0,0,0,0,0,0,0,0,1$' || f
 sed -n 31p "$pack/m1.lvl" | grep -q '^0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0$' || fail "the ruby is not at (10, 2): $(sed -n 31p "$pack/m1.lvl")"
 sed -n 63p "$pack/m1.lvl" | grep -q '^0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0$' || fail "the ale is not at (10, 15): $(sed -n 63p "$pack/m1.lvl")"
 echo "saved: $pack/m1.lvl"
-"$xprobe" close "$eid"
-gone $EDITOR 10 || fail "the editor did not close"
+close_box
 finish
 
 echo "== the pack played to the end"
 start --caves e2epack
-read -r _ gx gy < <(settled $GAME) || fail "no game window for --caves e2epack"
+read -r _ gx gy _ < <(screen Game) || fail "no game for --caves e2epack"
 xdotool mousemove $((gx + 700)) $((gy + 300))
 sleep 1
 # keep C R NAME: the pixels of the play field's cell (C, R), kept as NAME.
@@ -127,40 +115,35 @@ for c in 2,2 17,2 2,17 17,17; do shows "${c%,*}" "${c#*,}" "floor-$c" && key=$c;
 kc=${key%,*} kr=${key#*,}
 pc=$((19 - kc)) pr=$((19 - kr))
 echo "the ruby taken: the key gem shows in ($kc, $kr)"
-# To the key gem: along row 2 to its column, then down that column if it
-# lies below. Taking it opens the portal in the opposite corner.
+# To the key gem: along row 2 to its column (he stands on the corner, or
+# on the key gem where it lies there), then down that column if it lies
+# below. Taking it opens the portal in the opposite corner.
 if [ "$kc" = 2 ]; then walk Left 8; else walk Right 7; fi
-if [ "$kr" = 17 ]; then
-  at "$kc" 2 "along row 2"
-  walk Down 15
-fi
+at "$kc" 2 "along row 2"
+if [ "$kr" = 17 ]; then walk Down 15; fi
 shows "$pc" "$pr" "floor-$pc,$pr" || fail "the key gem in ($kc, $kr) was not taken: no portal shows in ($pc, $pr)"
 echo "the key gem taken: the portal shows in ($pc, $pr)"
 # To the portal: along the key gem's column to the portal's row, then along that row.
 if [ "$pr" = 2 ]; then walk Up 15; else walk Down 15; fi
 at "$kc" "$pr" "on the way to the portal"
 if [ "$pc" = 2 ]; then walk Left 15; else walk Right 15; fi
-read -r _ ix iy < <(window $INITIALS 5) || fail "the portal did not end the game"
-read -r _ ix iy < <(settled $INITIALS) || fail "the initials box went away"
+read -r _ ix iy _ < <(screen Initials 5) || fail "the portal did not end the game"
+sleep 0.3
 says=$(heading_says "$ix" "$iy")
 echo "the initials box says: $says"
 [ "$says" = "Congratulations!" ] || fail "the game was not won: the initials box says $says"
-# "OK" is clicked: a click goes to the box under the pointer, where a key
-# pressed before the box has the keyboard would go to the game window below
-# it. Clicked again only while the box is still there.
-for _ in 1 2 3; do
-  click $((ix + 278)) $((iy + 177))
-  gone $INITIALS 3 && break
-done
-read -r _ tx ty < <(settled $TABLE) || fail "no high-score table after OK"
+# One click on "OK".
+click $((ix + 278)) $((iy + 177))
+screen_gone Initials 3 || fail "one click on OK did not close the initials box"
+read -r _ tx ty _ < <(screen HighScores) || fail "no high-score table after OK"
 # The ruby's 5 points and 5 more for carrying it into the portal.
 [ "$(tr -d '\r' <"$pack/1.sco" 2>&1)" = '10,"1 - New Cave","AAA"' ] ||
   fail "the pack's 1.sco does not hold the won game: $(cat "$pack/1.sco" 2>&1)"
 [ ! -s "$work/game/data/1.sco" ] || fail "the shipped caves' 1.sco was written: $(cat "$work/game/data/1.sco")"
 echo "pack's 1.sco: $(cat "$pack/1.sco")"
 click $((tx + 208)) $((ty + 221))
-gone $TABLE 3 || fail "one click on Close did not close the table"
-read -r _ mx my < <(window $MENU 10) || fail "no menu after the table"
+screen_gone HighScores 3 || fail "one click on Close did not close the table"
+read -r _ mx my _ < <(screen Main 10) || fail "no menu after the table"
 click $((mx + 394)) $((my + 501))
 finish
 echo "PASSED"

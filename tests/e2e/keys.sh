@@ -7,18 +7,17 @@
 #   keys.sh BIN_DIR PADPLAY [SHOT_DIR [SCALE]]
 # With SHOT_DIR, screenshots of the focus frame on the menu, the options and
 # the initials prompt are left there; with SCALE (1 to 3) the screen is
-# large enough for the windows to open that many times larger. Exits 77 (skipped) when no X server
-# for tests is installed.
+# large enough for the window to open that many times larger. Exits 77
+# (skipped) when no X server for tests is installed.
 set -u
 bin=$(cd "$1" && pwd)
 padplay=$2
 shots=${3:-}
 . "$(dirname "$0")/lib.sh"
 scaled "${4:-1}"
-need Xvfb xdotool xprop import openbox
+need Xvfb xdotool xprop xwininfo import openbox
 begin keys
-# With the window manager players have: it gives the keyboard back to the
-# window below when one closes.
+# With the window manager players have.
 xserver "$screen"
 window_manager openbox
 
@@ -41,27 +40,24 @@ fresh_scored() {
 # past 0 at once and never run out.
 no_time() { level "No Time" 1 'gems:18:*:1' >"$work/game/data/m1.lvl"; }
 
-MENU="794 575"; GAME="794 582"; OPTIONS="217 381"; LEAVE="300 120"; INITIALS="332 200"; TABLE="415 240"
-HELP="798 598"
-
 echo "== the keyboard alone"
 fresh_scored
 start
-game_window $MENU 20 >/dev/null || fail "no menu"
+screen Main 20 >/dev/null || fail "no menu"
 sleep 0.5
 shot menu-focus
 key Down  # the focus to Options; it stays there while the options come and go
 # One change to the options a step: Enter opens them (the focus starts on the
 # music), the keys, then Esc, which closes and saves as the close button
 # does; the files must show the step's own change at once. (The keys go in
-# the order sent, so the step waits only for the windows.)
+# the order sent, so the step waits only for the screens.)
 #   what|keys|settings.txt begins|options.txt lines
 while IFS='|' read -r -u 3 what keys settings options; do
   xdotool key Return
-  game_window $OPTIONS >/dev/null || fail "$what: Enter on the menu did not open the options"
+  screen Options >/dev/null || fail "$what: Enter on the menu did not open the options"
   [ -n "${shot_taken:-}" ] || { shot options-focus; shot_taken=1; }
   xdotool key --delay 80 $keys Escape
-  game_gone $OPTIONS || fail "$what: Esc did not close the options"
+  screen_gone Options || fail "$what: Esc did not close the options"
   grep -q "^$settings" "$work/game/data/settings.txt" ||
     fail "$what ($keys): settings.txt holds $(cat -A "$work/game/data/settings.txt")"
   for line in $options; do
@@ -78,10 +74,10 @@ sound down and up, no louder than 100 %|Down Down Down Left Right Right|0,1,1|mu
 "Normal" again|Down Down Down Down Down Return|0,1,1|
 STEPS
 
-# view NAME: the table window's pixels, kept as NAME.
-view() { import -window "$tid" -depth 8 "rgb:$work/$1.rgb" 2>/dev/null || fail "no picture of the table"; }
+# view NAME: the table's pixels, kept as NAME.
+view() { import -window root -crop "${tw}x$th+$tx+$ty" +repage -depth 8 "rgb:$work/$1.rgb" 2>/dev/null || fail "no picture of the table"; }
 key Tab Return   # High Scores
-tid=$(game_window $TABLE) || fail "Tab and Enter did not open the table"
+read -r _ tx ty tw th < <(screen HighScores) || fail "Tab and Enter did not open the table"
 sleep 0.3
 view top
 key Down
@@ -97,48 +93,48 @@ view prior
 cmp -s "$work/down.rgb" "$work/prior.rgb" || fail "Page Up after Page Down did not come back to where Down had left the table"
 echo "the table scrolled by Down, then a page down and a page back up"
 key Escape
-game_gone $TABLE || fail "Esc did not close the table"
+screen_gone HighScores || fail "Esc did not close the table"
 key Down space   # Help
-game_window $HELP >/dev/null || fail "Down and Space did not open the help"
+screen Help >/dev/null || fail "Down and Space did not open the help"
 key Escape
-game_gone $HELP || fail "Esc did not close the help"
+screen_gone Help || fail "Esc did not close the help"
 
 key shift+Tab shift+Tab shift+Tab Return  # back up to Start Game
-gid=$(game_window $GAME 20) || fail "no game window after Start Game"
+screen Game 20 >/dev/null || fail "no game after Start Game"
 sleep 1
 key Escape
-game_window $LEAVE >/dev/null || fail "Esc in play did not ask to leave"
+screen Leave >/dev/null || fail "Esc in play did not ask to leave"
 shot leave-question
 key n
-game_gone $LEAVE || fail "N did not close the question"
-[ -n "$(game_window $GAME 2)" ] || fail "the game did not go on after N"
+screen_gone Leave || fail "N did not close the question"
+showing Game || fail "the game did not go on after N"
 key p
-game_window $HELP >/dev/null || fail "P did not pause with the help"
+screen Help >/dev/null || fail "P did not pause with the help"
 key p
-game_gone $HELP || fail "P did not end the pause"
+screen_gone Help || fail "P did not end the pause"
 key Escape
-game_window $LEAVE >/dev/null || fail "Esc did not ask again"
+screen Leave >/dev/null || fail "Esc did not ask again"
 key Return
-game_gone $GAME || fail "Enter on the question did not leave the game"
-game_gone $LEAVE || fail "the question stayed"
-game_window $MENU >/dev/null || fail "no menu after leaving the game"
+screen_gone Game || fail "Enter on the question did not leave the game"
+screen_gone Leave || fail "the question stayed"
+screen Main >/dev/null || fail "no menu after leaving the game"
 cmp -s "$work/scores-before" "$work/game/data/1.sco" || fail "leaving a game kept a score: $(tail -n 2 "$work/game/data/1.sco")"
 
 no_time
 key Return       # a fresh menu starts on Start Game
-game_window $GAME 20 >/dev/null || fail "no game window for the cave without time"
+screen Game 20 >/dev/null || fail "no game for the cave without time"
 shot no-time-game
-game_window $INITIALS 20 >/dev/null || fail "the game did not end in the initials prompt"
+screen Initials 20 >/dev/null || fail "the game did not end in the initials prompt"
 shot initials-focus
 xdotool type --delay 80 KEY
 key Return
-game_window $TABLE >/dev/null || fail "no table after Enter on the initials"
+screen HighScores >/dev/null || fail "no table after Enter on the initials"
 [ "$(tail -n 1 "$work/game/data/1.sco")" = "$(printf '0,"1 - No Time","KEY"\r')" ] ||
   fail "1.sco ends: $(tail -n 2 "$work/game/data/1.sco" | cat -A)"
 echo "1.sco ends: $(tail -n 1 "$work/game/data/1.sco")"
 key Return       # the table's close button has the focus
-game_gone $TABLE || fail "Enter did not close the table"
-game_window $MENU >/dev/null || fail "no menu after the table"
+screen_gone HighScores || fail "Enter did not close the table"
+screen Main >/dev/null || fail "no menu after the table"
 key Escape Return  # Esc goes to Exit
 finish
 echo "exit status 0"

@@ -1,7 +1,16 @@
 # What the real-window test scripts share: the tools they need, a work folder
 # and its clean-up, an X server (and a window manager) of their own, and the
-# ways they wait for windows and click. A script sets bin and, where it uses
+# ways they wait for screens and click. A script sets bin and, where it uses
 # one, xprobe, then sources this file.
+#
+# The game has one window for its whole life, and every screen is drawn in
+# it. Run with QUARROW_TRACE=screens, it says on standard error where each
+# screen is whenever one is shown, moved, hidden or closed:
+#   shown Options 290,141 217x381    (the screen's client area in the window's pixels)
+#   moved Main 723,217 2382x1725     (after fullscreen and back)
+#   hidden Main                      (a main screen was shown over it)
+#   closed Help
+# The scripts find every screen by those lines, and the window by its class.
 
 # need TOOL...: the script is skipped (77) unless every tool is installed.
 need() {
@@ -42,7 +51,8 @@ cleanup() {
   rm -rf "$work"
 }
 # fail MESSAGE: says what went wrong and shows what there was to see: the
-# game's state and first lines of output, the windows and a screenshot.
+# game's state and first lines of output, the last screens it traced, its
+# window and a screenshot.
 # ${context} (the window manager, the screen) goes into the first line.
 fail() {
   echo "FAILED${context:+ ($context)}: $*"
@@ -57,9 +67,12 @@ fail() {
       done
     else wait "$gpid"; echo "the game had ended with status $?"; gpid=""; fi
   fi
-  [ -f "$work/game.log" ] && sed -n 1,20p "$work/game.log"
+  if [ -f "$work/game.log" ]; then
+    grep -vE '^(shown|moved|hidden|closed) ' "$work/game.log" | sed -n 1,20p
+    echo "the screens, last said: $(screens_said 16)"
+  fi
   if [ -n "$xpid" ]; then
-    [ -n "${xprobe:-}" ] && "$xprobe" list 2>/dev/null | sed 's/^/window (id x y w h): /'
+    the_window 2>/dev/null | sed 's/^/the game window (id x y w h): /'
     import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/quarrow-$name-failure.png" &&
       echo "screenshot: ${TMPDIR:-/tmp}/quarrow-$name-failure.png"
   fi
@@ -113,9 +126,10 @@ level() {
   }'
 }
 # start [ARGS...]: the game in $work/game started as a player starts it
-# there, without sound; what it prints goes to $work/game.log.
+# there, without sound; what it prints goes to $work/game.log, with the
+# trace of its screens.
 start() {
-  (cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./quarrow "$@" >"$work/game.log" 2>&1) &
+  (cd "$work/game" && SDL_AUDIODRIVER=dummy QUARROW_TRACE=screens exec ./quarrow "$@" >"$work/game.log" 2>&1) &
   gpid=$!
 }
 # finish [SECONDS [STATUS]]: the game must end by itself within SECONDS (10
@@ -170,40 +184,89 @@ window_manager() {
   fail "$1 did not start: $(head -c 500 "$work/wm.log")"
 }
 
-# window W H [SECONDS]: waits for a mapped window of that size, prints "id x y".
-window() {
-  local w=$1 h=$2 t=${3:-15} line
+# traced NAME: "x y w h" of the screen NAME in the window (its client area,
+# in the window's pixels) when the trace's latest word on it is that it is
+# shown; fails otherwise. Two screens of one name (a message over a
+# message) count as two: NAME is gone when both are.
+traced() {
+  [ -f "$work/game.log" ] || return 1
+  awk -v name="$1" '
+    $2 != name { next }
+    /^(shown|moved) [A-Za-z]+ -?[0-9]+,-?[0-9]+ [0-9]+x[0-9]+$/ {
+      if ($1 == "shown") n++
+      split($3, p, ","); split($4, s, "x"); at = p[1] " " p[2] " " s[1] " " s[2]
+    }
+    /^(hidden|closed) [A-Za-z]+$/ { n-- }
+    END { if (n > 0 && at != "") { print at; exit 0 } exit 1 }' "$work/game.log"
+}
+# the_window: "id x y w h" of the game's one window: its id, where its
+# client area lies on the screen (inside a window manager's frame, where
+# there is one) and its size; fails while it has none.
+the_window() {
+  local id
+  id=$(xdotool search --onlyvisible --classname quarrow 2>/dev/null | head -n 1)
+  [ -n "$id" ] || return 1
+  xwininfo -id "$id" 2>/dev/null | awk -v id="$id" '
+    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+    END { if (x == "" || y == "" || w == "" || h == "") exit 1; print id, x, y, w, h }'
+}
+# screen NAME [SECONDS]: waits (15 s unless told) until the screen NAME is
+# shown, prints "id x y w h": the window's id, the screen's client area on
+# the X server's screen (root coordinates) and its size. Where the window
+# stands is believed once it was seen twice in a row at the same place (a
+# window manager may still move a window it has just framed); from then on
+# a screen is answered the moment the trace shows it.
+screen() {
+  local t=${2:-15} at win last="" id wx wy x y w h
   for _ in $(seq $((t * 10))); do
-    line=$("$xprobe" list | awk -v w="$w" -v h="$h" '$4 == w && $5 == h { print $1, $2, $3; exit }')
-    [ -n "$line" ] && { echo "$line"; return 0; }
+    if at=$(traced "$1") && win=$(the_window); then
+      if [ "$win" = "$last" ] || [ "$win" = "$(cat "$work/window.seen" 2>/dev/null)" ]; then
+        echo "$win" >"$work/window.seen"
+        read -r id wx wy _ <<<"$win"
+        read -r x y w h <<<"$at"
+        echo "$id $((wx + x)) $((wy + y)) $w $h"
+        return 0
+      fi
+      last=$win
+    fi
     sleep 0.1
   done
   return 1
 }
-# settled W H: waits until the window of that size stays put, prints "id x y"
-# (the options and the table move a little once they are shown).
-settled() {
-  local a b
-  a=$(window "$1" "$2" 10) || return 1
-  for _ in $(seq 20); do
-    sleep 0.3
-    b=$(window "$1" "$2" 2) || return 1
-    [ "$a" = "$b" ] && { echo "$b"; return 0; }
-    a=$b
+# titled PATTERN [SECONDS]: waits (5 s unless told) until the window's title
+# matches the extended regular expression PATTERN; prints the title.
+titled() {
+  local title=""
+  for _ in $(seq $((${2:-5} * 10))); do
+    title=$(xdotool search --onlyvisible --classname quarrow getwindowname 2>/dev/null | head -n 1)
+    echo "$title" | grep -qE "$1" && { echo "$title"; return 0; }
+    sleep 0.1
   done
-  echo "$b"
+  echo "$title"
+  return 1
 }
-# present W H: whether a window of that size is mapped now.
-present() { "$xprobe" list | awk -v w="$1" -v h="$2" '$4 == w && $5 == h { found = 1 } END { exit !found }'; }
-# gone W H [SECONDS]: waits until no window of that size is mapped.
-gone() {
-  local t=${3:-10}
+# showing NAME: whether the screen NAME is shown now.
+showing() { traced "$1" >/dev/null; }
+# screen_gone NAME [SECONDS]: waits (10 s unless told) until the screen NAME
+# is no longer shown: closed, or hidden under a main screen.
+screen_gone() {
+  local t=${2:-10}
   for _ in $(seq $((t * 10))); do
-    present "$1" "$2" || return 0
+    showing "$1" || return 0
     sleep 0.1
   done
   return 1
 }
+# close_box: the window's close box, as a window manager's sends it
+# (WM_DELETE_WINDOW); needs xprobe.
+close_box() {
+  local win
+  win=$(the_window) || fail "no game window to close"
+  "$xprobe" close "${win%% *}"
+}
+# screens_said: the lines of the trace so far (for a failure's message).
+screens_said() { grep -E '^(shown|moved|hidden|closed) ' "$work/game.log" 2>/dev/null | tail -n "${1:-12}" | paste -sd';' | sed 's/;/; /g'; }
 # click X Y: one click, the moment the pointer is there, as a quick hand's;
 # with click_pause set, that many seconds after the pointer arrived.
 click() {
@@ -216,9 +279,8 @@ click() {
   fi
 }
 
-# For scripts that find the game's windows by their class and size, as a
-# player's desktop sees them, at any scale: scaled SCALE sets screen to one
-# on which the game opens its windows SCALE (1 to 3) times larger.
+# For scripts that run at any scale: scaled SCALE sets screen to one on
+# which the game opens its window SCALE (1 to 3) times larger.
 scaled() {
   scale=$1
   case $scale in
@@ -228,33 +290,6 @@ scaled() {
     *) echo "scale 1, 2 or 3"; exit 2 ;;
   esac
 }
-# game_windows: the game's windows on the screen now, one "id width height" a line.
-game_windows() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname quarrow 2>/dev/null); do
-    xdotool getwindowgeometry "$id" 2>/dev/null | awk -v id="$id" '/Geometry/ { split($2, s, "x"); print id, s[1], s[2] }'
-  done
-}
-# game_window W H [SECONDS]: waits for a game window of that size (at scale
-# 1), prints its id.
-game_window() {
-  local w=$(($1 * scale)) h=$(($2 * scale)) t=${3:-15} id
-  for _ in $(seq $((t * 10))); do
-    id=$(game_windows | awk -v w="$w" -v h="$h" '$2 == w && $3 == h { print $1; exit }')
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-# game_gone W H [SECONDS]: waits until no game window of that size is shown.
-game_gone() {
-  local w=$(($1 * scale)) h=$(($2 * scale)) t=${3:-10}
-  for _ in $(seq $((t * 10))); do
-    game_windows | awk -v w="$w" -v h="$h" '$2 == w && $3 == h { f = 1 } END { exit !f }' || return 0
-    sleep 0.1
-  done
-  return 1
-}
 # key KEY...: keys as a player presses them, then a moment for the game to answer.
 key() {
   xdotool key --delay 80 "$@"
@@ -262,7 +297,7 @@ key() {
 }
 
 # heading_width X Y: the width in pixels of the dark red heading of the
-# initials box whose window is at (X, Y) on the screen.
+# initials box whose client area is at (X, Y) on the screen.
 heading_width() {
   import -window root -crop 332x50+"$1"+"$(($2 + 10))" +repage "$work/heading.png" 2>/dev/null
   convert "$work/heading.png" -fill white -fuzz 25% -opaque '#c00000' -fill black +opaque white -trim \

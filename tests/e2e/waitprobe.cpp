@@ -81,9 +81,16 @@ int main() {
   const unsigned long ax = info.info.x11.window;
   plat::SystemClock clock;
   plat::SdlEventSource source(clock);
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  // Whatever the window's appearance set going settles first.
-  source.Wait(clock.NowUs() + 500000);
+  // Whatever the window's appearance set going (shown, exposed, the focus
+  // given to it a moment later) settles first: half a second without an
+  // event, five at most.
+  const int64_t giveUp = clock.NowUs() + 5000000;
+  for (int64_t quiet = clock.NowUs() + 500000; clock.NowUs() < quiet && clock.NowUs() < giveUp;) {
+    source.Wait(quiet);
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) continue;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    quiet = clock.NowUs() + 500000;
+  }
   AtRest(source, clock, "without a pad");
 
   // The window system's word ends a sleep that has no end of its own.

@@ -11,7 +11,7 @@ build=$(cd "$1" && pwd)
 cmake=$2
 xprobe=$3
 . "$(dirname "$0")/../e2e/lib.sh"
-need Xvfb xdotool
+need Xvfb xdotool xwininfo
 begin installed
 prefix=$work/prefix
 home=$work/home
@@ -28,10 +28,11 @@ snapshot() {
 }
 snapshot >"$work/before"
 
-# The game is run as a player would: only HOME says where his files go. A
-# sanitized build's leak checker keeps the suppressions the tests run with.
+# The game is run as a player would: only HOME says where his files go (the
+# trace of its screens tells this script where they are). A sanitized
+# build's leak checker keeps the suppressions the tests run with.
 game() {
-  env -i PATH="$PATH" HOME="$home" DISPLAY="${DISPLAY:-}" SDL_AUDIODRIVER=dummy \
+  env -i PATH="$PATH" HOME="$home" DISPLAY="${DISPLAY:-}" SDL_AUDIODRIVER=dummy QUARROW_TRACE=screens \
     ${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"} "$prefix/games/quarrow" "$@"
 }
 game --help >"$work/help.txt" || fail "--help ended with status $?"
@@ -40,53 +41,35 @@ grep -q "$prefix/share/games/quarrow" "$work/help.txt" || fail "--help does not 
 
 xserver
 click_pause=0.3
-# close_by W H X Y: clicks the close button at X, Y until the window is gone.
-close_by() {
-  for _ in 1 2 3; do
-    click "$3" "$4"
-    gone "$1" "$2" 3 && return 0
-  done
-  return 1
-}
 
-# open_by W H X Y: clicks the button at X, Y until a window of that size is
-# there, prints "id x y". On a busy machine a click that comes just as the
-# menu takes the focus back is now and then lost; a player would click again.
-open_by() {
-  local line
-  for _ in 1 2 3; do
-    click "$3" "$4"
-    line=$(window "$1" "$2" 6) && { echo "$line"; return 0; }
-  done
-  return 1
-}
-
-MENU="794 575"; GAME="794 582"; OPTIONS="217 381"; TABLE="415 240"
 game >"$work/game.log" 2>&1 &
 gpid=$!
-read -r _ mx my < <(window $MENU 20) || fail "no menu"
+read -r _ mx my _ < <(screen Main 20) || fail "no menu"
 sleep 0.5
-open_by $OPTIONS $((mx + 394)) $((my + 349)) >/dev/null || fail "no options screen"  # Options
-read -r _ ox oy < <(settled $OPTIONS) || fail "no options screen"
+click $((mx + 394)) $((my + 349))  # Options
+read -r _ ox oy _ < <(screen Options) || fail "no options screen"
 click $((ox + 111)) $((oy + 287))  # Hard
-close_by $OPTIONS $((ox + 112)) $((oy + 349)) || fail "the options screen did not close"
+click $((ox + 112)) $((oy + 349))  # Close
+screen_gone Options 3 || fail "the options screen did not close"
 printf '1,1,2\r\n' | cmp -s - "$own/settings.txt" || fail "the settings were not saved in $own: $(od -c "$own/settings.txt" 2>&1)"
 echo "settings saved in the player's folder: $(od -An -c "$own/settings.txt" | tr -s ' ')"
 
-open_by $TABLE $((mx + 394)) $((my + 387)) >/dev/null || fail "no high-score table"  # High Scores
-read -r _ tx ty < <(settled $TABLE) || fail "no high-score table"
-close_by $TABLE $((tx + 208)) $((ty + 221)) || fail "the table did not close"
+click $((mx + 394)) $((my + 387))  # High Scores
+read -r _ tx ty _ < <(screen HighScores) || fail "no high-score table"
+click $((tx + 208)) $((ty + 221))  # Close
+screen_gone HighScores 3 || fail "the table did not close"
 [ -f "$own/1.sco" ] || fail "the high-score list was not started in $own"
 
-read -r gid gx gy < <(open_by $GAME $((mx + 394)) $((my + 311))) || fail "no game window"  # Start Game
+click $((mx + 394)) $((my + 311))  # Start Game
+read -r _ gx gy _ < <(screen Game) || fail "no game"
 xdotool mousemove $((gx + 700)) $((gy + 300))
 sleep 0.5
 xdotool keydown Right
 sleep 0.5
 xdotool keyup Right
-"$xprobe" close "$gid"
-gone $GAME 10 || fail "the game window did not close"
-read -r _ mx my < <(window $MENU 10) || fail "no menu after the game"
+close_box
+screen_gone Game 10 || fail "the close box did not end the game"
+read -r _ mx my _ < <(screen Main 10) || fail "no menu after the game"
 sleep 0.5
 click $((mx + 394)) $((my + 501))  # Exit
 wait "$gpid"
