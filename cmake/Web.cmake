@@ -32,26 +32,45 @@ foreach(folder gfx SOMU data)
 endforeach()
 
 # The same names the native build's pkg-config gives, so that the folders'
-# own CMakeLists.txt link them unchanged. The text library is linked in (a
-# browser opens no shared libraries); there is no MIDI synthesiser.
+# own CMakeLists.txt link them unchanged. A browser opens no shared
+# libraries: the text library is linked in, and SDL's loader (through which
+# the game would open FluidSynth for a MIDI tune) finds nothing, so a MIDI
+# tune plays nothing and says so on the browser's console.
 set(deps ${QUARROW_WEB_DEPS})
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 set_target_properties(PkgConfig::SDL2 PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${deps}/include/SDL2;${deps}/include"
+  INTERFACE_LINK_LIBRARIES "${deps}/lib/libSDL2.a")
+add_library(PkgConfig::SDL2TTF INTERFACE IMPORTED)
+set_target_properties(PkgConfig::SDL2TTF PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${deps}/include/SDL2"
   INTERFACE_LINK_LIBRARIES "${deps}/lib/libSDL2_ttf.a;${deps}/lib/libfreetype.a;${deps}/lib/libSDL2.a")
 add_library(PkgConfig::VORBISFILE INTERFACE IMPORTED)
 set_target_properties(PkgConfig::VORBISFILE PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${deps}/include"
   INTERFACE_LINK_LIBRARIES "${deps}/lib/libvorbisfile.a;${deps}/lib/libvorbis.a;${deps}/lib/libogg.a")
 set(SDL2TTF_INCLUDE_DIRS ${deps}/include/SDL2)
-set(FLUIDSYNTH_INCLUDE_DIRS "")
+# The synthesiser's types, for the code that would call it: its headers only
+# (declarations, no library), copied from the machine's libfluidsynth-dev.
+set(FLUIDSYNTH_INCLUDE_DIRS ${CMAKE_BINARY_DIR}/fluidsynth-headers)
+if(NOT EXISTS /usr/include/fluidsynth.h)
+  message(FATAL_ERROR "/usr/include/fluidsynth.h is missing (libfluidsynth-dev)")
+endif()
+file(COPY /usr/include/fluidsynth.h /usr/include/fluidsynth DESTINATION ${FLUIDSYNTH_INCLUDE_DIRS})
+# Nothing of X11 in a browser.
+set(QUARROW_X11 OFF)
+
+# Optimised as the desktop's game is, without its debugging information.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O2")
 
 # The game finds its files in /quarrow as an installed game does (the
 # player's own go to $HOME/.local/share/quarrow, kept in IndexedDB).
 set(QUARROW_FILES_FROM_BIN /quarrow)
 set(QUARROW_WEB_FILES /quarrow)
 
-# Liberation Sans as the desktop has it, where Text.cpp looks for it.
+# Liberation Sans, from the desktop's fonts-liberation2, into the game's own
+# fonts/ folder, where Text.cpp looks first.
 set(QUARROW_WEB_FONTS /usr/share/fonts/truetype/liberation2)
 foreach(face Regular Bold Italic BoldItalic)
   if(NOT EXISTS ${QUARROW_WEB_FONTS}/LiberationSans-${face}.ttf)
@@ -71,6 +90,7 @@ function(quarrow_web_program target)
     -sINITIAL_MEMORY=67108864
     -sEXIT_RUNTIME=1
     -sFORCE_FILESYSTEM=1
+    "-sEXPORTED_RUNTIME_METHODS=[\"FS\"]"
     -sENVIRONMENT=web
     # SDL's sound through Web Audio needs these two of emscripten's own.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
@@ -80,8 +100,8 @@ function(quarrow_web_program target)
     "SHELL:--preload-file ${native}/SOMU@${QUARROW_WEB_FILES}/SOMU"
     "SHELL:--preload-file ${native}/data@${QUARROW_WEB_FILES}/data")
   foreach(face Regular Bold Italic BoldItalic)
-    set(font ${QUARROW_WEB_FONTS}/LiberationSans-${face}.ttf)
-    target_link_options(${target} PRIVATE "SHELL:--preload-file ${font}@${font}")
+    set(font LiberationSans-${face}.ttf)
+    target_link_options(${target} PRIVATE "SHELL:--preload-file ${QUARROW_WEB_FONTS}/${font}@${QUARROW_WEB_FILES}/fonts/${font}")
   endforeach()
   # The pictures, sounds and caves go into quarrow.data when the program is
   # linked: link again when the native build wrote them anew.

@@ -5,17 +5,20 @@
 #   web/deps.sh [BUILD_FOLDER]     (default build-web)
 #
 # The sources come through an apt configuration of our own inside
-# BUILD_FOLDER/deps (its own sources.list with the deb-src lines, its own
-# lists and cache): the machine's apt sources are never touched. What is built
-# goes into a cache outside the build folder, one folder a set of versions:
+# BUILD_FOLDER/deps (its own sources.list with a deb-src line, its own lists
+# and cache): the machine's apt sources are never touched. What is built goes
+# into a cache outside the build folder, one folder a library:
 #
-#   ${QUARROW_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quarrow/web-deps}/<key>
+#   ${QUARROW_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quarrow/web-deps}/<library>-<version>_emcc-<version>-<digest>
 #
-# where the key names each library's version, emscripten's, and a digest of
-# this script (a change of a recipe builds them all again). A key already
-# built is only named: the script prints the folder on its last line, and
-# writes it to BUILD_FOLDER/deps/prefix for CMake. Each step says how long it
-# took. No emscripten port is used (they are downloaded at build time).
+# where the digest covers the library's Debian version, its recipe below and
+# the folders of the libraries it is built on: a changed recipe builds that library (and what is
+# built on it) again, nothing else. A library already built is taken as it
+# is, without fetching its sources. The folder the game's CMake reads joins
+# them all (set-<versions>_emcc-<version>-<digest>, beside them); the script
+# prints it on its last line and writes it to BUILD_FOLDER/deps/prefix. Each
+# step says how long it took. No emscripten port is used: they are
+# downloaded at build time.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,9 +31,6 @@ jobs=${JOBS:-2}
 # Debian's node modules (acorn) only here.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-# The source packages, by their Debian names.
-sources=(libsdl2 libsdl2-ttf freetype zlib libogg libvorbis)
-
 step_start=0
 step() { step_start=$(date +%s%N); echo "== $*"; }
 done_step() {
@@ -38,7 +38,9 @@ done_step() {
   printf '== %s: %d.%d s\n' "$1" $((ms / 1000)) $((ms % 1000 / 100))
 }
 
-mkdir -p "$work"
+mkdir -p "$work" "$cache_root"
+emcc_says=$(emcc --version)
+emcc_version=$(grep -m1 -oE '[0-9]+\.[0-9]+\.[0-9]+' <<<"$emcc_says")
 
 # --- The private apt configuration -----------------------------------------
 # The same mirror the machine installs from, for Debian 12's sources (its
@@ -50,7 +52,7 @@ mirror=${mirror:-http://deb.debian.org/debian}
 mirror=${mirror%/}
 
 apt_dir=$work/apt
-mkdir -p "$apt_dir"/{lists/partial,cache/archives/partial,parts,prefs,conf}
+mkdir -p "$apt_dir"/{lists/partial,cache/archives/partial,parts,prefs}
 cat > "$apt_dir/sources.list" <<EOF
 deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main
 EOF
@@ -68,93 +70,48 @@ apt_opts=(
   -o "Acquire::Languages=none"
 )
 
-emcc_version=$(emcc --version | head -n1 | grep -oE '[0-9]+\.[0-9]+\.[0-9]+' | head -n1)
-recipe=$(sha256sum "$0" | cut -c1-8)
-
-# The newest version of each source package the lists name; nothing when the
-# lists cannot be had (no network): then an earlier build of the same recipe
-# and emscripten is taken as it is.
-step "Reading the lists of Debian's sources ($mirror)"
-if apt-get "${apt_opts[@]}" update -qq; then
-  done_step "lists"
-  declare -A version
-  for s in "${sources[@]}"; do
-    v=$(apt-cache "${apt_opts[@]}" showsrc "$s" 2>/dev/null |
-        awk -v s="$s" '$1=="Package:"{p=$2} $1=="Version:" && p==s {print $2}' | sort -V | tail -n1)
-    [ -n "$v" ] || { echo "deps.sh: no source package $s in the lists" >&2; exit 1; }
-    version[$s]=$v
-  done
-  upstream() { local v=${version[$1]#*:}; v=${v%-*}; echo "${v%+*}"; }
-  key="sdl2-$(upstream libsdl2)_ttf-$(upstream libsdl2-ttf)_freetype-$(upstream freetype)"
-  key+="_zlib-$(upstream zlib)_ogg-$(upstream libogg)_vorbis-$(upstream libvorbis)"
-  full=$(for s in "${sources[@]}"; do echo "$s=${version[$s]}"; done)
-  key+="_emcc-$emcc_version-$(echo "$full $recipe" | sha256sum | cut -c1-8)"
-else
-  echo "deps.sh: Debian's lists cannot be read; looking for an earlier build" >&2
-  key=$(cd "$cache_root" 2>/dev/null && ls -d *_emcc-"$emcc_version"-* 2>/dev/null |
-        while read -r k; do [ -f "$k/recipe-$recipe" ] && echo "$k"; done | tail -n1 || true)
-  [ -n "$key" ] || { echo "deps.sh: no earlier build to take" >&2; exit 1; }
-fi
-prefix=$cache_root/$key
-
-if [ -f "$prefix/complete" ]; then
-  echo "== Already built: $prefix"
-  echo "$prefix" > "$work/prefix"
-  echo "$prefix"
-  exit 0
-fi
-
-# --- Fetching ---------------------------------------------------------------
-src=$work/src
-rm -rf "$src"
-mkdir -p "$src"
-step "Fetching the sources (${sources[*]})"
-wanted=()
-for s in "${sources[@]}"; do wanted+=("$s=${version[$s]}"); done
-(cd "$src" && apt-get "${apt_opts[@]}" source -qq "${wanted[@]}" >"$work/fetch.log" 2>&1) ||
-  { cat "$work/fetch.log"; exit 1; }
-done_step "fetching"
-srcdir() { find "$src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -n1; }
-
-# Everything is built into a folder beside the final one and moved into place
-# at the end, so that a build cut short leaves nothing half-made under the key.
-stage=$prefix.part
-rm -rf "$stage"
-mkdir -p "$stage"/{include,lib/pkgconfig}
-cflags="-O2"
-objs=$work/obj
-rm -rf "$objs"
+# --- The recipes --------------------------------------------------------------
+# Each builds the library from its unpacked source ($1) into a folder ($2) with
+# include/ and lib/; $deps_inc and $deps_dirs name the folders of the
+# libraries it is built on.
 
 # A library from a list of C files with plain emcc: zlib's and libogg's CMake
 # files fail under emscripten, and libvorbis needs nothing configure finds.
-plain_lib() {  # NAME SRCDIR INCLUDE_FLAGS FILE...
-  local name=$1 dir=$2 inc=$3
-  shift 3
-  local out=$objs/$name
-  mkdir -p "$out"
-  local list=()
+plain_lib() {  # NAME OUT SRCDIR CFLAGS FILE...
+  local name=$1 out=$2 dir=$3 flags=$4
+  shift 4
+  local objs=$work/obj/$name list=() f
+  rm -rf "$objs"
+  mkdir -p "$objs" "$out/lib"
+  for f in "$@"; do list+=("$objs/$(basename "${f%.c}").o"); done
   for f in "$@"; do
-    local o=$out/$(basename "${f%.c}").o
-    list+=("$o")
-    echo "emcc $cflags $inc -c $dir/$f -o $o"
-  done | xargs -P "$jobs" -I{} sh -c '{}'
-  emar rcs "$stage/lib/lib$name.a" "${list[@]}"
+    printf '%s\0' "emcc -O2 $flags -c $dir/$f -o $objs/$(basename "${f%.c}").o"
+  done | xargs -0 -P "$jobs" -n 1 sh -c
+  emar rcs "$out/lib/lib$name.a" "${list[@]}"
 }
 
-# --- zlib -------------------------------------------------------------------
-step "zlib ${version[zlib]}"
-z=$(srcdir zlib)
-plain_lib z "$z" "-I$z -DHAVE_UNISTD_H -DHAVE_STDARG_H" \
-  adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
-  infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
-cp "$z/zlib.h" "$z/zconf.h" "$stage/include/"
-done_step "zlib"
+cmake_lib() {  # NAME SRC OUT CMAKE_ARGS...
+  local name=$1 src=$2 out=$3
+  shift 3
+  local objs=$work/obj/$name
+  rm -rf "$objs"
+  { emcmake cmake -S "$src" -B "$objs" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" \
+      -DBUILD_SHARED_LIBS=OFF "$@" &&
+    cmake --build "$objs" -j"$jobs" &&
+    cmake --install "$objs"; } >"$work/$name.log" 2>&1 || { tail -n 40 "$work/$name.log"; exit 1; }
+}
 
-# --- libogg -----------------------------------------------------------------
-step "libogg ${version[libogg]}"
-o=$(srcdir libogg)
-mkdir -p "$stage/include/ogg"
-cat > "$stage/include/ogg/config_types.h" <<'EOF'
+recipe_zlib() {
+  plain_lib z "$2" "$1" "-I$1 -DHAVE_UNISTD_H -DHAVE_STDARG_H" \
+    adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
+    infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
+  mkdir -p "$2/include"
+  cp "$1/zlib.h" "$1/zconf.h" "$2/include/"
+}
+
+recipe_libogg() {
+  mkdir -p "$2/include/ogg"
+  cat > "$2/include/ogg/config_types.h" <<'EOF'
 #ifndef __CONFIG_TYPES_H__
 #define __CONFIG_TYPES_H__
 #include <stdint.h>
@@ -166,58 +123,140 @@ typedef int64_t ogg_int64_t;
 typedef uint64_t ogg_uint64_t;
 #endif
 EOF
-cp "$o/include/ogg/ogg.h" "$o/include/ogg/os_types.h" "$stage/include/ogg/"
-plain_lib ogg "$o/src" "-I$stage/include" bitwise.c framing.c
-done_step "libogg"
+  cp "$1/include/ogg/ogg.h" "$1/include/ogg/os_types.h" "$2/include/ogg/"
+  plain_lib ogg "$2" "$1/src" "-I$2/include" bitwise.c framing.c
+}
 
-# --- libvorbis (the decoder and vorbisfile; the game encodes nothing) -------
-step "libvorbis ${version[libvorbis]}"
-v=$(srcdir libvorbis)
-plain_lib vorbis "$v/lib" "-I$stage/include -I$v/include -I$v/lib" \
-  mdct.c smallft.c block.c envelope.c window.c lsp.c lpc.c analysis.c synthesis.c psy.c \
-  info.c floor1.c floor0.c res0.c mapping0.c registry.c codebook.c sharedbook.c lookup.c bitrate.c
-plain_lib vorbisfile "$v/lib" "-I$stage/include -I$v/include" vorbisfile.c
-mkdir -p "$stage/include/vorbis"
-cp "$v"/include/vorbis/{codec.h,vorbisfile.h} "$stage/include/vorbis/"
-done_step "libvorbis"
+# The decoder and vorbisfile; the game encodes nothing.
+recipe_libvorbis() {
+  plain_lib vorbis "$2" "$1/lib" "$deps_inc -I$1/include -I$1/lib" \
+    mdct.c smallft.c block.c envelope.c window.c lsp.c lpc.c analysis.c synthesis.c psy.c \
+    info.c floor1.c floor0.c res0.c mapping0.c registry.c codebook.c sharedbook.c lookup.c bitrate.c
+  plain_lib vorbisfile "$2" "$1/lib" "$deps_inc -I$1/include" vorbisfile.c
+  mkdir -p "$2/include/vorbis"
+  cp "$1"/include/vorbis/{codec.h,vorbisfile.h} "$2/include/vorbis/"
+}
 
-# --- freetype (TrueType only: no compressed, bitmap-PNG or shaped fonts) ----
-step "freetype ${version[freetype]}"
-f=$(srcdir freetype)
-emcmake cmake -S "$f" -B "$objs/freetype" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" \
-  -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >"$objs/freetype.log" 2>&1 ||
-  { cat "$objs/freetype.log"; exit 1; }
-cmake --build "$objs/freetype" -j"$jobs" >>"$objs/freetype.log" 2>&1 || { tail -n 40 "$objs/freetype.log"; exit 1; }
-cmake --install "$objs/freetype" >>"$objs/freetype.log" 2>&1
-done_step "freetype"
+# TrueType fonts only: no compressed, PNG-bitmap or shaped ones.
+recipe_freetype() {
+  cmake_lib freetype "$1" "$2" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
 
-# --- SDL2 (video on the page's canvas, audio through Web Audio, no threads) -
-step "SDL2 ${version[libsdl2]}"
-s=$(srcdir libsdl2)
-emcmake cmake -S "$s" -B "$objs/sdl2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF >"$objs/sdl2.log" 2>&1 ||
-  { cat "$objs/sdl2.log"; exit 1; }
-cmake --build "$objs/sdl2" -j"$jobs" >>"$objs/sdl2.log" 2>&1 || { tail -n 40 "$objs/sdl2.log"; exit 1; }
-cmake --install "$objs/sdl2" >>"$objs/sdl2.log" 2>&1
-done_step "SDL2"
+# Video on the page's canvas, sound through Web Audio, no threads, no
+# loading of shared libraries.
+recipe_libsdl2() {
+  cmake_lib sdl2 "$1" "$2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+}
 
-# --- SDL2_ttf ---------------------------------------------------------------
-step "SDL2_ttf ${version[libsdl2-ttf]}"
-t=$(srcdir libsdl2-ttf)
-emcmake cmake -S "$t" -B "$objs/ttf" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" \
-  -DCMAKE_FIND_ROOT_PATH="$stage" -DCMAKE_PREFIX_PATH="$stage" -DBUILD_SHARED_LIBS=OFF \
-  -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON \
-  >"$objs/ttf.log" 2>&1 || { cat "$objs/ttf.log"; exit 1; }
-cmake --build "$objs/ttf" -j"$jobs" >>"$objs/ttf.log" 2>&1 || { tail -n 40 "$objs/ttf.log"; exit 1; }
-cmake --install "$objs/ttf" >>"$objs/ttf.log" 2>&1
-done_step "SDL2_ttf"
+recipe_libsdl2_ttf() {
+  cmake_lib ttf "$1" "$2" -DCMAKE_FIND_ROOT_PATH="$deps_dirs" -DCMAKE_PREFIX_PATH="$deps_dirs" \
+    -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON
+}
 
-for s in "${sources[@]}"; do echo "$s=${version[$s]}"; done > "$stage/versions"
-echo "emscripten=$emcc_version" >> "$stage/versions"
-touch "$stage/recipe-$recipe" "$stage/complete"
-rm -rf "$prefix"
-mv "$stage" "$prefix"
-rm -rf "$objs"
+# The source packages by their Debian names, in build order, each with what
+# it is built on.
+sources=(zlib libogg libvorbis freetype libsdl2 libsdl2-ttf)
+declare -A built_on=([libvorbis]="libogg" [libsdl2-ttf]="libsdl2 freetype")
+declare -A short=([zlib]=zlib [libogg]=ogg [libvorbis]=vorbis [freetype]=freetype [libsdl2]=sdl2 [libsdl2-ttf]=ttf)
+
+# --- The versions -------------------------------------------------------------
+# The newest of each source package the lists name. Without the lists (no
+# network) the newest folders already built are taken.
+step "Reading the lists of Debian's sources ($mirror)"
+declare -A version folder
+if apt-get "${apt_opts[@]}" update -qq; then
+  done_step "lists"
+  for s in "${sources[@]}"; do
+    v=$(apt-cache "${apt_opts[@]}" showsrc "$s" 2>/dev/null |
+        awk -v s="$s" '$1=="Package:"{p=$2} $1=="Version:" && p==s {print $2}' | sort -V | tail -n1)
+    [ -n "$v" ] || { echo "deps.sh: no source package $s in the lists" >&2; exit 1; }
+    version[$s]=$v
+  done
+else
+  echo "deps.sh: Debian's lists cannot be read; taking what was built before" >&2
+  offline=1
+fi
+
+upstream() { local v=${1#*:}; v=${v%-*}; v=${v%+*}; echo "${v%.dfsg}"; }
+
+# A library's folder in the cache: its name and versions, and a digest of
+# its recipe and of the folders it is built on.
+for s in "${sources[@]}"; do
+  fn=recipe_${s//-/_}
+  body=$(declare -f "$fn"; declare -f plain_lib cmake_lib)
+  ons=""
+  for d in ${built_on[$s]:-}; do ons+=" ${folder[$d]}"; done
+  if [ -n "${offline:-}" ]; then
+    f=$(ls -dt "$cache_root/${short[$s]}"-*_emcc-"$emcc_version"-* 2>/dev/null | grep -v '\.part$' | head -n1 || true)
+    [ -n "$f" ] && [ -f "$f/complete" ] || { echo "deps.sh: nothing built before for $s" >&2; exit 1; }
+    folder[$s]=$f
+    version[$s]=$(cat "$f/version")
+  else
+    digest=$(echo "$body $ons ${version[$s]}" | sha256sum | cut -c1-8)
+    folder[$s]=$cache_root/${short[$s]}-$(upstream "${version[$s]}")_emcc-$emcc_version-$digest
+  fi
+done
+
+# --- Fetching what is not built yet -------------------------------------------
+wanted=()
+for s in "${sources[@]}"; do
+  [ -f "${folder[$s]}/complete" ] || wanted+=("$s=${version[$s]}")
+done
+src=$work/src
+if [ ${#wanted[@]} -gt 0 ]; then
+  rm -rf "$src"
+  mkdir -p "$src"
+  step "Fetching the sources of ${wanted[*]}"
+  (cd "$src" && apt-get "${apt_opts[@]}" source -qq "${wanted[@]}" >"$work/fetch.log" 2>&1) ||
+    { cat "$work/fetch.log"; exit 1; }
+  done_step "fetching"
+fi
+
+# --- Building -------------------------------------------------------------------
+for s in "${sources[@]}"; do
+  out=${folder[$s]}
+  if [ -f "$out/complete" ]; then
+    echo "== $s ${version[$s]}: built before ($out)"
+    continue
+  fi
+  deps_inc="" deps_dirs=""
+  for d in ${built_on[$s]:-}; do
+    deps_inc+=" -I${folder[$d]}/include"
+    deps_dirs+="${deps_dirs:+;}${folder[$d]}"
+  done
+  dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$s-[0-9]*" | head -n1)
+  step "$s ${version[$s]}"
+  # Built beside the final folder and moved into place at the end, so that a
+  # build cut short leaves nothing half-made under the name.
+  rm -rf "$out.part"
+  mkdir -p "$out.part"
+  "recipe_${s//-/_}" "$dir" "$out.part"
+  echo "${version[$s]}" > "$out.part/version"
+  touch "$out.part/complete"
+  rm -rf "$out"
+  mv "$out.part" "$out"
+  done_step "$s"
+done
+rm -rf "$work/obj"
+
+# --- The folder the game's CMake reads ----------------------------------------
+name="sdl2-$(upstream "${version[libsdl2]}")_ttf-$(upstream "${version[libsdl2-ttf]}")"
+name+="_freetype-$(upstream "${version[freetype]}")_zlib-$(upstream "${version[zlib]}")"
+name+="_ogg-$(upstream "${version[libogg]}")_vorbis-$(upstream "${version[libvorbis]}")"
+all=$(for s in "${sources[@]}"; do echo "${folder[$s]}"; done)
+prefix=$cache_root/set-${name}_emcc-$emcc_version-$(echo "$all" | sha256sum | cut -c1-8)
+if [ ! -f "$prefix/complete" ]; then
+  rm -rf "$prefix.part"
+  mkdir -p "$prefix.part"
+  for s in "${sources[@]}"; do
+    cp -a "${folder[$s]}/include" "${folder[$s]}/lib" "$prefix.part/"
+    echo "$s=${version[$s]} $(basename "${folder[$s]}")" >> "$prefix.part/versions"
+  done
+  echo "emscripten=$emcc_version" >> "$prefix.part/versions"
+  touch "$prefix.part/complete"
+  rm -rf "$prefix"
+  mv "$prefix.part" "$prefix"
+fi
 echo "$prefix" > "$work/prefix"
 echo "$prefix"
