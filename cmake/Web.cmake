@@ -31,6 +31,10 @@ foreach(folder gfx SOMU data)
   endif()
 endforeach()
 
+# The native build makes them; the names stay for the targets that wait for them.
+add_custom_target(quarrow_assets)
+add_custom_target(quarrow_data)
+
 # The same names the native build's pkg-config gives, so that the folders'
 # own CMakeLists.txt link them unchanged. A browser opens no shared
 # libraries: the text library is linked in, and SDL's loader (through which
@@ -60,6 +64,10 @@ file(COPY /usr/include/fluidsynth.h /usr/include/fluidsynth DESTINATION ${FLUIDS
 # Nothing of X11 in a browser.
 set(QUARROW_X11 OFF)
 
+# emcc runs its JavaScript parts with the machine's node, which finds Debian's
+# node modules (acorn) only when told where.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 # Optimised as the desktop's game is, without its debugging information.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O2")
@@ -78,6 +86,8 @@ foreach(face Regular Bold Italic BoldItalic)
   endif()
 endforeach()
 
+file(WRITE ${CMAKE_BINARY_DIR}/library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
 # Called on the program's target once it is made.
 function(quarrow_web_program target)
   set(native ${QUARROW_NATIVE_BUILD}/bin)
@@ -92,8 +102,9 @@ function(quarrow_web_program target)
     -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=[\"FS\"]"
     -sENVIRONMENT=web
-    # SDL's sound through Web Audio needs these two of emscripten's own.
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
+    # SDL's sound through Web Audio needs two of emscripten's own functions
+    # (named in a file: a dollar sign does not survive the build tools).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-functions.json"
     -lidbfs.js
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--preload-file ${native}/gfx@${QUARROW_WEB_FILES}/gfx"
