@@ -2,6 +2,10 @@
 // folder through to the browser's storage after a save.
 #include "platform/Web.h"
 
+#include <string>
+
+#include "files/FileIo.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -20,6 +24,16 @@ bool Persist() {
   return quarrow_persist() != 0;
 #else
   return true;
+#endif
+}
+
+void KeepSaves() {
+#ifdef __EMSCRIPTEN__
+  files::afterReplaceHook = [](const std::string&, std::string* error) {
+    if (Persist()) return true;
+    *error = "this browser did not keep it (its storage for this page is full or turned off)";
+    return false;
+  };
 #endif
 }
 

@@ -11,4 +11,9 @@ namespace plat::web {
 // when the page goes. Outside a browser every file is already on disk: true.
 bool Persist();
 
+// Makes every save of a file (files::ReplaceFile) write the player's folder
+// through, and fail with a reason the player is shown when the browser
+// refuses. Nothing outside a browser.
+void KeepSaves();
+
 }  // namespace plat::web
