@@ -46,7 +46,9 @@ web-build: configure
 web: web-build
 	@echo "Quarrow in a web browser: open http://127.0.0.1:$(WEB_PORT)/"
 	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) -d build-web/bin
+# The tests check a replay played in the browser with the desktop's program.
 web-test: web-build
+	cmake --build $(BUILD) -j$(JOBS) --target quarrow
 	cd tests/web && node --test --test-concurrency=1
 
 clean:
