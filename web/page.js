@@ -54,6 +54,42 @@
     else stage.requestFullscreen().catch(() => {});
   });
 
+  // The newest replay the game kept, as a file of the player's own: the
+  // desktop's game watches it (quarrow FILE) and checks it (--check-replay).
+  function newestReplay() {
+    const FS = Module.FS;
+    let best = null;
+    const walk = (dir) => {
+      let names = [];
+      try { names = FS.readdir(dir); } catch (e) { return; }
+      for (const name of names) {
+        if (name === '.' || name === '..') continue;
+        const p = dir + '/' + name;
+        const st = FS.stat(p);
+        if (FS.isDir(st.mode)) walk(p);
+        else if (name.endsWith('.replay') && (!best || st.mtime > best.mtime)) best = { path: p, name, mtime: st.mtime };
+      }
+    };
+    walk(Module.quarrowPlayerFolder);
+    return best;
+  }
+  document.getElementById('replay').addEventListener('click', (e) => {
+    e.currentTarget.blur();
+    const found = window.Module && Module.FS && Module.quarrowPlayerFolder ? newestReplay() : null;
+    if (!found) {
+      alert('No replay yet: the replay of a game is kept when it ends.');
+      return;
+    }
+    const url = URL.createObjectURL(new Blob([Module.FS.readFile(found.path)], { type: 'text/plain' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = found.name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  });
+
   function fail(text) {
     loading.classList.remove('hidden');
     document.getElementById('progress').classList.add('hidden');

@@ -63,7 +63,7 @@ async function launch() {
     args: [
       '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--autoplay-policy=no-user-gesture-required', '--mute-audio', '--window-size=1280,900',
+      '--mute-audio', '--window-size=1280,900',
     ],
     defaultViewport: { width: 1280, height: 860 },
   });

@@ -38,6 +38,13 @@ test('the canvas is enlarged by a whole number and centred', async () => {
     await h.waitForPicture(page);
     for (const [w, ht] of [[1280, 860], [700, 500], [2000, 1400]]) {
       await page.setViewport({ width: w, height: ht });
+      // Until the page has answered the new size (or a while has passed).
+      await page.waitForFunction((vw) => {
+        const c = document.getElementById('canvas');
+        const room = window.innerHeight - document.getElementById('bar').offsetHeight;
+        return window.innerWidth === vw &&
+               Number(c.dataset.scale) === Math.max(1, Math.floor(Math.min(vw / c.width, room / c.height)));
+      }, { polling: 100, timeout: 5000 }, w).catch(() => {});
       const box = await page.waitForFunction((vw) => {
         const c = document.getElementById('canvas');
         if (window.innerWidth !== vw) return null;
@@ -77,6 +84,48 @@ test('a file of the player\'s folder survives a reload', async () => {
       return bytes && new TextDecoder().decode(bytes);
     });
     assert.equal(back, stamp);
+  } finally {
+    await page.close();
+  }
+});
+
+test('sound starts with the first key, and the note asking for one goes', async () => {
+  const page = await h.open(browser, server.url);
+  try {
+    await h.waitForGame(page);
+    await h.waitForPicture(page);
+    // The game opens its sound device at start; the browser holds it until
+    // the player has touched the page.
+    const before = await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext &&
+                                                    Module.SDL2.audioContext.state, { polling: 100 });
+    if ((await before.jsonValue()) !== 'running') {
+      assert.equal(await page.$eval('#sound', (e) => e.classList.contains('hidden')), false);
+    }
+    await page.keyboard.press('Shift');
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { polling: 100, timeout: 10000 });
+    await page.waitForFunction(() => document.getElementById('sound').classList.contains('hidden'),
+                               { polling: 100, timeout: 5000 });
+  } finally {
+    await page.close();
+  }
+});
+
+test('the fullscreen button shows the game alone on the screen, still enlarged by a whole number', async () => {
+  const page = await h.open(browser, server.url);
+  try {
+    await h.waitForGame(page);
+    await h.waitForPicture(page);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage'),
+                               { polling: 100, timeout: 10000 });
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { scale: Number(c.dataset.scale), w: c.getBoundingClientRect().width, cw: c.width };
+    });
+    assert.ok(box.scale >= 1);
+    assert.equal(box.w, box.cw * box.scale);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => !document.fullscreenElement, { polling: 100, timeout: 10000 });
   } finally {
     await page.close();
   }

@@ -65,14 +65,19 @@ async function waitForFile(page, wanted, timeout = 60000) {
         for (const name of Module.FS.readdir(dir)) {
           if (name === '.' || name === '..') continue;
           const p = dir + '/' + name;
-          if (Module.FS.isDir(Module.FS.stat(p).mode)) walk(p);
-          else found.push({ path: p, bytes: Array.from(Module.FS.readFile(p)) });
+          try {  // a save in progress renames its file away
+            if (Module.FS.isDir(Module.FS.stat(p).mode)) walk(p);
+            else found.push({ path: p, bytes: Array.from(Module.FS.readFile(p)) });
+          } catch (e) {
+            continue;
+          }
         }
       };
       walk(Module.quarrowPlayerFolder);
       return found;
     });
     for (const f of files) {
+      if (f.path.endsWith('.tmp')) continue;  // a save on its way
       f.text = Buffer.from(f.bytes).toString();
       if (wanted(f.path, f.text)) return f;
     }
@@ -81,11 +86,18 @@ async function waitForFile(page, wanted, timeout = 60000) {
   }
 }
 
+// A page on the main menu: the start-up picture gives way to it by itself.
+async function waitForMenu(page) {
+  const splash = await h.waitForPicture(page);
+  // (Unless the menu was up already.)
+  await waitForChange(page, splash, splash.width * splash.height / 30, 8000).catch(() => {});
+  await sleep(500);
+}
+
 async function startedPage() {
   const page = await h.open(browser, server.url);
   await h.waitForGame(page);
-  await h.waitForPicture(page);
-  await sleep(1500);  // the menu's first frames
+  await waitForMenu(page);
   return page;
 }
 
@@ -120,8 +132,7 @@ async function pageWithPack(time) {
   }, quickCave('Quick Hall', time));
   await page.reload({ waitUntil: 'load' });
   await h.waitForGame(page);
-  await h.waitForPicture(page);
-  await sleep(1500);
+  await waitForMenu(page);
   return page;
 }
 
@@ -190,15 +201,31 @@ test('a game played to its end keeps its score through a reload, and its replay 
     const kept = await page.evaluate((f) => Array.from(Module.FS.readFile(f)), table.path);
     assert.equal(Buffer.from(kept).toString(), table.text, 'the table changed in the reload');
 
-    // The replay, as the player would download it, checks with the desktop's program.
+    // The replay, downloaded with the page's button, checks with the desktop's program.
     const home = fs.mkdtempSync(path.join(os.tmpdir(), 'quarrow-home-'));
     try {
+      const downloads = path.join(home, 'Downloads');
+      fs.mkdirSync(downloads);
+      const said = [];
+      const cdp = await browser.target().createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+      cdp.on('Browser.downloadWillBegin', (e) => said.push('begin ' + e.suggestedFilename));
+      cdp.on('Browser.downloadProgress', (e) => said.push(e.state));
+      page.on('dialog', (d) => { said.push(d.message()); d.dismiss(); });
+      await page.click('#replay');
+      let file = '';
+      for (let i = 0; i < 100 && !file; i++) {
+        await sleep(100);
+        const done = fs.readdirSync(downloads).filter((f) => f.endsWith('.replay'));
+        if (done.length) file = path.join(downloads, done[0]);
+      }
+      assert.ok(file, 'nothing was downloaded ' + said.join(' '));
+      assert.equal(path.basename(file), path.basename(replay.path));
+      assert.deepEqual([...fs.readFileSync(file)], replay.bytes);
       const pack = path.join(home, '.local/share/quarrow/caves/quick');
       fs.mkdirSync(pack, { recursive: true });
       fs.writeFileSync(path.join(pack, 'pack.txt'), 'Quick\nThe tests\n');
       fs.writeFileSync(path.join(pack, 'm1.lvl'), quickCave('Quick Hall'));
-      const file = path.join(home, path.basename(replay.path));
-      fs.writeFileSync(file, Buffer.from(replay.bytes));
       const env = { ...process.env, HOME: home };
       delete env.XDG_DATA_HOME;
       const out = execFileSync(desktop, ['--check-replay', file], { env, encoding: 'utf8' });
