@@ -27,9 +27,12 @@ deps=$(cat "$web/deps/prefix")
 [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native"
 timed "native pictures, sounds and caves" cmake --build "$native" -j"$jobs" --target quarrow_assets quarrow_data
 
-timed "configuring for the browser" emcmake cmake -S . -B "$web" -DQUARROW_WEB=ON -DCMAKE_BUILD_TYPE=Release \
-  -DQUARROW_WEB_DEPS="$deps" -DQUARROW_NATIVE_BUILD="$native" >"$web/configure.log" ||
-  { cat "$web/configure.log"; exit 1; }
+configure() {
+  emcmake cmake -S . -B "$web" -DQUARROW_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+    -DQUARROW_WEB_DEPS="$deps" -DQUARROW_NATIVE_BUILD="$native" >"$web/configure.log" ||
+    { cat "$web/configure.log"; exit 1; }
+}
+timed "configuring for the browser" configure
 timed "the game for the browser" cmake --build "$web" -j"$jobs" --target quarrow
 
 for f in quarrow.wasm quarrow.js quarrow.data; do
