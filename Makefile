@@ -68,5 +68,21 @@ test-asan: deps-test
 	cmake --build build-asan -j$(JOBS)
 	cd build-asan && ctest --output-on-failure --no-tests=error -j$(JOBS)
 
+# The game in a web browser (HACKING.md, "The browser build"): `make web`
+# builds it in build-web/ and serves it on 127.0.0.1; `make web-test` drives
+# it in a headless chromium.
+WEB_PORT ?= 8080
+.PHONY: web web-build web-test
+web-build: configure
+	@scripts/install-web-deps
+	web/build.sh $(BUILD) build-web
+web: web-build
+	@echo "Quarrow in a web browser: open http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) -d build-web/bin
+# The tests check a replay played in the browser with the desktop's program.
+web-test: web-build
+	cmake --build $(BUILD) -j$(JOBS) --target quarrow
+	cd tests/web && node --test --test-concurrency=1
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-web

@@ -19,6 +19,7 @@
 #include "game/packs/CavePack.h"
 #include "platform/ui/App.h"
 #include "platform/Basics.h"
+#include "platform/system/Web.h"
 #include "play/Screens.h"
 #include "play/Version.h"
 #include "replay/Check.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     return quarrow::replay::CheckReplayCommand(start.value, files::BasePath() + "/data", files::CavesFolderPath(),
                                                stdout, stderr);
   }
+  plat::web::KeepSaves();
   std::string error;
   if (!plat::Init(&error)) {
     std::fprintf(stderr, "Quarrow cannot start: %s\n", error.c_str());

@@ -146,6 +146,11 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string*
   if (beforeReplaceHook && !beforeReplaceHook(temp)) return failHeld(EIO);
   if (::rename(temp.c_str(), path.c_str()) != 0) return failHeld(errno);
   if (held >= 0) ::close(held);
+  std::string kept;
+  if (afterReplaceHook && !afterReplaceHook(path, &kept)) {
+    if (error) *error = kept;
+    return false;
+  }
   return true;
 }
 

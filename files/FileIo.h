@@ -39,4 +39,10 @@ bool IsPlayerFileName(std::string_view name);
 // Lets tests interrupt a save at its most delicate moment.
 inline std::function<bool(const std::string& tempPath)> beforeReplaceHook;
 
+// Called once a file has been replaced; returning false (with *error set)
+// makes the save fail as any other failure does, and the player is told. The
+// browser's build writes the player's folder through to the browser's own
+// storage here, which the browser may refuse.
+inline std::function<bool(const std::string& path, std::string* error)> afterReplaceHook;
+
 }  // namespace files

@@ -6,9 +6,12 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "audio/MuSol.h"
 #include "audio/MuSolVar.h"
+#include "files/FileIo.h"
 #include "frontend/CaveList.h"
 #include "frontend/Replays.h"
 #include "game/GameState.h"
@@ -223,6 +226,25 @@ TEST_F(ReplaysTest, UnsavableReplayToldOnce) {
   EXPECT_EQ(messages[0].title, "Quarrow");
   EXPECT_TRUE(frontend::LastReplay().empty());
   EXPECT_EQ(ReadData("replays"), "not a folder");
+}
+
+// In the browser a save is written through to the browser's own storage
+// once the file is replaced (files::afterReplaceHook); a browser that refuses
+// makes the save fail, and the player is told why as for any other failure.
+TEST_F(ReplaysTest, RefusedWriteThroughIsTold) {
+  std::vector<std::string> asked;
+  files::afterReplaceHook = [&](const std::string& path, std::string* error) {
+    asked.push_back(path);
+    *error = "this browser did not keep it";
+    return false;
+  };
+  quarrow::Screens().keepReplay(WithScore(100));
+  files::afterReplaceHook = nullptr;
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(fs::path(asked[0]).parent_path(), Folder());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text.rfind("The replay of this game could not be saved: ", 0), 0u) << messages[0].text;
+  EXPECT_NE(messages[0].text.find("this browser did not keep it"), std::string::npos) << messages[0].text;
 }
 
 // The same with a cave pack chosen: the replay names the pack and lives in

@@ -1,0 +1,240 @@
+// Playing in a real browser: Enter on the menu starts a game, the arrows walk
+// Tamrek, and a game played to its end with initials typed puts the score in
+// the table, which a reload keeps; its replay checks with the desktop's
+// `quarrow --check-replay`.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const h = require('./harness');
+
+let server;
+let browser;
+
+test.before(async () => {
+  server = await h.serve();
+  browser = await h.launch();
+});
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// How many pixels of a part of the canvas differ between two pictures.
+function changed(a, b, x0 = 0, y0 = 0, w = a.width, hgt = a.height) {
+  let n = 0;
+  for (let y = y0; y < y0 + hgt; y++) {
+    for (let x = x0; x < x0 + w; x++) {
+      const i = 4 * (y * a.width + x);
+      if (a.data[i] !== b.data[i] || a.data[i + 1] !== b.data[i + 1] || a.data[i + 2] !== b.data[i + 2]) n++;
+    }
+  }
+  return n;
+}
+
+// Waits for the canvas to settle on a new picture: at least `min` pixels
+// changed from `before`.
+async function waitForChange(page, before, min, timeout = 30000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const now = await h.canvasPixels(page);
+    if (now.width === before.width && now.height === before.height && changed(before, now) >= min) return now;
+    if (now.width !== before.width || now.height !== before.height) return now;
+    if (Date.now() > end) throw new Error(`the picture did not change (${changed(before, now)} pixels)`);
+    await sleep(200);
+  }
+}
+
+// The desktop's program, built beside the pictures the browser's game got.
+const desktop = process.env.QUARROW_DESKTOP || path.resolve(__dirname, '../../build/bin/quarrow');
+
+// Waits for a file of the player's folder that `wanted(path, text)` accepts;
+// its path, text and bytes.
+async function waitForFile(page, wanted, timeout = 60000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const files = await page.evaluate(() => {
+      const found = [];
+      const walk = (dir) => {
+        for (const name of Module.FS.readdir(dir)) {
+          if (name === '.' || name === '..') continue;
+          const p = dir + '/' + name;
+          try {  // a save in progress renames its file away
+            if (Module.FS.isDir(Module.FS.stat(p).mode)) walk(p);
+            else found.push({ path: p, bytes: Array.from(Module.FS.readFile(p)) });
+          } catch (e) {
+            continue;
+          }
+        }
+      };
+      walk(Module.quarrowPlayerFolder);
+      return found;
+    });
+    for (const f of files) {
+      if (f.path.endsWith('.tmp')) continue;  // a save on its way
+      f.text = Buffer.from(f.bytes).toString();
+      if (wanted(f.path, f.text)) return f;
+    }
+    if (Date.now() > end) throw new Error('no such file in ' + files.map((f) => f.path).join(' '));
+    await sleep(250);
+  }
+}
+
+// A page on the main menu: the start-up picture gives way to it by itself.
+async function waitForMenu(page) {
+  const splash = await h.waitForPicture(page);
+  // (Unless the menu was up already.)
+  await waitForChange(page, splash, splash.width * splash.height / 30, 8000).catch(() => {});
+  await sleep(500);
+}
+
+async function startedPage() {
+  const page = await h.open(browser, server.url);
+  await h.waitForGame(page);
+  await waitForMenu(page);
+  return page;
+}
+
+// A cave of one gem inside a ring of walls, without trolls or rogues, whose
+// clock starts at `time`: at 0 every life is lost at once, and the game ends.
+function quickCave(name, time = 0) {
+  const rows = (cell) => {
+    let s = '';
+    for (let r = 1; r <= 18; r++) {
+      const row = [];
+      for (let c = 1; c <= 18; c++) row.push(cell(r, c));
+      s += row.join(',') + '\r\n';
+    }
+    return s;
+  };
+  return `${name}\r\n1\r\nhall.mid\r\n1\r\n${time}\r\n${time}\r\n0\r\n0\r\n0\r\nWalls\r\n` +
+         rows((r, c) => (r === 1 || r === 18 || c === 1 || c === 18 ? 1 : 0)) +
+         'Gems\r\n' + rows((r, c) => (r === 3 && c === 3 ? 1 : 0)) +
+         'Ale\r\n' + rows(() => 0);
+}
+
+// A page whose player has a pack "quick" of that cave in the caves folder,
+// as the desktop's player would, with the game started again on it.
+async function pageWithPack(time) {
+  const page = await startedPage();
+  await page.evaluate(async (cave) => {
+    const dir = Module.quarrowPlayerFolder + '/caves/quick';
+    Module.FS.mkdirTree(dir);
+    Module.FS.writeFile(dir + '/pack.txt', 'Quick\nThe tests\n');
+    Module.FS.writeFile(dir + '/m1.lvl', cave);
+    return Module.quarrowPersist();
+  }, quickCave('Quick Hall', time));
+  await page.reload({ waitUntil: 'load' });
+  await h.waitForGame(page);
+  await waitForMenu(page);
+  return page;
+}
+
+// C: the Caves screen; the pack's row is below the game's own caves.
+async function playPack(page) {
+  await page.keyboard.press('KeyC');
+  await sleep(1500);
+  await page.keyboard.press('ArrowDown');
+  await sleep(500);
+  await page.keyboard.press('Enter');
+}
+
+test('Enter on the menu starts a game', async () => {
+  const page = await startedPage();
+  try {
+    const menu = await h.canvasPixels(page);
+    await page.keyboard.press('Enter');
+    // The game's screen is a new picture: the play field and its panel.
+    const game = await waitForChange(page, menu, menu.width * menu.height / 4);
+    assert.ok(game.width >= 576 && game.height >= 576, `a game screen of ${game.width}x${game.height}`);
+    assert.ok(!page.log.some((l) => /abort|page error/i.test(l)), page.log.join('\n'));
+  } finally {
+    await page.close();
+  }
+});
+
+test('the arrows walk Tamrek', async () => {
+  const page = await pageWithPack(300);
+  try {
+    await playPack(page);
+    await sleep(2500);
+    // Nothing moves in this cave while nobody presses a key.
+    const before = await h.canvasPixels(page);
+    await sleep(1000);
+    const still = await h.canvasPixels(page);
+    assert.ok(changed(before, still, 0, 0, 576, 576) < 50, 'the play field moved by itself');
+    await page.keyboard.down('ArrowRight');
+    await sleep(1200);
+    await page.keyboard.up('ArrowRight');
+    await page.keyboard.down('ArrowDown');
+    await sleep(800);
+    await page.keyboard.up('ArrowDown');
+    await sleep(300);
+    const walked = await h.canvasPixels(page);
+    assert.ok(changed(still, walked, 0, 0, 576, 576) > 300, 'Tamrek did not walk');
+  } finally {
+    await page.close();
+  }
+});
+
+test('a game played to its end keeps its score through a reload, and its replay checks on the desktop', async () => {
+  assert.ok(fs.existsSync(desktop), `the desktop's program ${desktop} is needed to check the replay`);
+  const page = await pageWithPack(0);
+  try {
+    await playPack(page);
+    // Three lives go at once. The game's replay is kept as it ends, and the
+    // initials are asked for.
+    const replay = await waitForFile(page, (p) => p.endsWith('.replay'));
+    await sleep(1000);
+    await page.keyboard.type('ABC', { delay: 100 });
+    await page.keyboard.press('Enter');
+    const table = await waitForFile(page, (p, text) => !p.endsWith('.replay') && /ABC/.test(text));
+
+    await page.reload({ waitUntil: 'load' });
+    await h.waitForGame(page);
+    const kept = await page.evaluate((f) => Array.from(Module.FS.readFile(f)), table.path);
+    assert.equal(Buffer.from(kept).toString(), table.text, 'the table changed in the reload');
+
+    // The replay, downloaded with the page's button, checks with the desktop's program.
+    const home = fs.mkdtempSync(path.join(os.tmpdir(), 'quarrow-home-'));
+    try {
+      const downloads = path.join(home, 'Downloads');
+      fs.mkdirSync(downloads);
+      const said = [];
+      const cdp = await browser.target().createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+      cdp.on('Browser.downloadWillBegin', (e) => said.push('begin ' + e.suggestedFilename));
+      cdp.on('Browser.downloadProgress', (e) => said.push(e.state));
+      page.on('dialog', (d) => { said.push(d.message()); d.dismiss(); });
+      await page.click('#replay');
+      let file = '';
+      for (let i = 0; i < 100 && !file; i++) {
+        await sleep(100);
+        const done = fs.readdirSync(downloads).filter((f) => f.endsWith('.replay'));
+        if (done.length) file = path.join(downloads, done[0]);
+      }
+      assert.ok(file, 'nothing was downloaded ' + said.join(' '));
+      assert.equal(path.basename(file), path.basename(replay.path));
+      assert.deepEqual([...fs.readFileSync(file)], replay.bytes);
+      const pack = path.join(home, '.local/share/quarrow/caves/quick');
+      fs.mkdirSync(pack, { recursive: true });
+      fs.writeFileSync(path.join(pack, 'pack.txt'), 'Quick\nThe tests\n');
+      fs.writeFileSync(path.join(pack, 'm1.lvl'), quickCave('Quick Hall'));
+      const env = { ...process.env, HOME: home };
+      delete env.XDG_DATA_HOME;
+      const out = execFileSync(desktop, ['--check-replay', file], { env, encoding: 'utf8' });
+      // Exit status 0: the game replays to the end it was recorded at.
+      assert.match(out, /^score=0 level=1 lives=0 /, out);
+    } finally {
+      fs.rmSync(home, { recursive: true, force: true });
+    }
+  } finally {
+    await page.close();
+  }
+});
