@@ -11,7 +11,9 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/prctl.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,6 +113,13 @@ class PadFiles {
 WaitCounts CountedWaits() { return counts; }
 
 bool SleepUntilInput(int64_t us) {
+#ifdef __EMSCRIPTEN__
+  // A browser has nothing to sleep on but its own timers: SDL's sleep hands
+  // the page back to the browser until then.
+  ++counts.sleeps;
+  SDL_Delay(static_cast<Uint32>((std::max<int64_t>(us, 0) + 999) / 1000));
+  return false;
+#else
   static PadFiles pads;
   static std::vector<pollfd> fds;
   static const bool precise = [] {
@@ -138,6 +147,7 @@ bool SleepUntilInput(int64_t us) {
   pads.Drain(fds);
   ++counts.woken;
   return true;
+#endif
 }
 
 }  // namespace plat
