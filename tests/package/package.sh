@@ -93,7 +93,9 @@ done < <(grep -oE 'sub[q]?[[:space:]]+\$0x[0-9a-f]+,%rsp' "$work/disasm" | grep 
 command -v hardening-check >/dev/null 2>&1 || fail "hardening-check (devscripts) is not installed"
 hardening-check "$bin" >"$work/hardening" 2>&1
 cat "$work/hardening"
-! grep -q ': no' "$work/hardening" || fail "hardening-check finds a protection missing"
+# Its control-flow line reads the IBT and SHSTK property, which the C
+# library's start-up files of this Debian do not carry (see above).
+! grep ': no' "$work/hardening" | grep -vq '^ Control flow integrity:' || fail "hardening-check finds a protection missing"
 echo "hardened: PIE, RELRO, BIND_NOW, stack protector, fortified functions, end-branch marks, stack clash probes; stripped"
 
 command -v appstreamcli >/dev/null 2>&1 || fail "appstreamcli (appstream) is not installed"
