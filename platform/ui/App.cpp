@@ -642,6 +642,9 @@ void App::RunModal(Form& f, Form* below) {
   for (auto it = forms_.rbegin(); !below && it != forms_.rend(); ++it)
     if (it->get() != &f && (*it)->Loaded() && (*it)->Visible()) below = it->get();
   modal_.push_back(Modal{&f, below});
+  // The screens below no longer take the keys: drawn again without their
+  // focus frames.
+  layoutDue_ = true;
   while (f.Loaded() && !ended_ && !stalled_) Turn(kNever);
   modal_.erase(std::remove_if(modal_.begin(), modal_.end(), [&f](const Modal& m) { return m.form == &f; }),
                modal_.end());

@@ -10,6 +10,7 @@
 
 #include "platform/ui/App.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Timer.h"
 #include "platform/system/Launch.h"
 #include "platform/ui/Theme.h"
 #include "tests/support/Headless.h"
@@ -101,6 +102,41 @@ TEST_F(ScreenTest, OnlyTheTopmostModalScreenTakesClicksAndKeys) {
   EXPECT_EQ(under.clicks, 0);
   EXPECT_EQ(box.clicked, 1);
   EXPECT_TRUE(box.unloaded);
+}
+
+// Only the screen that takes the keys shows its focus frame.
+TEST_F(ScreenTest, NoFocusFrameUnderAModalScreen) {
+  struct Focused : Main {
+    Focused() : Main("frmFocused") {
+      auto& b = Add<Image>("imgStop", -1, Rect{20, 20, 60, 30}, Surface(60, 30, kMainBlue));
+      Order().Add(b);
+    }
+  };
+  auto& main = app().Load<Focused>();
+  main.Show();
+  const Rect frame = main.Order().Highlight(main, main.Focus());
+  ASSERT_GT(frame.w, 0);
+  auto framed = [&] {
+    const Surface shown = main.WindowPicture();
+    int gold = 0;
+    for (int x = frame.x; x < frame.x + frame.w; ++x)
+      for (int y = frame.y; y < frame.y + frame.h; ++y)
+        if (!(shown.Pixel(main.View().x + x, main.View().y + y) == kMainBlue)) ++gold;
+    return gold;
+  };
+  EXPECT_GT(framed(), 0);
+  auto& box = app().Load<Box>();
+  int under = -1;
+  script.At(10, Event{});
+  app().RunFor(0);
+  plat::Timer look(nullptr, 5, true, [&] {
+    if (under < 0) under = framed();
+  });
+  script.KeyDown(20, Key::Escape);
+  box.ShowModal();
+  EXPECT_EQ(under, 0);
+  app().RunFor(40);
+  EXPECT_GT(framed(), 0);  // back when the box is gone
 }
 
 TEST_F(ScreenTest, MainHidesBelowTopmostStaysAbove) {
