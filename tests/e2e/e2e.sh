@@ -241,45 +241,69 @@ xdotool key Escape
 screen Leave 5 >/dev/null || fail "Esc in play did not ask whether to leave"
 ended_by INT "under the question"
 
-echo "== $wm, $screen: Alt+Enter on the menu, and its close box"
+echo "== $wm, $screen: Alt+Enter on the menu and on the options, kept for the next start"
+# The largest whole scale the screen holds, fullscreen.
+K=$((SW / 798 < SH / 598 ? SW / 798 : SH / 598))
+# fullscreen WHAT: the window takes the whole screen, the menu is drawn in
+# its middle at scale K, all of it inside the window.
+fullscreen() {
+  local x y w h ww wh
+  for _ in $(seq 50); do
+    read -r _ _ _ ww wh < <(the_window)
+    read -r x y w h < <(traced Main)
+    [ "$ww $wh" = "$SW $SH" ] && [ "$w $h" = "$((794 * K)) $((575 * K))" ] && break
+    sleep 0.1
+  done
+  [ "$w $h" = "$((794 * K)) $((575 * K))" ] || fail "$1: the menu is ${w}x$h, not at scale $K"
+  [ $((x - (SW - x - w))) -ge -1 ] && [ $((x - (SW - x - w))) -le 1 ] && [ $((y - (SH - y - h))) -ge -1 ] &&
+    [ $((y - (SH - y - h))) -le 1 ] || fail "$1: the menu is not in the middle: at $x,$y ${w}x$h on ${SW}x$SH"
+  echo "$1: the menu at $x,$y ${w}x$h (scale $K); the window ${ww}x$wh"
+  [ $((x + w)) -le "$ww" ] && [ $((y + h)) -le "$wh" ] ||
+    fail "$1: the menu is drawn at $x,$y ${w}x$h, beyond the edge of the ${ww}x$wh window: the player sees only a part of it"
+  [ "$ww $wh" = "$SW $SH" ] || fail "$1: the window is ${ww}x$wh, not the screen's ${SW}x$SH"
+}
+kept() {
+  tr -d '\r' <"$work/game/data/options.txt" | grep -qx "fullscreen=$1" ||
+    fail "$2: options.txt holds $(tr -d '\r' <"$work/game/data/options.txt" | paste -sd' '), not fullscreen=$1"
+}
 start
 read -r _ mx my mw mh < <(screen Main 15) || fail "no menu"
 menu_at=$(traced Main)
 xdotool mousemove $((mx + mw / 2)) $((my + mh / 2))
 sleep 0.3
 xdotool key alt+Return
-# Fullscreen: the window takes the whole screen, and the menu is drawn in its
-# middle at the largest whole scale the screen holds.
-K=$((SW / 798 < SH / 598 ? SW / 798 : SH / 598))
-for _ in $(seq 50); do
-  read -r _ _ _ ww wh < <(the_window)
-  read -r x y w h < <(traced Main)
-  [ "$ww $wh" = "$SW $SH" ] && [ "$w $h" = "$((794 * K)) $((575 * K))" ] && break
-  sleep 0.1
-done
-grep -q "^moved Main " "$work/game.log" || fail "Alt+Enter on the menu: the menu was not placed anew"
-[ "$w $h" = "$((794 * K)) $((575 * K))" ] || fail "fullscreen, the menu is ${w}x$h, not at scale $K"
-[ $((x - (SW - x - w))) -ge -1 ] && [ $((x - (SW - x - w))) -le 1 ] && [ $((y - (SH - y - h))) -ge -1 ] &&
-  [ $((y - (SH - y - h))) -le 1 ] || fail "fullscreen, the menu is not in the middle: at $x,$y ${w}x$h on ${SW}x$SH"
-echo "Alt+Enter: the menu at $x,$y ${w}x$h (scale $K); the window ${ww}x$wh"
-[ $((x + w)) -le "$ww" ] && [ $((y + h)) -le "$wh" ] ||
-  fail "Alt+Enter on the menu: the menu is drawn at $x,$y ${w}x$h, beyond the edge of the ${ww}x$wh window: the player sees only a part of it"
-[ "$ww $wh" = "$SW $SH" ] || fail "Alt+Enter on the menu: the window is ${ww}x$wh, not the screen's ${SW}x$SH"
+fullscreen "Alt+Enter on the menu"
+grep -q "^moved Main " "$work/game.log" || fail "Alt+Enter on the menu: the trace did not tell the menu moved"
+kept 1 "Alt+Enter on the menu"
 # A click on the fullscreen menu lands on the button drawn there.
 read -r _ mx my _ < <(screen Main) || fail "no menu in the fullscreen window"
 click $((mx + 394 * K)) $((my + 349 * K))  # Options
 screen Options 5 >/dev/null || fail "a click on Options in the fullscreen menu did not open them"
 xdotool key Escape
 screen_gone Options 5 || fail "Esc did not close the options"
-xdotool key alt+Return
+close_box  # on the menu: the end of the program
+finish 10
+start
+screen Main 15 >/dev/null || fail "no menu at the next start"
+fullscreen "the next start"
+read -r _ mx my _ < <(screen Main) || fail "no menu in the fullscreen window"
+click $((mx + 394 * K)) $((my + 349 * K))  # Options
+screen Options 5 >/dev/null || fail "a click on Options in the fullscreen menu did not open them"
+xdotool key alt+Return  # from the options
 for _ in $(seq 50); do
   read -r _ _ _ ww wh < <(the_window)
   [ "$ww $wh" = "$((798 * S)) $((598 * S))" ] && [ "$(traced Main)" = "$menu_at" ] && break
   sleep 0.1
 done
-[ "$ww $wh" = "$((798 * S)) $((598 * S))" ] || fail "Alt+Enter again: the window is ${ww}x$wh, not 798x598 at scale $S"
-[ "$(traced Main)" = "$menu_at" ] || fail "Alt+Enter again: the menu is at $(traced Main), not $menu_at as before"
-echo "Alt+Enter again: the window ${ww}x$wh, the menu where it was ($menu_at)"
+[ "$ww $wh" = "$((798 * S)) $((598 * S))" ] || fail "Alt+Enter on the options: the window is ${ww}x$wh, not 798x598 at scale $S"
+[ "$(traced Main)" = "$menu_at" ] || fail "Alt+Enter on the options: the menu is at $(traced Main), not $menu_at as before"
+read -r x y w h < <(traced Options) || fail "Alt+Enter on the options closed them"
+[ "$w $h" = "$((217 * S)) $((381 * S))" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$ww" ] &&
+  [ $((y + h)) -le "$wh" ] || fail "Alt+Enter on the options: they lie at $x,$y ${w}x$h in the ${ww}x$wh window"
+echo "Alt+Enter on the options: the window ${ww}x$wh, the menu where it was ($menu_at), the options at $x,$y ${w}x$h"
+xdotool key Escape
+screen_gone Options 5 || fail "Esc did not close the options"
+kept 0 "Alt+Enter on the options"
 close_box
 finish 10
 echo "PASSED ($wm, $screen)"

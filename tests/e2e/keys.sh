@@ -142,10 +142,10 @@ echo "exit status 0"
 echo "== a game pad alone"
 fresh_scored
 cp "$padplay" "$work/game/padplay"
-(cd "$work/game" && SDL_AUDIODRIVER=dummy exec ./padplay >"$work/game.log" 2>&1) &
+(cd "$work/game" && SDL_AUDIODRIVER=dummy QUARROW_TRACE=screens exec ./padplay >"$work/game.log" 2>&1) &
 gpid=$!
 finish 120
-cat "$work/game.log"
+grep -vE '^(shown|moved|hidden|closed) ' "$work/game.log"
 [ "$(tail -n 1 "$work/game/data/1.sco")" = "$(printf '0,"1 - No Time","AAA"\r')" ] ||
   fail "1.sco after the pad ends: $(tail -n 2 "$work/game/data/1.sco" | cat -A)"
 grep -q '^sound-volume=70' "$work/game/data/options.txt" || fail "options.txt after the pad: $(cat "$work/game/data/options.txt")"

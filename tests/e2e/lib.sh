@@ -68,7 +68,11 @@ fail() {
     else wait "$gpid"; echo "the game had ended with status $?"; gpid=""; fi
   fi
   if [ -f "$work/game.log" ]; then
-    grep -vE '^(shown|moved|hidden|closed) ' "$work/game.log" | sed -n 1,20p
+    # Its first lines, and its last where there are more.
+    grep -vE '^(shown|moved|hidden|closed) ' "$work/game.log" | awk '{ line[NR] = $0 } END {
+      for (i = 1; i <= NR && i <= 20; i++) print line[i]
+      if (NR > 30) print "..."
+      for (i = (NR > 30 ? NR - 9 : 21); i <= NR; i++) print line[i] }'
     echo "the screens, last said: $(screens_said 16)"
   fi
   if [ -n "$xpid" ]; then

@@ -42,7 +42,10 @@ void WriteNoTimeCave() {
 }
 
 // The hand: a list of steps, each waiting for what it needs to see, then
-// acting. A press holds the button long enough for an input tick to see it.
+// acting as a player would: a quarter of a second after it is there (no
+// hand answers a screen in the instant it is shown, when a press still
+// counts as one made before it). A press holds the button long enough for
+// an input tick to see it.
 class Hand {
  public:
   struct Step {
@@ -55,6 +58,7 @@ class Hand {
   size_t next = 0;
   int64_t since = 0;
   int64_t releaseAt = -1;
+  int64_t seen = -1;  // when what the next step waits for was first there
   PadButton held = PadButton::None;
   bool failed = false;
 
@@ -70,6 +74,7 @@ class Hand {
     if (releaseAt >= 0 || next >= steps.size() || now - since < 250) return;
     Step& s = steps[next];
     if (!s.ready()) {
+      seen = -1;
       if (now - since > 30000) {
         std::printf("FAILED: waited in vain for: %s\n", s.what.c_str());
         failed = true;
@@ -77,6 +82,9 @@ class Hand {
       }
       return;
     }
+    if (seen < 0) seen = now;
+    if (now - seen < 250) return;
+    seen = -1;
     std::printf("pad: %s\n", s.what.c_str());
     std::fflush(stdout);
     ++next;
