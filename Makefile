@@ -73,7 +73,8 @@ test-asan: deps-test
 # it in a headless chromium.
 WEB_PORT ?= 8080
 .PHONY: web web-build web-test
-web-build: configure
+web-build: deps
+	@$(MAKE) --no-print-directory configure
 	@scripts/install-web-deps
 	web/build.sh $(BUILD) build-web
 web: web-build
