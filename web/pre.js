@@ -7,6 +7,10 @@ Module['preRun'].push(function () {
   // The game keeps the player's files in $HOME/.local/share/quarrow.
   var home = '/home/web_user';
   ENV['HOME'] = home;
+  // page.html?trace=screens: the game says on the console which screen it
+  // shows where, as QUARROW_TRACE does on the desktop.
+  var trace = new URLSearchParams(location.search).get('trace');
+  if (trace && /^[a-z,]+$/.test(trace)) ENV['QUARROW_TRACE'] = trace;
   var folder = home + '/.local/share/quarrow';
   FS.mkdirTree(folder);
   FS.mount(IDBFS, {}, folder);

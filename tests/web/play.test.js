@@ -51,6 +51,21 @@ async function waitForChange(page, before, min, timeout = 30000) {
   }
 }
 
+// Waits until a part of the canvas holds still for a second (fewer than 50
+// pixels changed), and gives that picture.
+async function waitForStill(page, x, y, w, hgt, timeout = 40000) {
+  const end = Date.now() + timeout;
+  let before = await h.canvasPixels(page);
+  for (;;) {
+    await sleep(1000);
+    const now = await h.canvasPixels(page);
+    const n = changed(before, now, x, y, w, hgt);
+    if (n < 50) return now;
+    if (Date.now() > end) throw new Error(`the play field kept moving by itself (${n} pixels in a second)`);
+    before = now;
+  }
+}
+
 // The desktop's program, built beside the pictures the browser's game got.
 const desktop = process.env.QUARROW_DESKTOP || path.resolve(__dirname, '../../build/bin/quarrow');
 
@@ -94,8 +109,22 @@ async function waitForMenu(page) {
   await sleep(500);
 }
 
+// Waits until the game says (on the console, as asked by ?trace=screens) that
+// the screen `name` is shown and no "Loading..." is left over it.
+async function waitForScreen(page, name, timeout = 60000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const shown = page.log.some((l) => l.startsWith(`shown ${name} `));
+    const loading = page.log.filter((l) => l.startsWith('shown Loading ')).length -
+                    page.log.filter((l) => /^(closed|hidden) Loading$/.test(l)).length;
+    if (shown && loading <= 0) return;
+    if (Date.now() > end) throw new Error(`the screen ${name} was not shown:\n${page.log.join('\n')}`);
+    await sleep(200);
+  }
+}
+
 async function startedPage() {
-  const page = await h.open(browser, server.url);
+  const page = await h.open(browser, server.url + '?trace=screens');
   await h.waitForGame(page);
   await waitForMenu(page);
   return page;
@@ -163,12 +192,11 @@ test('the arrows walk Tamrek', async () => {
   const page = await pageWithPack(300);
   try {
     await playPack(page);
-    await sleep(2500);
-    // Nothing moves in this cave while nobody presses a key.
-    const before = await h.canvasPixels(page);
-    await sleep(1000);
-    const still = await h.canvasPixels(page);
-    assert.ok(changed(before, still, 0, 0, 576, 576) < 50, 'the play field moved by itself');
+    await waitForScreen(page, 'Game');
+    // Nothing moves in this cave while nobody presses a key: once the game is
+    // up (how long "Loading..." takes depends on the machine's load), its
+    // play field holds still from one second to the next.
+    const still = await waitForStill(page, 0, 0, 576, 576);
     await page.keyboard.down('ArrowRight');
     await sleep(1200);
     await page.keyboard.up('ArrowRight');
