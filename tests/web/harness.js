@@ -106,10 +106,13 @@ async function canvasPixels(page) {
     copy.height = c.height;
     const g = copy.getContext('2d');
     g.drawImage(c, 0, 0);
-    const d = g.getImageData(0, 0, c.width, c.height);
-    return { width: c.width, height: c.height, data: Array.from(d.data) };
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    // As base64: a list of two million numbers is slow to pass out.
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, data: btoa(s) };
   });
-  shot.data = Uint8ClampedArray.from(shot.data);
+  shot.data = new Uint8ClampedArray(Buffer.from(shot.data, 'base64'));
   return shot;
 }
 

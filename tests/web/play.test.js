@@ -51,15 +51,21 @@ async function waitForChange(page, before, min, timeout = 30000) {
   }
 }
 
-// Waits until a part of the canvas holds still for a second (fewer than 50
-// pixels changed), and gives that picture.
-async function waitForStill(page, x, y, w, hgt, timeout = 40000) {
+// The play field of the quick cave below, less its one gem's cell (the gem
+// twinkles): what changes there, changes because Tamrek moved.
+function fieldChanged(a, b) {
+  return changed(a, b, 0, 0, 576, 576) - changed(a, b, 64, 64, 32, 32);
+}
+
+// Waits until the play field holds still for a second (fewer than 50 pixels
+// changed), and gives that picture.
+async function waitForStill(page, timeout = 40000) {
   const end = Date.now() + timeout;
   let before = await h.canvasPixels(page);
   for (;;) {
     await sleep(1000);
     const now = await h.canvasPixels(page);
-    const n = changed(before, now, x, y, w, hgt);
+    const n = fieldChanged(before, now);
     if (n < 50) return now;
     if (Date.now() > end) throw new Error(`the play field kept moving by itself (${n} pixels in a second)`);
     before = now;
@@ -110,11 +116,12 @@ async function waitForMenu(page) {
 }
 
 // Waits until the game says (on the console, as asked by ?trace=screens) that
-// the screen `name` is shown and no "Loading..." is left over it.
-async function waitForScreen(page, name, timeout = 60000) {
+// the screen `name` is shown (after the line `since` of its log) and no
+// "Loading..." is left over it.
+async function waitForScreen(page, name, since = 0, timeout = 60000) {
   const end = Date.now() + timeout;
   for (;;) {
-    const shown = page.log.some((l) => l.startsWith(`shown ${name} `));
+    const shown = page.log.slice(since).some((l) => l.startsWith(`shown ${name} `));
     const loading = page.log.filter((l) => l.startsWith('shown Loading ')).length -
                     page.log.filter((l) => /^(closed|hidden) Loading$/.test(l)).length;
     if (shown && loading <= 0) return;
@@ -167,8 +174,10 @@ async function pageWithPack(time) {
 
 // C: the Caves screen; the pack's row is below the game's own caves.
 async function playPack(page) {
+  const mark = page.log.length;
   await page.keyboard.press('KeyC');
-  await sleep(1500);
+  await waitForScreen(page, 'Caves', mark);
+  await sleep(300);
   await page.keyboard.press('ArrowDown');
   await sleep(500);
   await page.keyboard.press('Enter');
@@ -193,10 +202,10 @@ test('the arrows walk Tamrek', async () => {
   try {
     await playPack(page);
     await waitForScreen(page, 'Game');
-    // Nothing moves in this cave while nobody presses a key: once the game is
-    // up (how long "Loading..." takes depends on the machine's load), its
-    // play field holds still from one second to the next.
-    const still = await waitForStill(page, 0, 0, 576, 576);
+    // Nothing but the gem moves in this cave while nobody presses a key: once
+    // the game is up (how long "Loading..." takes depends on the machine's
+    // load), its play field holds still from one second to the next.
+    const still = await waitForStill(page);
     await page.keyboard.down('ArrowRight');
     await sleep(1200);
     await page.keyboard.up('ArrowRight');
@@ -205,7 +214,7 @@ test('the arrows walk Tamrek', async () => {
     await page.keyboard.up('ArrowDown');
     await sleep(300);
     const walked = await h.canvasPixels(page);
-    assert.ok(changed(still, walked, 0, 0, 576, 576) > 300, 'Tamrek did not walk');
+    assert.ok(fieldChanged(still, walked) > 300, 'Tamrek did not walk');
   } finally {
     await page.close();
   }
@@ -215,11 +224,13 @@ test('a game played to its end keeps its score through a reload, and its replay 
   assert.ok(fs.existsSync(desktop), `the desktop's program ${desktop} is needed to check the replay`);
   const page = await pageWithPack(0);
   try {
+    const mark = page.log.length;
     await playPack(page);
     // Three lives go at once. The game's replay is kept as it ends, and the
     // initials are asked for.
     const replay = await waitForFile(page, (p) => p.endsWith('.replay'));
-    await sleep(1000);
+    await waitForScreen(page, 'Initials', mark);
+    await sleep(500);
     await page.keyboard.type('ABC', { delay: 100 });
     await page.keyboard.press('Enter');
     const table = await waitForFile(page, (p, text) => !p.endsWith('.replay') && /ABC/.test(text));
