@@ -9,6 +9,7 @@
 
 #include "audio/MuSolVar.h"
 #include "audio/TuneRendering.h"
+#include "files/FileHeaders.h"
 #include "files/Folders.h"
 #include "platform/ui/App.h"
 #include "platform/sound/Sound.h"
@@ -165,6 +166,19 @@ void MuSolClass::InitAudio() {
         tune.source = std::move(bytes);
       }
       if (ok && !tune.music.Empty()) tune.stamp = stamp;
+#ifdef __EMSCRIPTEN__
+      // A browser plays no MIDI (a pack may bring a MIDI tune): that cave is
+      // played without music but with every sound, and the page's console
+      // says why, once.
+      if (ok && tune.music.Empty() && files::LooksLikeMidi(tune.source.data(), tune.source.size())) {
+        if (Told().insert("midi " + file).second)
+          std::fprintf(stderr, "Quarrow: %s is a MIDI tune, which a web browser does not play: the cave plays without music\n",
+                       file.c_str());
+        device->hasMusic = false;
+        device->effects.emplace_back();
+        continue;
+      }
+#endif
       ok = ok && !tune.music.Empty();
       device->hasMusic = ok;
       device->effects.emplace_back();

@@ -55,6 +55,10 @@ class frmMain : public plat::Form {
   void ShowCaves(const std::string& select = {});
   // The same, as soon as the menu's own loop runs (the editor closing).
   void ShowCavesSoon(const std::string& select);
+  // In a browser: a file the player gave the page (a replay to watch, a cave
+  // pack to add) is opened as the desktop opens one, once nothing is over
+  // the menu. Polled by a timer; callable by tests.
+  void OpenGiven();
 
  protected:
   void OnLoad() override;
@@ -67,6 +71,7 @@ class frmMain : public plat::Form {
   void ShowCavesCaption();
   std::unique_ptr<plat::Timer> soon_;
   std::string soonSelect_;
+  std::unique_ptr<plat::Timer> given_;
 };
 
 // The caves to play: the shipped ones and every pack of the player's, with
@@ -132,6 +137,7 @@ class frmHighScores : public plat::Form {
 
  protected:
   void OnLoad() override;
+  void OnUnload() override;
   void OnActivate() override;
 
  private:

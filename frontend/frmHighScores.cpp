@@ -9,6 +9,7 @@
 #include "frontend/Forms.h"
 #include "frontend/HighScores.h"
 #include "frontend/Replays.h"
+#include "platform/system/Web.h"
 #include "platform/ui/App.h"
 #include "play/Screens.h"
 #include "replay/Check.h"
@@ -59,6 +60,11 @@ void frmHighScores::LoadHighScores() {
   // and Enter plays it.
   if (std::any_of(replays_.begin(), replays_.end(), [](const std::string& f) { return !f.empty(); })) {
     grid->onActivate = [this](int row) { Watch(row); };
+    // In a browser the page's download button offers the chosen row's replay.
+    grid->onSelect = [this](int row) {
+      const bool kept = row >= 0 && static_cast<size_t>(row) < replays_.size() && !replays_[static_cast<size_t>(row)].empty();
+      plat::web::OfferReplay(kept ? ReplayFolder() + "/" + replays_[static_cast<size_t>(row)] : std::string());
+    };
     grid->Select(static_cast<int>(records.size()) - 1);
     Order().Add(*grid).press = [this, grid] { Watch(grid->Selected()); };
   }
@@ -90,6 +96,8 @@ void frmHighScores::Watch(int row) {
     quarrow::MuSol().Hear(quarrow::Sound::Music);
   }
 }
+
+void frmHighScores::OnUnload() { plat::web::OfferReplay({}); }
 
 void frmHighScores::OnActivate() {
   if (activated_) return;

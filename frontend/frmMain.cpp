@@ -2,12 +2,15 @@
 // the caves they play. Unloading it ends the program, except while it hands
 // over to the game window or the cave editor.
 #include <exception>
+#include <filesystem>
 #include <functional>
 
 #include "audio/MuSol.h"
 #include "frontend/CaveList.h"
+#include "frontend/DesktopFiles.h"
 #include "frontend/EditorDoor.h"
 #include "frontend/Forms.h"
+#include "platform/system/Web.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Text.h"
 #include "play/Screens.h"
@@ -71,6 +74,39 @@ void frmMain::OnLoad() {
   pictures.Report();
   quarrow::LoadMenuSounds();
   quarrow::MuSol().Hear(quarrow::Sound::Music);
+#ifdef __EMSCRIPTEN__
+  given_ = std::make_unique<plat::Timer>(this, 250, true, [this] { OpenGiven(); });
+#endif
+}
+
+void frmMain::OpenGiven() {
+  plat::App& app = plat::App::Get();
+  if (StartingGame != 0 || app.Ended() || !app.TakesInput(*this)) return;
+  const std::string path = plat::web::TakeOpened();
+  if (path.empty()) return;
+  if (given_) given_->SetEnabled(false);  // while what it opens runs
+  std::string id;
+  switch (KindOfOpened(path)) {
+    case OpenedKind::Replay:
+      WatchReplayFile(path);
+      if (!app.Ended() && Loaded()) {
+        quarrow::LoadMenuSounds();
+        quarrow::MuSol().Hear(quarrow::Sound::Music);
+      }
+      break;
+    case OpenedKind::Pack:
+      if (OfferPack(path, &id) != Offered::Added) id.clear();
+      break;
+    case OpenedKind::Unknown:
+      app.MessageBox(std::filesystem::path(path).filename().string() +
+                         " is neither a replay (a .replay file) nor a cave pack (a folder of caves, or its pack.txt).",
+                     "Quarrow");
+      break;
+  }
+  plat::web::DoneWithOpened(path);
+  if (app.Ended() || !Loaded()) return;
+  if (given_) given_->SetEnabled(true);
+  if (!id.empty()) ShowCaves(id);
 }
 
 void frmMain::ShowCavesCaption() {

@@ -75,7 +75,9 @@
   }
   document.getElementById('replay').addEventListener('click', (e) => {
     e.currentTarget.blur();
-    const found = window.Module && Module.FS && Module.quarrowPlayerFolder ? newestReplay() : null;
+    const ready = window.Module && Module.FS && Module.quarrowPlayerFolder;
+    const chosen = e.currentTarget.dataset.path;
+    const found = !ready ? null : chosen ? { path: chosen, name: chosen.split('/').pop() } : newestReplay();
     if (!found) {
       alert('No replay yet: the replay of a game is kept when it ends.');
       return;
@@ -90,6 +92,96 @@
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   });
 
+  // A replay or a cave pack the player gives the page, dropped on it or chosen
+  // with "Open...": its files go into the game's files under /opened/N (a
+  // pack's into a folder named for it) and its path into a queue the game
+  // takes from when its menu is up, to open it as the desktop's program opens
+  // a file (quarrow FILE): a replay is watched, a pack is offered to add.
+  const kMaxGiven = 64 * 1024 * 1024;
+  let given = 0;
+  // A name the game's files can hold: no folders, nothing hidden.
+  function plainName(name) {
+    const plain = String(name).replace(/[^A-Za-z0-9._ -]/g, '_').replace(/^[.\s]+/, '').slice(0, 100);
+    return plain || 'file';
+  }
+  function give(files, folderName) {
+    if (!window.Module || !Module.calledRun || !Module.FS) {
+      alert('Quarrow is still loading: give the file again when the menu shows.');
+      return;
+    }
+    if (!files.length) return;
+    if (files.reduce((n, f) => n + f.bytes.length, 0) > kMaxGiven) {
+      alert('That is too large to be a replay or a cave pack.');
+      return;
+    }
+    const FS = Module.FS;
+    const dir = '/opened/' + (++given);
+    const pack = folderName !== undefined || files.length > 1 || files[0].name === 'pack.txt';
+    if (!pack) {
+      FS.mkdirTree(dir);
+      const file = dir + '/' + plainName(files[0].name);
+      FS.writeFile(file, files[0].bytes);
+      Module.quarrowOpened.push(file);
+    } else {
+      // Files chosen together: the pack is named by its pack.txt's first line.
+      const list = files.find((f) => f.name === 'pack.txt');
+      const named = list ? new TextDecoder().decode(list.bytes.subarray(0, 200)).split(/\r?\n/)[0].trim() : '';
+      const folder = dir + '/' + plainName(folderName || named || 'pack');
+      FS.mkdirTree(folder);
+      for (const f of files) FS.writeFile(folder + '/' + plainName(f.name), f.bytes);
+      Module.quarrowOpened.push(folder);
+    }
+    canvas.focus({ preventScroll: true });
+  }
+  const readFile = (file) => file.arrayBuffer().then((b) => ({ name: file.name, bytes: new Uint8Array(b) }));
+  const chooser = document.getElementById('openFile');
+  document.getElementById('open').addEventListener('click', (e) => {
+    e.currentTarget.blur();
+    chooser.click();
+  });
+  chooser.addEventListener('change', async () => {
+    const files = await Promise.all(Array.from(chooser.files).map(readFile));
+    chooser.value = '';
+    give(files);
+  });
+  // A dropped folder is a pack of that name: its own files, not its folders.
+  function entryFile(entry) {
+    return new Promise((resolve, reject) => entry.file((f) => readFile(f).then(resolve, reject), reject));
+  }
+  async function folderFiles(entry) {
+    const reader = entry.createReader();
+    const entries = [];
+    for (;;) {
+      const some = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+      if (!some.length) break;
+      entries.push(...some);
+    }
+    return Promise.all(entries.filter((x) => x.isFile).map(entryFile));
+  }
+  window.addEventListener('dragover', (e) => {
+    e.preventDefault();
+    e.dataTransfer.dropEffect = 'copy';
+  });
+  window.addEventListener('drop', async (e) => {
+    e.preventDefault();
+    const items = Array.from(e.dataTransfer.items || []).map((i) => i.webkitGetAsEntry && i.webkitGetAsEntry());
+    const folder = items.find((x) => x && x.isDirectory);
+    try {
+      if (folder) give(await folderFiles(folder), folder.name);
+      else give(await Promise.all(Array.from(e.dataTransfer.files).map(readFile)));
+    } catch (err) {
+      alert('That cannot be read: ' + err);
+    }
+  });
+
+  // The download button: the replay of the table's chosen row while the
+  // high-score table is up (the game says which), else the newest.
+  const replayButton = document.getElementById('replay');
+  function offeredReplay(path) {
+    replayButton.dataset.path = path || '';
+    replayButton.textContent = path ? 'This replay' : 'Last replay';
+  }
+
   function fail(text) {
     loading.classList.remove('hidden');
     document.getElementById('progress').classList.add('hidden');
@@ -98,6 +190,8 @@
 
   window.Module = {
     canvas: canvas,
+    quarrowOpened: [],
+    quarrowReplayOffered: offeredReplay,
     // Without a server (the page opened as a file) nothing can be fetched.
     locateFile: (path) => path,
     setStatus(text) {

@@ -340,6 +340,11 @@ struct Synthesiser {
 const Synthesiser* LoadSynthesiser(std::string* why) {
   static Synthesiser s = [] {
     Synthesiser out;
+#ifdef __EMSCRIPTEN__
+    // A page cannot load a library; the game's own tunes are Ogg Vorbis.
+    out.why = "MIDI tunes are not played in a web browser: this tune is left out";
+    return out;
+#endif
     void* lib = nullptr;
     for (const char* name : {"libfluidsynth.so.3", "libfluidsynth.so.2"})
       if ((lib = SDL_LoadObject(name))) break;

@@ -2,6 +2,7 @@
 // browser's own storage (IndexedDB), read back in before the game starts
 // (web/pre.js) and written through after each save.
 #pragma once
+#include <string>
 
 namespace plat::web {
 
@@ -15,5 +16,18 @@ bool Persist();
 // through, and fail with a reason the player is shown when the browser
 // refuses. Nothing outside a browser.
 void KeepSaves();
+
+// The oldest file the player gave the page (dropped on it, or chosen with its
+// file button) and the page put into the game's files under /opened: its
+// path, taken from the page's queue; empty when none waits (and always
+// outside a browser).
+std::string TakeOpened();
+// Removes what the page put in for a given file, once the game is done with
+// it (the folder under /opened that holds it).
+void DoneWithOpened(const std::string& path);
+
+// The replay file the page's download button offers from now on; empty: the
+// newest replay, as when no table is shown. Nothing outside a browser.
+void OfferReplay(const std::string& path);
 
 }  // namespace plat::web

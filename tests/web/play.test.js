@@ -1,7 +1,8 @@
 // Playing in a real browser: Enter on the menu starts a game, the arrows walk
 // Tamrek, and a game played to its end with initials typed puts the score in
 // the table, which a reload keeps; its replay checks with the desktop's
-// `quarrow --check-replay`.
+// `quarrow --check-replay`; a replay or a pack given to the page (its
+// "Open..." button, a drop) is opened as the desktop opens one.
 'use strict';
 
 const test = require('node:test');
@@ -234,6 +235,12 @@ test('a game played to its end keeps its score through a reload, and its replay 
     await page.keyboard.type('ABC', { delay: 100 });
     await page.keyboard.press('Enter');
     const table = await waitForFile(page, (p, text) => !p.endsWith('.replay') && /ABC/.test(text));
+    // The table follows, its new row chosen: the page's button offers that
+    // row's replay.
+    await waitForScreen(page, 'HighScores', mark);
+    await sleep(500);
+    const offered = await page.$eval('#replay', (b) => [b.textContent, b.dataset.path]);
+    assert.deepEqual(offered, ['This replay', replay.path]);
 
     await page.reload({ waitUntil: 'load' });
     await h.waitForGame(page);
@@ -273,6 +280,71 @@ test('a game played to its end keeps its score through a reload, and its replay 
     } finally {
       fs.rmSync(home, { recursive: true, force: true });
     }
+  } finally {
+    await page.close();
+  }
+});
+
+// A file given to the page with its "Open..." button.
+async function openWithButton(page, files) {
+  const input = await page.$('#openFile');
+  await input.uploadFile(...files);
+}
+
+test('a desktop replay chosen with Open... plays in the game window', async () => {
+  const page = await startedPage();
+  try {
+    const mark = page.log.length;
+    await openWithButton(page, [path.resolve(__dirname, '../replays/bot-normal-1.replay')]);
+    await waitForScreen(page, 'Game', mark);
+    // The recorded keys walk Tamrek and the trolls roam: the field changes.
+    await sleep(1500);
+    const a = await h.canvasPixels(page);
+    await sleep(1500);
+    const b = await h.canvasPixels(page);
+    assert.ok(changed(a, b, 0, 0, 576, 576) > 300, 'the replay did not play');
+    assert.ok(!page.log.some((l) => /abort|page error/i.test(l)), page.log.join('\n'));
+  } finally {
+    await page.close();
+  }
+});
+
+test('a pack\'s files chosen with Open... are added to the caves', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarrow-web-pack-'));
+  const page = await startedPage();
+  try {
+    fs.writeFileSync(path.join(dir, 'pack.txt'), 'Dropped Hall\nThe tests\n');
+    fs.writeFileSync(path.join(dir, 'm1.lvl'), quickCave('Dropped Hall', 300));
+    const mark = page.log.length;
+    await openWithButton(page, [path.join(dir, 'pack.txt'), path.join(dir, 'm1.lvl')]);
+    // "Add the cave pack ... to your caves?": "Add" has the focus.
+    await waitForScreen(page, 'AddPack', mark);
+    await sleep(300);
+    await page.keyboard.press('Enter');
+    const cave = await waitForFile(page, (p) => /\/caves\/[^/]+\/m1\.lvl$/.test(p));
+    assert.match(cave.text, /^Dropped Hall\r\n/);
+    // The Caves screen opens on it.
+    await waitForScreen(page, 'Caves', mark);
+    // What the page put in for it is gone once it was added.
+    const left = await page.evaluate(() => Module.FS.readdir('/opened').filter((n) => n !== '.' && n !== '..'));
+    assert.deepEqual(left, []);
+  } finally {
+    await page.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a replay file dropped on the page plays in the game window', async () => {
+  const page = await startedPage();
+  try {
+    const bytes = [...fs.readFileSync(path.resolve(__dirname, '../replays/idle-normal-1.replay'))];
+    const mark = page.log.length;
+    await page.evaluate((b) => {
+      const dt = new DataTransfer();
+      dt.items.add(new File([new Uint8Array(b)], 'idle-normal-1.replay'));
+      document.getElementById('canvas').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+    }, bytes);
+    await waitForScreen(page, 'Game', mark);
   } finally {
     await page.close();
   }
