@@ -189,7 +189,10 @@ void SdlEventSource::Wait(int64_t deadlineUs) {
   // On X, and without any display, the loop sleeps on what can wake it (see
   // Wait.cpp). Another video driver (or a build without X11) has SDL's wait.
   const char* driver = SDL_GetCurrentVideoDriver();
-  const bool own = x11::Active() || !driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+  // A browser's page sleeps until its own events (Wait.cpp as well): SDL's
+  // wait looks again every millisecond there.
+  const bool own = x11::Active() || !driver || SDL_strcmp(driver, "offscreen") == 0 ||
+                   SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "emscripten") == 0;
   for (;;) {
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || StopRequested()) return;

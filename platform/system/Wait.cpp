@@ -7,6 +7,7 @@
 // a game pad is open it does not sleep at all but looks every millisecond.
 // This sleep never sends anything; it only waits for something to read.
 #include "platform/system/Wait.h"
+#include "platform/system/Web.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -114,11 +115,12 @@ WaitCounts CountedWaits() { return counts; }
 
 bool SleepUntilInput(int64_t us) {
 #ifdef __EMSCRIPTEN__
-  // A browser has nothing to sleep on but its own timers: SDL's sleep hands
-  // the page back to the browser until then.
+  // The page goes back to the browser until then, or until a key, a click
+  // or the like reaches it (web::SleepUntilInput). A game pad is read only
+  // when the program looks, so with one plugged in it looks every frame.
   ++counts.sleeps;
-  SDL_Delay(static_cast<Uint32>((std::max<int64_t>(us, 0) + 999) / 1000));
-  return false;
+  if (SDL_NumJoysticks() > 0) us = std::min<int64_t>(us, 16000);
+  return web::SleepUntilInput(static_cast<int>((std::max<int64_t>(us, 0) + 999) / 1000));
 #else
   static PadFiles pads;
   static std::vector<pollfd> fds;

@@ -28,6 +28,28 @@ EM_JS(int, quarrow_take_opened, (char* buffer, int size), {
   return length;
 });
 
+// The wake-up comes from a timer of its own, a moment after the event: SDL's
+// handlers, which put it in SDL's queue, have run by then.
+EM_ASYNC_JS(int, quarrow_sleep_until_input, (int ms), {
+  return await new Promise(function (resolve) {
+    var kinds = ['keydown', 'keyup', 'mousedown', 'mouseup', 'mousemove', 'wheel', 'touchstart', 'touchend',
+                 'touchmove', 'resize', 'focus', 'blur', 'visibilitychange', 'fullscreenchange', 'gamepadconnected',
+                 'gamepaddisconnected'];
+    var timer = 0;
+    function end(woken) {
+      clearTimeout(timer);
+      for (var i = 0; i < kinds.length; i++) window.removeEventListener(kinds[i], wake, true);
+      resolve(woken);
+    }
+    function wake() {
+      clearTimeout(timer);
+      timer = setTimeout(function () { end(1); }, 0);
+    }
+    for (var i = 0; i < kinds.length; i++) window.addEventListener(kinds[i], wake, true);
+    timer = setTimeout(function () { end(0); }, ms);
+  });
+});
+
 EM_JS(void, quarrow_offer_replay, (const char* path), {
   if (Module['quarrowReplayOffered']) Module['quarrowReplayOffered'](UTF8ToString(path));
 });
@@ -74,6 +96,14 @@ void DoneWithOpened([[maybe_unused]] const std::string& path) {
   if (end == root.size()) return;
   std::error_code ec;
   std::filesystem::remove_all(path.substr(0, end), ec);
+#endif
+}
+
+bool SleepUntilInput([[maybe_unused]] int ms) {
+#ifdef __EMSCRIPTEN__
+  return quarrow_sleep_until_input(ms) != 0;
+#else
+  return false;
 #endif
 }
 

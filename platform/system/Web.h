@@ -30,4 +30,10 @@ void DoneWithOpened(const std::string& path);
 // newest replay, as when no table is shown. Nothing outside a browser.
 void OfferReplay(const std::string& path);
 
+// Hands the page back to the browser for ms milliseconds, or less when a key,
+// a click, a touch or a change of the page's size or focus comes first (once
+// the browser has given it to SDL). True when woken so. Outside a browser
+// nothing waits: false.
+bool SleepUntilInput(int ms);
+
 }  // namespace plat::web
