@@ -78,9 +78,11 @@ plat::Music LoadTune(const std::string& folder, const std::string& file, const s
                      std::string& playedFrom, std::string* error) {
   const std::string rendering = TuneRenderingFile(file);
   if (!rendering.empty()) {
-    std::vector<uint8_t> ogg;
-    if (plat::Music::ReadFile(folder + rendering, ogg, nullptr) && TuneRenderingMatches(ogg, source)) {
-      plat::Music music = plat::Music::FromBytes(std::move(ogg), rendering, nullptr);
+    // The rendering is played as it is read: minutes of music never lie in
+    // memory whole. Its fingerprint is in its first header.
+    std::vector<uint8_t> head;
+    if (plat::Music::ReadHead(folder + rendering, 4096, head) && TuneRenderingMatches(head, source)) {
+      plat::Music music = plat::Music::StreamOggFile(folder + rendering, nullptr);
       if (!music.Empty()) {
         playedFrom = rendering;
         return music;

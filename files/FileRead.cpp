@@ -2,6 +2,7 @@
 #include "files/FileRead.h"
 
 #include <atomic>
+#include <cstdint>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -95,25 +96,61 @@ std::atomic<std::uint64_t> filesRead{0};
 
 std::uint64_t FilesRead() { return filesRead; }
 
-FileBytes ReadFileBounded(const std::string& path, std::size_t maxBytes, const char* what) {
+namespace {
+struct Closer {
+  int fd = -1;
+  ~Closer() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Opens a regular file of at most maxBytes for reading into closer.fd; the
+// status when it is not one (then no file is open).
+FileBytes OpenRegular(const std::string& path, std::size_t maxBytes, const char* what, struct stat& st, Closer& closer) {
   ++filesRead;
   // Looked at before it is opened: opening a device can do things of its own.
-  struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return FromErrno(errno);
   if (!S_ISREG(st.st_mode)) return NotAFile(st.st_mode);
   if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return Oversized(st.st_size, maxBytes, what, false);
 
   // Without blocking, and judged again by what was opened: the path may have
   // been replaced by a named pipe in between.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return FromErrno(errno);
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  if (::fstat(fd, &st) != 0) return FromErrno(errno);
+  closer.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (closer.fd < 0) return FromErrno(errno);
+  if (::fstat(closer.fd, &st) != 0) return FromErrno(errno);
   if (!S_ISREG(st.st_mode)) return NotAFile(st.st_mode);
   if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return Oversized(st.st_size, maxBytes, what, false);
+  FileBytes ok;
+  ok.status = FileStatus::Ok;
+  return ok;
+}
+}  // namespace
+
+FileBytes ReadFileStart(const std::string& path, std::size_t most) {
+  struct stat st {};
+  Closer closer;
+  FileBytes out = OpenRegular(path, SIZE_MAX, "a file", st, closer);
+  if (!out.Ok()) return out;
+  out.bytes.resize(most);
+  std::size_t got = 0;
+  while (got < most) {
+    const ssize_t n = ::read(closer.fd, out.bytes.data() + got, most - got);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return FromErrno(errno);
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  out.bytes.resize(got);
+  return out;
+}
+
+FileBytes ReadFileBounded(const std::string& path, std::size_t maxBytes, const char* what) {
+  struct stat st {};
+  Closer closer;
+  if (FileBytes opened = OpenRegular(path, maxBytes, what, st, closer); !opened.Ok()) return opened;
+  const int fd = closer.fd;
 
   // The size on record is only a hint (a file may grow while it is read, and
   // some report 0): read straight into place, at most one byte past the cap

@@ -56,6 +56,10 @@ FileBytes ReadFileBounded(const std::string& path, FileKind kind);
 // what names the file in the message about the cap ("a picture").
 FileBytes ReadFileBounded(const std::string& path, std::size_t maxBytes, const char* what);
 
+// The first `most` bytes of a regular file of any size (all of a shorter one):
+// a header, without the rest of a large file.
+FileBytes ReadFileStart(const std::string& path, std::size_t most);
+
 // How many files the rule was asked to read so far (measurements: a level
 // change reads only what differs from the level before).
 std::uint64_t FilesRead();

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -305,6 +306,30 @@ Music Music::FromBytes(std::vector<uint8_t> bytes, const std::string& name, std:
   out.stream_ = tunes::Open(out.bytes_.data(), out.bytes_.size(), State().soundFont, &why);
   if (!out.stream_ && error) *error = name + ": " + why;
   return out;
+}
+
+Music Music::StreamOggFile(const std::string& path, std::string* error) {
+  Music out;
+  if (!State().open) {
+    if (error) *error = "no audio device";
+    return out;
+  }
+  // Only a regular file: a named pipe would hold the sound thread.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    if (error) *error = path + ": cannot open";
+    return out;
+  }
+  std::string why;
+  out.stream_ = tunes::OpenOggFile(path, &why);
+  if (!out.stream_ && error) *error = path + ": " + why;
+  return out;
+}
+
+bool Music::ReadHead(const std::string& path, size_t most, std::vector<uint8_t>& bytes) {
+  const files::FileBytes file = files::ReadFileStart(path, most);
+  bytes.assign(file.bytes.begin(), file.bytes.end());
+  return file.Ok();
 }
 
 Music Music::Load(const std::string& path, std::string* error) {

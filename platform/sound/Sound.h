@@ -56,6 +56,11 @@ class Music {
   // Reads a whole file; false when it cannot be read or is empty.
   static bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* error);
   static Music FromBytes(std::vector<uint8_t> bytes, const std::string& name, std::string* error);
+  // An Ogg Vorbis file, read while it plays rather than held whole.
+  static Music StreamOggFile(const std::string& path, std::string* error);
+  // The first `most` bytes of a file (fewer when it is shorter); false when
+  // it cannot be read or is no regular file.
+  static bool ReadHead(const std::string& path, size_t most, std::vector<uint8_t>& bytes);
   bool Empty() const { return !stream_; }
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
   bool PlayLooped() const;  // replaces whatever music is playing
@@ -64,7 +69,7 @@ class Music {
  private:
   void Release();
   std::vector<uint8_t> bytes_;
-  std::unique_ptr<tunes::Stream> stream_;  // reads from bytes_ while it plays
+  std::unique_ptr<tunes::Stream> stream_;  // reads from bytes_ (or its file) while it plays
 };
 
 // A sound effect; every Play starts a new instance over the others.

@@ -147,6 +147,18 @@ int MemorySeek(void* source, ogg_int64_t offset, int whence) {
 
 long MemoryTell(void* source) { return static_cast<long>(static_cast<Memory*>(source)->at); }
 
+// A file read as it plays, through SDL's reader.
+size_t FileRead(void* to, size_t size, size_t count, void* source) {
+  return size == 0 ? 0 : SDL_RWread(static_cast<SDL_RWops*>(source), to, size, count);
+}
+
+int FileSeek(void* source, ogg_int64_t offset, int whence) {
+  const int from = whence == SEEK_SET ? RW_SEEK_SET : whence == SEEK_CUR ? RW_SEEK_CUR : RW_SEEK_END;
+  return SDL_RWseek(static_cast<SDL_RWops*>(source), offset, from) < 0 ? -1 : 0;
+}
+
+long FileTell(void* source) { return static_cast<long>(SDL_RWtell(static_cast<SDL_RWops*>(source))); }
+
 // A tag's whole number, or -1 when it has none or one that is no number.
 ogg_int64_t TagNumber(const vorbis_comment* comments, const char* name) {
   const size_t length = std::strlen(name);
@@ -172,12 +184,17 @@ ogg_int64_t TagNumber(const vorbis_comment* comments, const char* name) {
 class OggTune final : public Converted {
  public:
   OggTune(const uint8_t* bytes, size_t size) : memory_{bytes, size} {}
+  // Reads the file as it plays; closes it when it goes.
+  explicit OggTune(SDL_RWops* file) : memory_{nullptr, 0}, read_(file) {}
   ~OggTune() override {
     if (open_) ov_clear(&file_);
+    if (read_) SDL_RWclose(read_);
   }
   bool Open(std::string* why) {
-    const ov_callbacks callbacks{MemoryRead, MemorySeek, nullptr, MemoryTell};
-    if (ov_open_callbacks(&memory_, &file_, nullptr, 0, callbacks) != 0) {
+    const ov_callbacks callbacks = read_ ? ov_callbacks{FileRead, FileSeek, nullptr, FileTell}
+                                         : ov_callbacks{MemoryRead, MemorySeek, nullptr, MemoryTell};
+    void* source = read_ ? static_cast<void*>(read_) : static_cast<void*>(&memory_);
+    if (ov_open_callbacks(source, &file_, nullptr, 0, callbacks) != 0) {
       *why = "it is not an Ogg Vorbis stream that can be read";
       return false;
     }
@@ -243,6 +260,7 @@ class OggTune final : public Converted {
 
  private:
   Memory memory_;
+  SDL_RWops* read_ = nullptr;
   OggVorbis_File file_{};
   bool open_ = false;
   int channels_ = 2;
@@ -476,6 +494,19 @@ std::unique_ptr<Stream> Open(const uint8_t* bytes, size_t size, const std::strin
   } else {
     reason = "it is not a tune the game plays (Ogg Vorbis, WAV or MIDI)";
   }
+  if (why) *why = reason;
+  return nullptr;
+}
+
+std::unique_ptr<Stream> OpenOggFile(const std::string& path, std::string* why) {
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) {
+    if (why) *why = "cannot open";
+    return nullptr;
+  }
+  auto tune = std::make_unique<OggTune>(file);
+  std::string reason;
+  if (tune->Open(&reason)) return tune;
   if (why) *why = reason;
   return nullptr;
 }

@@ -28,6 +28,11 @@ class Stream {
 // with the reason, for a tune that cannot be played.
 std::unique_ptr<Stream> Open(const uint8_t* bytes, size_t size, const std::string& soundFont, std::string* why);
 
+// An Ogg Vorbis file played as it is read, a little ahead of the sound: a
+// tune of minutes never lies in memory whole. Null, with the reason, when it
+// cannot be opened or played.
+std::unique_ptr<Stream> OpenOggFile(const std::string& path, std::string* why);
+
 // The MIDI synthesiser's complaints passed on to the terminal since the
 // count was last reset: a few are shown, the rest are counted out.
 void ResetSynthesiserMessages();

@@ -110,6 +110,7 @@ class SoundMixer : public testing_support::HeadlessTest {
     plat::SoundDevice::SetVolume(128);
     plat::SoundDevice::SetLevels(128, 128);
   }
+  void OggTuneLoops(bool streamed);
   void TearDown() override {
     plat::Music::Stop();
     plat::SoundDevice::SetLevels(128, 128);
@@ -221,8 +222,16 @@ TEST_F(SoundMixer, AnEffectLetGoOfStopsSounding) {
 
 // An Ogg tune plays from its first frame to the end of its loop, then again
 // and again from its loop start, frame for frame as decoded straight through;
-// without usable loop tags the whole tune loops.
+// without usable loop tags the whole tune loops. The same whether it is held
+// in memory or read from its file as it plays (a rendered tune of the game's).
 TEST_F(SoundMixer, AnOggTuneLoopsBetweenItsTags) {
+  for (const bool streamed : {false, true}) {
+    SCOPED_TRACE(streamed ? "read from its file as it plays" : "held in memory");
+    OggTuneLoops(streamed);
+  }
+}
+
+void SoundMixer::OggTuneLoops(bool streamed) {
   constexpr long kFrames = 30000;
   const struct {
     const char* what;
@@ -243,8 +252,13 @@ TEST_F(SoundMixer, AnOggTuneLoopsBetweenItsTags) {
     std::vector<int16_t> expected(all.begin(), all.begin() + 2 * c.end);
     for (int pass = 0; pass < 2; ++pass) expected.insert(expected.end(), all.begin() + 2 * c.start, all.begin() + 2 * c.end);
     std::string error;
-    plat::Music music = plat::Music::FromBytes(ogg, "tune.ogg", &error);
+    const std::string file = testing::TempDir() + "quarrow-streamed.ogg";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
+    plat::Music music = streamed ? plat::Music::StreamOggFile(file, &error) : plat::Music::FromBytes(ogg, "tune.ogg", &error);
     ASSERT_FALSE(music.Empty()) << error;
+    if (streamed) {
+      EXPECT_TRUE(music.Bytes().empty()) << "a streamed tune is not held whole";
+    }
     ASSERT_TRUE(music.PlayLooped());
     const std::vector<int16_t> heard = Next(static_cast<int>(expected.size() / 2));
     size_t worst = 0;
