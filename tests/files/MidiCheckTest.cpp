@@ -91,6 +91,13 @@ TEST(MidiCheck, WholeTunesPassDamagedOnesAreRefused) {
        false, "it lasts 0 milliseconds; a tune that loops must last at least 100"},
       {"a beat of a millisecond", Header(0, 1) + Chunk("MTrk", Raw({0x00, 0xFF, 0x51, 0x03, 0x00, 0x03, 0xE8}) + kNote + kEnd),
        false, "it lasts 1 milliseconds"},
+      // 3 beats of 10 ms, 1 of 20 ms, 8 of 5 ms: each stretch at its own tempo.
+      {"three tempos in 90 milliseconds",
+       Header(0, 1) + Chunk("MTrk", Raw({0x00, 0xFF, 0x51, 0x03, 0x00, 0x27, 0x10, 0x00, 0x90, 60, 100,
+                                         0x82, 0x20, 0xFF, 0x51, 0x03, 0x00, 0x4E, 0x20,
+                                         0x60, 0xFF, 0x51, 0x03, 0x00, 0x13, 0x88,
+                                         0x86, 0x00, 0x80, 60, 0}) + kEnd),
+       false, "it lasts 90 milliseconds"},
       {"a chunk declared past the end", Header(0, 1) + "MTrk" + Be(1000, 4) + kNote + kEnd, false,
        "a chunk declares more bytes than the file holds"},
       {"a chunk of another kind before the track", Header(0, 1) + Chunk("XFIH", "abc") + Chunk("MTrk", kNote + kEnd),

@@ -287,6 +287,62 @@ TEST_F(ControlsTest, TheScreenByKeysPadAndMouse) {
   EXPECT_EQ(app().Find("frmControls"), nullptr);
 }
 
+// Fullscreen given the help's key by a swap: the help gets Enter alone, and
+// that is what the screen shows and the file keeps.
+TEST_F(ControlsTest, ASwapLeavesAltWithFullscreen) {
+  auto& screen = app().Load<frontend::frmControls>();
+  screen.Show();
+  screen.Capture(7);
+  Press(Key::F1);
+  ASSERT_TRUE(screen.Asking());
+  EXPECT_NE(Caption("frmControls", "lblStatus").find("gets Alt+Enter"), std::string::npos)
+      << Caption("frmControls", "lblStatus");
+  script.Click(app().NowMs() + 10, "frmControls", "cmdSwap");
+  app().RunFor(20);
+  EXPECT_EQ(Caption("frmControls", "cmdKey", 5), "Enter");
+  EXPECT_EQ(Caption("frmControls", "cmdKey", 7), "F1");
+  ASSERT_TRUE(frontend::SaveOptions());
+  EXPECT_EQ(ReadData("options.txt"),
+            "music-volume=100\r\nsound-volume=100\r\nfullscreen=0\r\nkey-help=Enter\r\nkey-fullscreen=F1\r\n");
+  frontend::LoadOptions();
+  EXPECT_EQ(quarrow::Bindings().Key(PlayAction::Help), quarrow::KeyChord{Key::Enter});
+}
+
+// Defaults while a row waits for its key: the wait ends there, and the
+// next key press is nobody's.
+TEST_F(ControlsTest, DefaultsEndTheWaitForAKey) {
+  auto& screen = app().Load<frontend::frmControls>();
+  screen.Show();
+  script.Click(app().NowMs() + 10, "frmControls", "cmdKey", 2);
+  app().RunFor(20);
+  ASSERT_EQ(screen.Capturing(), 2);
+  EXPECT_EQ(Caption("frmControls", "cmdKey", 2), "Press a key");
+  script.Click(app().NowMs() + 10, "frmControls", "cmdDefaults");
+  app().RunFor(20);
+  EXPECT_FALSE(screen.Capturing());
+  EXPECT_EQ(Caption("frmControls", "cmdKey", 2), "Left");
+  EXPECT_EQ(Caption("frmControls", "cmdPad", 2), "D-pad left");
+  Press(Key::W);
+  EXPECT_EQ(quarrow::Bindings(), quarrow::KeyBindings{});
+  EXPECT_EQ(Caption("frmControls", "cmdKey", 2), "Left");
+}
+
+// The Enter that chose a row is still held for a while, and the keyboard
+// repeats it: none of its repeats is the row's new key.
+TEST_F(ControlsTest, TheHeldEnterThatChoseARowIsNotItsKey) {
+  auto& screen = app().Load<frontend::frmControls>();
+  screen.Show();
+  const int64_t t = app().NowMs();
+  script.HoldRepeating(Key::Enter, t + 10, t + 900);  // repeats from t + 510
+  app().RunFor(1000);
+  EXPECT_EQ(screen.Capturing(), 0);
+  EXPECT_EQ(Caption("frmControls", "cmdKey", 0), "Press a key");
+  EXPECT_EQ(quarrow::Bindings(), quarrow::KeyBindings{});
+  Press(Key::W);
+  EXPECT_FALSE(screen.Capturing());
+  EXPECT_EQ(quarrow::Bindings().Key(PlayAction::Up), quarrow::KeyChord{Key::W});
+}
+
 TEST_F(ControlsTest, FromOptionsSavedWithVolumes) {
   app().Load<frontend::frmOptions>().Show();
   const int64_t t = app().NowMs();
@@ -325,6 +381,34 @@ TEST_F(ControlsTest, ADamagedEntryIsThatActionsDefaultAlone) {
   EXPECT_EQ(MuSolVar::MusicVolume, 40);
   EXPECT_EQ(MuSolVar::SoundVolume, 70);
   EXPECT_TRUE(MuSolVar::GameFullscreen);
+  // Two lines naming one key or button: the action lower on the Controls
+  // screen has its default back, whatever the order of the lines.
+  const struct {
+    const char* lines;
+    PlayAction kept, back;
+    bool pad;
+  } clashes[] = {
+      {"key-up=D\r\nkey-right=D\r\n", PlayAction::Up, PlayAction::Right, false},
+      {"key-right=D\r\nkey-up=D\r\n", PlayAction::Up, PlayAction::Right, false},
+      {"key-help=Q\r\nkey-leave=Q\r\n", PlayAction::Help, PlayAction::Leave, false},
+      {"pad-swig=West\r\npad-help=West\r\n", PlayAction::Swig, PlayAction::Help, true},
+  };
+  for (const auto& c : clashes) {
+    SCOPED_TRACE(c.lines);
+    WriteData("options.txt", c.lines);
+    frontend::LoadOptions();
+    if (c.pad) {
+      EXPECT_EQ(b.Pad(c.kept), Key::PadWest);
+      EXPECT_EQ(b.Pad(c.back), d.Pad(c.back));
+    } else {
+      EXPECT_NE(b.Key(c.kept), d.Key(c.kept));
+      EXPECT_EQ(b.Key(c.back), d.Key(c.back));
+    }
+    for (PlayAction x : quarrow::kAllActions) {
+      EXPECT_FALSE(quarrow::KeyUser(b, b.Key(x), x)) << quarrow::ActionName(x);
+      EXPECT_FALSE(quarrow::PadUser(b, b.Pad(x), x)) << quarrow::ActionName(x);
+    }
+  }
   // An options.txt of before, with the volumes alone: the game's own keys.
   WriteData("options.txt", "music-volume=40\r\nsound-volume=70\r\nfullscreen=0\r\n");
   frontend::LoadOptions();

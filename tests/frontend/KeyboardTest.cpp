@@ -15,6 +15,7 @@
 #include "frontend/frmPackName.h"
 #include "game/GameState.h"
 #include "platform/sound/Sound.h"
+#include "play/KeyBindings.h"
 #include "play/Screens.h"
 #include "play/frmGame.h"
 #include "tests/frontend/FrontEndFixture.h"
@@ -397,6 +398,32 @@ TEST_F(KeyboardTest, PAndPauseAreThePauseAndEndItToo) {
     EXPECT_EQ(app().Find("frmHelp"), nullptr);
     ASSERT_NE(Game(), nullptr);
     EXPECT_LT(quarrow::Game().TimeLeft, during);  // and the game goes on, not paused again
+  }
+}
+
+// P and Pause are the pause only while no action has them: given to
+// walking up, they walk and never open the help.
+TEST_F(KeyboardTest, PAndPauseGivenToAWalkOnlyWalk) {
+  struct Defaults {
+    ~Defaults() { quarrow::Bindings() = quarrow::KeyBindings{}; }
+  } atTheEnd;
+  for (Key k : {Key::P, Key::Pause}) {
+    SCOPED_TRACE(quarrow::KeyName(k));
+    app().Reset();
+    quarrow::Bindings() = quarrow::KeyBindings{};
+    quarrow::SetKey(quarrow::Bindings(), quarrow::PlayAction::Up, quarrow::KeyChord{k});
+    StartGame(300);
+    ASSERT_NE(Game(), nullptr);
+    const int16_t startY = quarrow::Game().PlayerY;
+    const int64_t t0 = app().NowMs();
+    script.Hold(k, t0 + 500, t0 + 540);
+    bool help = false;
+    for (int64_t t = t0 + 500; t <= t0 + 1500; t += 50)
+      At(t, [&] { help = help || app().Find("frmHelp") != nullptr; });
+    app().RunFor(1600);
+    EXPECT_FALSE(help);
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(quarrow::Game().PlayerY, startY - 32);
   }
 }
 

@@ -293,6 +293,14 @@ TEST(LevelFile, BadFilesGiveOneLineNamingItemAndLine) {
       {"20 values in a wall row", WithReplaced(good, "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0\n"),
        "line 33: gem row 1 column 2: 'Gems' is not a number; the heading before the gem rows was read as '1' on "
        "line 32: the wall rows hold more than 324 values, or that heading is missing (line 16 holds 20 values)"},
+      // The value read as the heading stands on the grid's last line, which
+      // is short by it: the line to name is the one holding the extra value.
+      {"19 values in the first wall row", WithReplaced(good, "Walls\n", "Walls\n0,"),
+       "line 33: gem row 1 column 1: 'Gems' is not a number; the heading before the gem rows was read as '1' on "
+       "line 32: the wall rows hold more than 324 values, or that heading is missing (line 15 holds 19 values)"},
+      {"19 values in the last wall row", WithReplaced(good, "\nGems\n", ",0\nGems\n"),
+       "line 33: gem row 1 column 1: 'Gems' is not a number; the heading before the gem rows was read as '0' on "
+       "line 32: the wall rows hold more than 324 values, or that heading is missing"},
       {"17 values in a wall row", WithReplaced(good, "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n"),
        "line 33: wall row 18 column 18: 'Gems' is not a number; the wall rows hold only 323 of their 324 values "
        "(line 16 holds 17 values)"},

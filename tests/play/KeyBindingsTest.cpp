@@ -74,6 +74,37 @@ TEST(KeyBindings, AKeyTakenFromAnotherActionSwaps) {
   EXPECT_EQ(b.Pad(PlayAction::Swig), Key::None);  // what fullscreen had
 }
 
+// Alt belongs to fullscreen's key alone: in a swap it stays with
+// fullscreen's action, and the other action gets the bare key.
+TEST(KeyBindings, AltStaysWithFullscreenInASwap) {
+  const struct {
+    const char* what;
+    const char* lines;  // the bindings before
+    PlayAction action;
+    KeyChord key;  // given to the action
+    PlayAction other;
+    KeyChord otherGets;
+    const char* file;  // what options.txt keeps then
+  } cases[] = {
+      {"fullscreen takes the help's F1", "", PlayAction::Fullscreen, KeyChord{Key::F1}, PlayAction::Help,
+       KeyChord{Key::Enter}, "key-help=Enter\r\nkey-fullscreen=F1\r\n"},
+      {"fullscreen takes the swig's Space", "", PlayAction::Fullscreen, KeyChord{Key::Space}, PlayAction::Swig,
+       KeyChord{Key::Enter}, "key-swig=Enter\r\nkey-fullscreen=Space\r\n"},
+      {"the help takes fullscreen's F11", "key-fullscreen=F11", PlayAction::Help, KeyChord{Key::F11},
+       PlayAction::Fullscreen, KeyChord{Key::F1}, "key-help=F11\r\nkey-fullscreen=F1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyBindings b = Read(c.lines);
+    quarrow::SetKey(b, c.action, c.key);
+    EXPECT_EQ(b.Key(c.action), c.key);
+    EXPECT_EQ(b.Key(c.other), c.otherGets);
+    EXPECT_EQ(quarrow::KeyName(b.Key(c.other)), quarrow::KeyName(c.otherGets));
+    EXPECT_EQ(BindingsText(b), c.file);
+    EXPECT_EQ(Read(BindingsText(b)), b);
+  }
+}
+
 TEST(KeyBindings, FileKeepsWhatIsNotDefault) {
   KeyBindings b;
   quarrow::SetKey(b, PlayAction::Up, KeyChord{Key::W});

@@ -207,7 +207,7 @@ TEST_F(RecordCheck, ClosedInsideATickChecksToWhereItStopped) {
   for (int c = 3; c <= 16; ++c) Put(second.Gems, c, 5, '1');
   WriteLevel("m1", test::Render(LevelSpec{}));
   WriteLevel("m2", test::Render(second));
-  enum class Where { BetweenTicks, Help, LevelChange, SoundBox };
+  enum class Where { BetweenTicks, AfterHelp, Help, LevelChange, SoundBox };
   const struct Case {
     const char* what;
     Where where;
@@ -215,6 +215,9 @@ TEST_F(RecordCheck, ClosedInsideATickChecksToWhereItStopped) {
     int16_t level;      // where the game stood: the next cave's number once it is being read
   } cases[] = {
       {"between two ticks", Where::BetweenTicks, 0, 1},
+      // The tick before ran a message loop (the help, shown and closed): the
+      // close came after it, between two ticks all the same.
+      {"between two ticks, right after the help", Where::AfterHelp, 0, 1},
       {"in the help", Where::Help, 1, 1},
       {"in the messages of the level change", Where::LevelChange, 1, 1},
       {"in the message box of the next cave's sounds", Where::SoundBox, 2, 2},
@@ -246,9 +249,10 @@ TEST_F(RecordCheck, ClosedInsideATickChecksToWhereItStopped) {
     clock.beforeTick = [&](int n) {
       if (n == 3) {
         desk.held = TowardTheCorners(s);
-        if (c.where == Where::Help && rec.InputTicks() == 40) desk.held |= kF1;
+        if ((c.where == Where::Help || c.where == Where::AfterHelp) && rec.InputTicks() == 40) desk.held |= kF1;
       }
-      if (c.where == Where::BetweenTicks && rec.InputTicks() == 40 && n == 3) {
+      if ((c.where == Where::BetweenTicks && rec.InputTicks() == 40 && n == 3) ||
+          (c.where == Where::AfterHelp && desk.helps > 0)) {
         close();
         return false;
       }
