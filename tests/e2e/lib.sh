@@ -17,7 +17,7 @@ need() {
   local tool
   for tool in "$@"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
+      echo "SKIPPED: $tool is not installed (scripts/install-deps test installs it)"
       exit 77
     fi
   done

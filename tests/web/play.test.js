@@ -321,8 +321,10 @@ test('a pack\'s files chosen with Open... are added to the caves', async () => {
     await waitForScreen(page, 'AddPack', mark);
     await sleep(300);
     await page.keyboard.press('Enter');
-    const cave = await waitForFile(page, (p) => /\/caves\/[^/]+\/m1\.lvl$/.test(p));
-    assert.match(cave.text, /^Dropped Hall\r\n/);
+    // (The browser's storage is the same for every test of this file: other
+    // packs may be there.)
+    const cave = await waitForFile(page, (p, text) => /\/caves\/[^/]+\/m1\.lvl$/.test(p) && text.startsWith('Dropped Hall\r\n'));
+    assert.ok(!cave.path.startsWith('/opened'), cave.path);
     // The Caves screen opens on it.
     await waitForScreen(page, 'Caves', mark);
     // What the page put in for it is gone once it was added.
