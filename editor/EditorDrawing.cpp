@@ -21,6 +21,8 @@ using palette::kBlack;
 using palette::kCellBack;
 using palette::kFaultMark;
 using palette::kGold;
+using palette::kIndigo;
+using palette::kNight;
 using palette::kRogueArrow;
 using palette::kTrollArrow;
 using palette::kWhite;
@@ -198,13 +200,13 @@ void EditorPalette::Paint(plat::Surface& canvas, const plat::Rect& at) {
   const EditorSession& s = Session();
   const DisplayObjects& dx = modDX();
   const SpriteSet& sp = dx.Sprites;
-  canvas.FillRect(at, Color{34, 32, 52});
+  canvas.FillRect(at, kNight);
   const int d = std::clamp<int>(s.Direction, 1, 4) - 1;
   for (int i = 0; i < kToolCount; ++i) {
     const Rect cell = ToolRect(i);
     const Rect box{at.x + cell.x * k, at.y + cell.y * k, (cell.w - 1) * k, (cell.h - 1) * k};
     const bool chosen = static_cast<int>(s.CurrentTool) == i;
-    canvas.FillRect(box, chosen ? kGold : Color{63, 63, 116});
+    canvas.FillRect(box, chosen ? kGold : kIndigo);
     const int ix = box.x + 4 * k, iy = box.y + 4 * k;
     // The tile behind every picture: a piece of the cave's floor.
     const Rect floorSrc{288, 320, 32, 32};

@@ -42,7 +42,7 @@ struct CavesOutcome {
   std::string author;  // of a new pack
 };
 
-// The main menu: six picture buttons, the caves they play, and the title music.
+// The main menu: six buttons, the caves they play, and the title music.
 class frmMain : public plat::Form {
  public:
   frmMain();

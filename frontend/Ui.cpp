@@ -1,4 +1,4 @@
-// What every screen of the front end shares: labels and picture buttons in twips, pictures and their one message.
+// What every screen of the front end shares: labels and buttons in twips, the panel, pictures and their one message.
 #include "frontend/Ui.h"
 
 #include <set>
@@ -50,8 +50,13 @@ void Pictures::Report() {
 
 void Pictures::ForgetReported() { Reported().clear(); }
 
-plat::Image& AddButton(plat::Form& form, Pictures& pictures, int index, int left, int top, const std::string& file) {
-  return form.Add<plat::Image>("imgButton", index, plat::TwipsRect(left, top, 2400, 450), pictures.Load(file));
+plat::CommandButton& AddButton(plat::Form& form, int index, int left, int top, const std::string& caption) {
+  return form.Add<plat::CommandButton>("imgButton", index, plat::TwipsRect(left, top, 2400, 450), caption);
+}
+
+void StandOnPanel(plat::Form& form) {
+  form.SetBackColor(theme::kGround);
+  form.SetPicture(theme::Panel(form.ClientWidth(), form.ClientHeight()));
 }
 
 void ButtonSound() { quarrow::MuSol().Hear(quarrow::Sound::ButtonPress); }

@@ -1,5 +1,6 @@
-// Bits every screen of the front end shares: building labels and picture
-// buttons from twips, loading pictures with one message for what is missing.
+// Bits every screen of the front end shares: building labels and buttons
+// from twips, the panel they stand on, loading pictures with one message for
+// what is missing.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,18 +8,14 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Palette.h"
+#include "platform/ui/Theme.h"
 
 namespace frontend {
 
-// The colours of the screens' labels.
+// Every screen's colours and fonts are the theme's roles; the menu's own
+// picture has its words in white on black.
+namespace theme = plat::theme;
 using palette::kBlack;
-using palette::kBlue;
-using palette::kDarkBlue;
-using palette::kDarkRed;
-using palette::kGrey;
-using palette::kLightGrey;
-using palette::kPaleGrey;
-using palette::kPurple;
 using palette::kWhite;
 
 // A transparent label placed in twips.
@@ -40,10 +37,13 @@ class Pictures {
   std::vector<std::string> missing_;
 };
 
-// A picture button of a screen (the imgButton array), 2400 by 450 twips;
-// the caller sets its click handler.
-plat::Image& AddButton(plat::Form& form, Pictures& pictures, int index, int left, int top,
-                       const std::string& file);
+// A button of a screen (the imgButton array), 2400 by 450 twips; the caller
+// sets its click handler.
+plat::CommandButton& AddButton(plat::Form& form, int index, int left, int top, const std::string& caption);
+
+// The theme's panel as the screen's ground: dark stone in a wooden edge,
+// the size of its client area.
+void StandOnPanel(plat::Form& form);
 
 // The button-press sound of the sound set loaded now.
 void ButtonSound();

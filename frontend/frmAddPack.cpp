@@ -12,24 +12,24 @@ frmAddPack::frmAddPack(PackToAdd add, std::shared_ptr<bool> yes)
     : plat::Form("frmAddPack", plat::Twips(6900), plat::Twips(2700)), add_(std::move(add)), yes_(std::move(yes)) {
   SetTitleBar(true);
   SetCaption("Quarrow");
-  SetBackColor(kLightGrey);
+  SetBackColor(theme::kGround);
 }
 
 void frmAddPack::OnLoad() {
+  StandOnPanel(*this);
   const auto& p = add_.source;
   std::string what = "\"" + p.Name + "\"";
   if (!p.Author.empty()) what += " by " + p.Author;
   what += " (" + std::to_string(p.Caves) + (p.Caves == 1 ? " cave)" : " caves)");
   AddLabel(*this, "Label2", 2, 180, 150, 6540, 600, "Add the cave pack " + what + " to your caves?",
-           plat::FontSpec{9.75, true, false}, kDarkBlue, plat::Align::Center);
+           theme::kHeadingFont, theme::kHeading, plat::Align::Center);
   AddLabel(*this, "Label3", -1, 180, 840, 6540, 780,
            "It is copied to " + files::CavesFolder() + "/" + add_.id + "/ and can then be played from Caves on the menu.",
-           plat::FontSpec{8.25, false, false}, kBlack, plat::Align::Center);
+           theme::kTextFont, theme::kText, plat::Align::Center);
   const char* captions[2] = {"Add", "Cancel"};
   const int left[2] = {4200, 1200};
   for (int i = 0; i < 2; ++i) {
-    auto& b = AddLabel(*this, "Label1", i, left[i], 1920, 1500, 405, captions[i], plat::FontSpec{12, true, false},
-                       kDarkBlue, plat::Align::Center);
+    auto& b = Add<plat::CommandButton>("Label1", i, plat::TwipsRect(left[i], 1920, 1500, 405), captions[i]);
     b.onClick = [this](int index) { Label1_Click(index); };
   }
   // "Add" has the focus as the question opens; Esc cancels.

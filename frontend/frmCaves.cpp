@@ -19,8 +19,7 @@ namespace frontend {
 
 namespace {
 
-const char* const kButtonFiles[5] = {"btn_play.bmp", "btn_newpack.bmp", "btn_edit.bmp", "btn_folder.bmp",
-                                     "btn_close.bmp"};
+const char* const kButtonCaptions[5] = {"Play", "New Pack", "Edit", "Open Folder", "Close"};
 // Where the buttons stand, in twips: three in the first row, two below.
 const int kButtonAt[5][2] = {{300, 3900}, {2850, 3900}, {5400, 3900}, {1575, 4470}, {4125, 4470}};
 
@@ -128,8 +127,8 @@ std::vector<std::string> CaveRows(const std::vector<CaveEntry>& entries, int roo
 // The key to the list's arrow, drawn as the list draws it.
 plat::Surface MarkArrow(int size) {
   plat::Surface s(size, 2 * size);
-  s.FillRect(plat::Rect{0, 0, size, 2 * size}, kLightGrey);
-  for (int dx = 0; dx < size; ++dx) s.FillRect(plat::Rect{dx, size - (size - dx), 1, 2 * (size - dx)}, plat::theme::kGrass);
+  s.FillRect(plat::Rect{0, 0, size, 2 * size}, theme::kGround);
+  for (int dx = 0; dx < size; ++dx) s.FillRect(plat::Rect{dx, size - (size - dx), 1, 2 * (size - dx)}, theme::kAllWell);
   return s;
 }
 
@@ -139,27 +138,25 @@ frmCaves::frmCaves(std::shared_ptr<CavesOutcome> outcome, std::string select)
     : plat::Form("frmCaves", plat::Twips(8100), plat::Twips(5100)), outcome_(std::move(outcome)),
       select_(std::move(select)) {
   SetTitleBar(false);
-  SetBackColor(kLightGrey);
+  SetBackColor(theme::kGround);
 }
 
 void frmCaves::OnLoad() {
-  Pictures pictures;
-  AddLabel(*this, "Label2", 2, 180, 150, 7740, 285, "Caves", plat::FontSpec{9.75, true, false}, kDarkBlue,
+  StandOnPanel(*this);
+  AddLabel(*this, "Label2", 2, 180, 150, 7740, 285, "Caves", theme::kHeadingFont, theme::kHeading,
            plat::Align::Center);
   // What the arrow in the list means, at the right of the heading.
   const int arrow = 5;
   Add<plat::Image>("imgMark", -1, plat::Rect{372, 14, arrow, 2 * arrow}, MarkArrow(arrow));
-  AddLabel(*this, "lblMark", -1, 5700, 165, 2340, 255, "the caves \"Start Game\" plays", kRowFont, kDarkBlue,
+  AddLabel(*this, "lblMark", -1, 5700, 165, 2340, 255, "the caves \"Start Game\" plays", kRowFont, theme::kQuiet,
            plat::Align::Left);
   auto& grid = Add<plat::Grid>("Grid", -1, plat::TwipsRect(60, 450, 7980, 2850));
   grid.SetFont(kRowFont);
-  AddLabel(*this, "lblDetail", -1, 120, 3360, 7860, 480, "", plat::FontSpec{8.25, false, false}, kDarkBlue,
-           plat::Align::Center);
+  AddLabel(*this, "lblDetail", -1, 120, 3360, 7860, 480, "", theme::kTextFont, theme::kText, plat::Align::Center);
   for (int i = 0; i < 5; ++i) {
-    auto& b = AddButton(*this, pictures, i, kButtonAt[i][0], kButtonAt[i][1], kButtonFiles[i]);
+    auto& b = AddButton(*this, i, kButtonAt[i][0], kButtonAt[i][1], kButtonCaptions[i]);
     b.onClick = [this](int index) { imgButton_Click(index); };
   }
-  pictures.Report();
 
   entries_ = ListCaves(&unlisted_);
   const std::string inUse = CavesInUse();
@@ -195,17 +192,17 @@ void frmCaves::ShowDetail(int row) {
   if (!detail || row < 0 || static_cast<size_t>(row) >= entries_.size()) return;
   const CaveEntry& e = entries_[static_cast<size_t>(row)];
   if (e.Broken) {
-    detail->SetForeColor(kDarkRed);
+    detail->SetForeColor(theme::kAlarm);
     detail->SetCaption("This pack cannot be played. " + e.Problem + ".");
   } else if (e.Id.empty()) {
-    detail->SetForeColor(kDarkBlue);
+    detail->SetForeColor(theme::kText);
     std::string text = "The fifty caves that come with the game. Your own packs go in " + files::CavesFolder() + "/";
     if (unlisted_ > 0)
       text += " Only the first " + std::to_string(kMaxListedPacks) + " of the " +
               std::to_string(entries_.size() - 1 + unlisted_) + " packs there are listed.";
     detail->SetCaption(text);
   } else {
-    detail->SetForeColor(kDarkBlue);
+    detail->SetForeColor(theme::kText);
     detail->SetCaption("Pack folder: " + files::CavesFolder() + "/" + e.Id + "/");
   }
 }

@@ -16,14 +16,11 @@ namespace frontend {
 namespace {
 
 using quarrow::PlayAction;
-namespace theme = plat::theme;
 
 constexpr int kW = 400, kH = 392;
 constexpr int kRowTop = 66, kRowStep = 28;
 constexpr int kKeyLeft = 164, kPadLeft = 274, kCellW = 104, kCellH = 24;
-const plat::FontSpec kTitleFont{13.5, true, false};
 const plat::FontSpec kRowFont{9.75, true, false};
-const plat::FontSpec kCellFont{9.0, true, false};
 const plat::FontSpec kStatusFont{9.0, false, false};
 
 const char* const kIdle =
@@ -35,11 +32,11 @@ PlayAction ActionAt(int row) { return quarrow::kAllActions[row]; }
 
 frmControls::frmControls() : plat::Form("frmControls", kW, kH) {
   SetTitleBar(false);
-  SetBackColor(theme::kNight);
+  SetBackColor(theme::kGround);
 }
 
 void frmControls::OnLoad() {
-  SetPicture(theme::Panel(kW, kH));
+  StandOnPanel(*this);
   auto label = [this](const std::string& name, int index, plat::Rect at, const std::string& text,
                       plat::FontSpec font, plat::Color color, plat::Align align) -> plat::Label& {
     auto& l = Add<plat::Label>(name, index, at, text);
@@ -48,28 +45,25 @@ void frmControls::OnLoad() {
     l.SetAlign(align);
     return l;
   };
-  label("lblTitle", -1, plat::Rect{0, 12, kW, 28}, "Controls", kTitleFont, theme::kGold, plat::Align::Center);
-  label("lblHeading", 0, plat::Rect{kKeyLeft, 44, kCellW, 18}, "Keyboard", kStatusFont, theme::kMist,
+  label("lblTitle", -1, plat::Rect{0, 12, kW, 28}, "Controls", theme::kTitleFont, theme::kHeading, plat::Align::Center);
+  label("lblHeading", 0, plat::Rect{kKeyLeft, 44, kCellW, 18}, "Keyboard", kStatusFont, theme::kQuiet,
         plat::Align::Center);
-  label("lblHeading", 1, plat::Rect{kPadLeft, 44, kCellW, 18}, "Game pad", kStatusFont, theme::kMist,
+  label("lblHeading", 1, plat::Rect{kPadLeft, 44, kCellW, 18}, "Game pad", kStatusFont, theme::kQuiet,
         plat::Align::Center);
   for (int row = 0; row < quarrow::kPlayActions; ++row) {
     const int top = kRowTop + row * kRowStep;
     auto& name = label("lblAction", row, plat::Rect{24, top + 4, kKeyLeft - 30, 20}, quarrow::ActionName(ActionAt(row)),
-                       kRowFont, theme::kFrost, plat::Align::Left);
+                       kRowFont, theme::kText, plat::Align::Left);
     auto& key = Add<plat::CommandButton>("cmdKey", row, plat::Rect{kKeyLeft, top, kCellW, kCellH}, "");
     auto& pad = Add<plat::CommandButton>("cmdPad", row, plat::Rect{kPadLeft, top, kCellW, kCellH}, "");
-    for (plat::CommandButton* b : {&key, &pad}) {
-      b->SetFont(kCellFont);
-      b->onClick = [this](int index) { Capture(index); };
-    }
+    for (plat::CommandButton* b : {&key, &pad}) b->onClick = [this](int index) { Capture(index); };
     name.onClick = [this](int index) { Capture(index); };
     plat::FocusOrder::Stop stop;
     stop.controls = {&name, &key, &pad};
     stop.press = [this, row] { Capture(row); };
     Order().Add(std::move(stop));
   }
-  auto& status = label("lblStatus", -1, plat::Rect{14, 296, kW - 28, 44}, kIdle, kStatusFont, theme::kFrost,
+  auto& status = label("lblStatus", -1, plat::Rect{14, 296, kW - 28, 44}, kIdle, kStatusFont, theme::kText,
                        plat::Align::Center);
   (void)status;
   // The bottom row: Defaults and Close, or while a key is asked about, Swap and Cancel.
@@ -77,7 +71,6 @@ void frmControls::OnLoad() {
   const char* names[4] = {"cmdDefaults", "cmdClose", "cmdSwap", "cmdCancel"};
   for (int i = 0; i < 4; ++i) {
     auto& b = Add<plat::CommandButton>(names[i], -1, plat::Rect{i % 2 == 0 ? 62 : 212, 348, 126, 30}, captions[i]);
-    b.SetFont(plat::FontSpec{10.5, true, false});
     if (i >= 2) b.SetVisible(false);
   }
   auto click = [this](const char* name, std::function<void()> what) {

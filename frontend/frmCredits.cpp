@@ -73,34 +73,36 @@ std::string LevelTunesLine(int maxWidthPx) {
 
 frmCredits::frmCredits() : plat::Form("frmCredits", plat::Twips(5220), plat::Twips(5085)) {
   SetTitleBar(false);
-  SetBackColor(plat::Color{0x2E, 0x42, 0x5A});
+  SetBackColor(theme::kGround);
 }
 
 void frmCredits::OnLoad() {
-  Pictures pictures;
-  SetPicture(pictures.Load("credits.bmp"));
+  plat::Surface ground = theme::Panel(ClientWidth(), ClientHeight());
+  // A bronze rule under the title.
+  ground.FillRect(plat::Rect{60, 50, ClientWidth() - 120, 1}, theme::kBronze);
+  SetPicture(std::move(ground));
   using plat::Align;
   using plat::FontSpec;
-  auto& heading = AddLabel(*this, "lblBla", -1, 150, 150, 4965, 420, "", FontSpec{15.75, true, true}, kDarkBlue,
+  auto& heading = AddLabel(*this, "lblBla", -1, 150, 150, 4965, 420, "", theme::kTitleFont, theme::kHeading,
                            Align::Center);
-  AddLabel(*this, "Label2", -1, 90, 1170, 4965, 270, "The Quarrow team", kLineFont, kPurple, Align::Center);
-  AddLabel(*this, "Label1", -1, 150, 1950, 4965, 300, "Caves, pictures and sounds", kLineFont, kPurple,
+  AddLabel(*this, "Label2", -1, 90, 1170, 4965, 270, "The Quarrow team", kLineFont, theme::kText, Align::Center);
+  AddLabel(*this, "Label1", -1, 150, 1950, 4965, 300, "Caves, pictures and sounds", kLineFont, theme::kText,
            Align::Center);
-  AddLabel(*this, "Label4", -1, 60, 2220, 5115, 300, "made by the Quarrow team", kLineFont, kPurple, Align::Center);
+  AddLabel(*this, "Label4", -1, 60, 2220, 5115, 300, "made by the Quarrow team", kLineFont, theme::kText,
+           Align::Center);
   AddLabel(*this, "Label5", -1, 150, 2700, 4965, 270, "Music arranged by the Quarrow team", FontSpec{12, false, false},
-           kPurple, Align::Center);
-  AddLabel(*this, "Label6", -1, 120, 3450, 4965, 270, TitleTuneLine(), kLineFont, kPurple, Align::Center);
-  // Two lines that would fill the whole width: kept off the parchment's torn edge.
-  AddLabel(*this, "Label7", -1, 300, 3750, 4620, 480, LevelTunesLine(plat::Twips(4620)), kLineFont, kPurple,
+           theme::kText, Align::Center);
+  AddLabel(*this, "Label6", -1, 120, 3450, 4965, 270, TitleTuneLine(), kLineFont, theme::kText, Align::Center);
+  // Two lines that would fill the whole width: kept off the panel's edge.
+  AddLabel(*this, "Label7", -1, 300, 3750, 4620, 480, LevelTunesLine(plat::Twips(4620)), kLineFont, theme::kText,
            Align::Center);
-  auto& button = AddButton(*this, pictures, 5, 1410, 4440, "btn_close.bmp");
+  auto& button = AddButton(*this, 5, 1410, 4440, "Close");
   button.onClick = [this](int) {
     ButtonSound();
     Unload();
   };
   Order().Add(button);
   Order().onEscape = [&button] { button.Press(); };
-  pictures.Report();
   heading.SetCaption(std::string(quarrow::kTitle) + " created by: ");
 }
 

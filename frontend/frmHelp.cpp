@@ -1,19 +1,20 @@
 // The help screen: rules and controls, with a picture beside each thing it
 // names. Opened from the menu, and by F1 during play as the pause.
-#include "frontend/Forms.h"
-#include "platform/ui/App.h"
 #include <optional>
 #include <string>
-#include "platform/ui/App.h"
+
 #include "frontend/Forms.h"
-#include "play/KeyBindings.h"
+#include "platform/ui/App.h"
 #include "platform/ui/Theme.h"
+#include "play/KeyBindings.h"
 
 namespace frontend {
 
 namespace {
 
-const plat::FontSpec kFont{9.75, true, false};
+// The help is laid out in one size: its headings bold, its text plain.
+const plat::FontSpec kHeadingFont = plat::theme::kHeadingFont;
+const plat::FontSpec kFont{9.75, false, false};
 
 struct Text {
   const char* name;
@@ -133,22 +134,25 @@ std::string PlayersText(int index, const char* text) {
 
 frmHelp::frmHelp() : plat::Form("frmHelp", plat::Twips(11970), plat::Twips(8970)) {
   SetTitleBar(false);
-  SetBackColor(kBlack);
+  SetBackColor(theme::kGround);
 }
 
 void frmHelp::OnLoad() {
+  // The theme's ground without the panel's wooden edge: the help fills the
+  // window, and its texts are laid out up to four pixels from the side.
   Pictures pictures;
   AddLabel(*this, "Label1", -1, 60, 90, 11835, 855,
            "Tamrek the Greedy Grey Dwarf is tired of leading a normal dwarf life. He has decided to leave his home in "
            "an attempt to become the greatest, and richest, gem miner there ever was. He needs your help to do this. "
            "After viewing the information presented here, you will be well on your way to helping young Tamrek reach "
            "his goal. ",
-           kFont, kPaleGrey, plat::Align::Center);
+           kFont, theme::kText, plat::Align::Center);
   for (const Text& t : kHeadings)
-    AddLabel(*this, t.name, t.index, t.left, t.top, t.width, t.height, t.caption, kFont, kBlue, plat::Align::Center);
+    AddLabel(*this, t.name, t.index, t.left, t.top, t.width, t.height, t.caption, kHeadingFont, theme::kHeading,
+             plat::Align::Center);
   for (const Text& t : kBody)
     AddLabel(*this, t.name, t.index, t.left, t.top, t.width, t.height, PlayersText(t.index, t.caption), kFont,
-             kPaleGrey, plat::Align::Left);
+             theme::kText, plat::Align::Left);
   for (const Picture& p : kPictures) {
     plat::Surface s = pictures.Load(p.file);
     if (!s.Empty()) s.SetColorKey(p.transparent);
@@ -163,11 +167,11 @@ void frmHelp::OnLoad() {
       auto& name = Add<plat::Label>("lblKeyName", p.name[5] - '1', plat::Rect{at.x + 2, at.y + 3, at.w - 4, at.h - 6},
                                     quarrow::KeyName(key));
       name.SetFont(plat::FontSpec{quarrow::KeyName(key).size() > 2 ? 6.75 : 12, true, false});
-      name.SetForeColor(plat::theme::kFrost);
+      name.SetForeColor(theme::kText);
       name.SetAlign(plat::Align::Center);
     }
   }
-  auto& button = AddButton(*this, pictures, 5, 4770, 8370, "btn_close.bmp");
+  auto& button = AddButton(*this, 5, 4770, 8370, "Close");
   button.onClick = [this](int) {
     ButtonSound();
     Unload();

@@ -18,19 +18,19 @@ namespace frontend {
 
 frmHighScores::frmHighScores() : plat::Form("frmHighScores", plat::Twips(6225), plat::Twips(3600)) {
   SetTitleBar(false);
-  SetBackColor(kLightGrey);
+  SetBackColor(theme::kGround);
 }
 
 void frmHighScores::OnLoad() {
-  Pictures pictures;
+  StandOnPanel(*this);
   // A pack's own table says whose it is.
   const std::string pack = CavesInUse();
   AddLabel(*this, "Label2", 2, 180, 150, 5865, 285, pack.empty() ? "High Scores" : "High Scores: " + CavesInUseName(),
-           plat::FontSpec{9.75, true, false}, kDarkBlue, plat::Align::Center);
+           theme::kHeadingFont, theme::kHeading, plat::Align::Center);
   auto& grid = Add<plat::Grid>("Grid", -1, plat::TwipsRect(60, 450, 6075, 2535));
-  grid.SetFont(plat::FontSpec{8.25, false, false});
+  grid.SetFont(theme::kTextFont);
   grid.SetEmptyText("No scores yet");
-  auto& button = AddButton(*this, pictures, 5, 1920, 3090, "btn_close.bmp");
+  auto& button = AddButton(*this, 5, 1920, 3090, "Close");
   button.onClick = [this](int) {
     ButtonSound();
     Unload();
@@ -40,7 +40,6 @@ void frmHighScores::OnLoad() {
   Order().Add(button);
   Order().scroller = &grid;
   Order().onEscape = [&button] { button.Press(); };
-  pictures.Report();
   LoadHighScores();
 }
 

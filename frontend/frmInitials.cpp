@@ -13,48 +13,41 @@ namespace frontend {
 
 frmInitials::frmInitials() : plat::Form("frmInitials", plat::Twips(4980), plat::Twips(3000)) {
   SetTitleBar(false);
-  SetBackColor(kLightGrey);
+  SetBackColor(theme::kGround);
 }
 
 void frmInitials::OnLoad() {
+  StandOnPanel(*this);
   auto click = [this](int index) { Label1_Click(index); };
+  // The end of a game is said larger than any title.
   auto& heading = AddLabel(*this, "Label1", 2, 60, 300, 4845, 525, "GAME OVER", plat::FontSpec{24, false, false},
-                           kDarkRed, plat::Align::Center);
+                           theme::kHeading, plat::Align::Center);
   heading.onClick = click;
   AddLabel(*this, "Label2", 2, 60, 1320, 4845, 315, "Enter your intitials for the high score list:",
-           plat::FontSpec{9.75, true, false}, kDarkBlue, plat::Align::Center);
+           theme::kHeadingFont, theme::kText, plat::Align::Center);
   auto& text = Add<plat::TextBox>("Text1", -1, plat::TwipsRect(2040, 1770, 945, 495), "AAA");
   text.SetMaxLength(3);
   text.SetFont(plat::FontSpec{18, false, false});
   text.onKeyDown = [this](plat::Key k) {
     if (k == plat::Key::Enter) Label1_Click(0);
   };
-  // White captions on the light grey would hardly be read: each stands on
-  // the face of a button, as the picture buttons of the other screens do.
-  // The labels write at their top: the faces sit a little higher, so that
-  // the captions stand in their middle.
-  auto face = [this](int index, int left) -> plat::Plate& {
+  // "Cancel" and "OK" share the heading's control array; their faces sit
+  // three pixels above the line the words were laid out on, so that the
+  // words stand in their middle.
+  auto button = [this, &click](int index, int left, const char* caption) -> plat::CommandButton& {
     plat::Rect r = plat::TwipsRect(left, 2460, 1455, 405);
     r.y -= 3;
-    return Add<plat::Plate>("imgFace", index, r);
+    auto& b = Add<plat::CommandButton>("Label1", index, r, caption);
+    b.onClick = click;
+    return b;
   };
-  auto& cancelFace = face(1, 60);
-  auto& okFace = face(0, 3450);
-  auto& cancel = AddLabel(*this, "Label1", 1, 60, 2460, 1455, 405, "Cancel", plat::FontSpec{13.5, true, false},
-                          kWhite, plat::Align::Center);
-  cancel.onClick = click;
-  auto& ok = AddLabel(*this, "Label1", 0, 3450, 2460, 1455, 405, "OK", plat::FontSpec{13.5, true, false}, kWhite,
-                      plat::Align::Center);
-  ok.onClick = click;
-  // The text box, then the captions left to right; Enter in the box is "OK"
+  auto& cancel = button(1, 60, "Cancel");
+  auto& ok = button(0, 3450, "OK");
+  // The text box, then the buttons left to right; Enter in the box is "OK"
   // and Esc anywhere is "Cancel".
   Order().Add(text);
-  // The focus frame goes round the whole face; Enter presses the caption.
-  for (auto [caption, face] : {std::pair{&cancel, &cancelFace}, std::pair{&ok, &okFace}}) {
-    plat::FocusOrder::Stop stop;
-    stop.controls = {caption, face};
-    Order().Add(std::move(stop));
-  }
+  Order().Add(cancel);
+  Order().Add(ok);
   Order().onEscape = [this] { Label1_Click(1); };
   SetFocus(&text);
   if (quarrow::Game().GameWon == -1) heading.SetCaption("Congratulations!");

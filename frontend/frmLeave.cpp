@@ -13,39 +13,27 @@ namespace frontend {
 
 namespace {
 constexpr int kW = 300, kH = 120;
-const plat::FontSpec kQuestionFont{13.5, true, false};
-const plat::FontSpec kAnswerFont{13.5, true, false};
 }  // namespace
 
 frmLeave::frmLeave(std::shared_ptr<bool> leave)
     : plat::Form("frmLeave", kW, kH), leave_(std::move(leave)) {
   SetTitleBar(false);
-  SetBackColor(plat::theme::kNight);
+  SetBackColor(theme::kGround);
 }
 
 void frmLeave::OnLoad() {
-  SetPicture(plat::theme::Panel(kW, kH));
+  StandOnPanel(*this);
   auto& q = Add<plat::Label>("lblQuestion", -1, plat::Rect{0, 22, kW, 26}, "Leave this game?");
-  q.SetFont(kQuestionFont);
-  q.SetForeColor(plat::theme::kGold);
+  q.SetFont(theme::kTitleFont);
+  q.SetForeColor(theme::kHeading);
   q.SetAlign(plat::Align::Center);
   auto answer = [this](int index) { Answer(index == 0); };
-  // The answers stand on faces of buttons, as on every screen of ours.
-  auto& yesFace = Add<plat::Plate>("imgFace", 0, plat::Rect{30, 68, 110, 30});
-  auto& noFace = Add<plat::Plate>("imgFace", 1, plat::Rect{160, 68, 110, 30});
-  auto& yes = Add<plat::Label>("lblAnswer", 0, plat::Rect{30, 70, 110, 26}, "Yes");
-  auto& no = Add<plat::Label>("lblAnswer", 1, plat::Rect{160, 70, 110, 26}, "No");
-  for (plat::Label* l : {&yes, &no}) {
-    l->SetFont(kAnswerFont);
-    l->SetForeColor(kWhite);
-    l->SetAlign(plat::Align::Center);
-    l->onClick = answer;
-  }
+  auto& yes = Add<plat::CommandButton>("lblAnswer", 0, plat::Rect{30, 68, 110, 30}, "Yes");
+  auto& no = Add<plat::CommandButton>("lblAnswer", 1, plat::Rect{160, 68, 110, 30}, "No");
   // Enter leaves as the question opens; Esc always goes back.
-  for (auto [answerLabel, face] : {std::pair{&yes, &yesFace}, std::pair{&no, &noFace}}) {
-    plat::FocusOrder::Stop stop;
-    stop.controls = {answerLabel, face};
-    Order().Add(std::move(stop));
+  for (plat::CommandButton* b : {&yes, &no}) {
+    b->onClick = answer;
+    Order().Add(*b);
   }
   Order().onEscape = [this] { Answer(false); };
   SetFocus(&yes);
@@ -65,8 +53,8 @@ void frmLeave::OnLoad() {
   };
   auto& keys = Add<plat::Label>("lblKeys", -1, plat::Rect{0, 101, kW, 14},
                                 either(leaveKeys) + ": leave      " + either(backKeys) + ": back");
-  keys.SetFont(plat::FontSpec{7.5, false, false});
-  keys.SetForeColor(plat::theme::kMist);
+  keys.SetFont(theme::kNoteFont);
+  keys.SetForeColor(theme::kQuiet);
   keys.SetAlign(plat::Align::Center);
 }
 

@@ -1,4 +1,4 @@
-// The main menu: the title music, six picture buttons and the plate naming
+// The main menu: the title music, six buttons and the one above them naming
 // the caves they play. Unloading it ends the program, except while it hands
 // over to the game window or the cave editor.
 #include <exception>
@@ -28,8 +28,7 @@ void Step(F&& f) {
   }
 }
 
-const char* const kButtonFiles[6] = {"btn_start.bmp", "btn_options.bmp", "btn_highscores.bmp",
-                                     "btn_help.bmp",  "btn_credits.bmp", "btn_exit.bmp"};
+const char* const kButtonCaptions[6] = {"Start Game", "Options", "High Scores", "Help", "Credits", "Exit"};
 
 // The options, the table, the help and the credits open over the menu, which
 // stays as it is below them (as under the Caves screen): each screen's frame
@@ -50,15 +49,14 @@ void frmMain::OnLoad() {
   SetIcon(pictures.Load("icon.bmp"));
   SetPicture(pictures.Load("menu.bmp"));
   for (int i = 0; i < 6; ++i) {
-    auto& b = AddButton(*this, pictures, i, 4710, 4440 + 570 * i, kButtonFiles[i]);
+    auto& b = AddButton(*this, i, 4710, 4440 + 570 * i, kButtonCaptions[i]);
     b.onClick = [this](int index) { imgButton_Click(index); };
     Order().Add(b);
   }
-  // The plate above the buttons names the caves they play; a click on it,
-  // or C, opens the Caves screen. It comes after "Exit" in the focus order,
-  // so that the six buttons keep their places.
-  auto& caves = AddLabel(*this, "lblCaves", -1, 4500, 3780, 2820, 375, "", plat::FontSpec{9.75, true, false}, kWhite,
-                         plat::Align::Center);
+  // The button above them names the caves they play; a click on it, or C,
+  // opens the Caves screen. It comes after "Exit" in the focus order, so
+  // that the six buttons keep their places.
+  auto& caves = Add<plat::CommandButton>("lblCaves", -1, plat::TwipsRect(4500, 3780, 2820, 375), "");
   caves.onClick = [this](int) {
     ButtonSound();
     ShowCaves();
@@ -110,11 +108,11 @@ void frmMain::OpenGiven() {
 }
 
 void frmMain::ShowCavesCaption() {
-  auto* l = dynamic_cast<plat::Label*>(Find("lblCaves"));
+  auto* l = dynamic_cast<plat::CommandButton*>(Find("lblCaves"));
   if (!l) return;
-  // A long pack name is cut to the plate, ending in an ellipsis.
-  const plat::FontSpec font{9.75, true, false};
-  const int room = l->Bounds().w - 8;
+  // A long pack name is cut to the face, ending in an ellipsis.
+  const plat::FontSpec font = l->Font();
+  const int room = l->Bounds().w - 2 * theme::kFaceRim - 8;
   std::string name = CavesInUseName();
   auto text = [&name] { return "Caves: " + name; };
   if (plat::TextWidth(text(), font) > room) {

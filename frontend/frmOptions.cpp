@@ -13,51 +13,56 @@
 namespace frontend {
 
 namespace {
-const plat::FontSpec kCaptionFont{13.5, true, false};
+// The stone's hollows, in client pixels: the music's pair, the sound's pair,
+// the difficulty and the button.
+const plat::Rect kHollows[4] = {{30, 35, 157, 48}, {30, 121, 157, 48}, {31, 199, 159, 109}, {29, 331, 166, 36}};
 }
 
 frmOptions::frmOptions() : plat::Form("frmOptions", plat::Twips(3255), plat::Twips(5715)) {
   SetTitleBar(false);
-  SetBackColor(kBlack);
+  SetBackColor(theme::kGround);
 }
 
 void frmOptions::OnLoad() {
-  Pictures pictures;
-  SetPicture(pictures.Load("options.bmp"));
+  plat::Surface ground = theme::Panel(ClientWidth(), ClientHeight());
+  for (const plat::Rect& r : kHollows) theme::Recess(ground, r, 1);
+  SetPicture(std::move(ground));
+  // Each pair under its title, "On" at y 36 and "Off" at y 60, the
+  // loudness below it.
+  const char* const titles[2] = {"Music", "Sound Effects"};
+  const int titleTops[2] = {11, 99};
+  for (int i = 0; i < 2; ++i) {
+    auto& t = Add<plat::Label>("lblTitle", i, plat::Rect{0, titleTops[i], ClientWidth(), 22}, titles[i]);
+    t.SetFont(theme::kTitleFont);
+    t.SetForeColor(theme::kHeading);
+    t.SetAlign(plat::Align::Center);
+  }
   struct Caption {
     int left, top;
     const char* text;
   };
   const Caption captions[4] = {{30, 540, "On"}, {30, 900, "Off"}, {30, 1830, "On"}, {0, 2190, "Off"}};
   for (int i = 0; i < 4; ++i) {
-    auto& l = AddLabel(*this, "Label1", i, captions[i].left, captions[i].top, 3165, 405, captions[i].text, kCaptionFont,
-                       kGrey, plat::Align::Center);
+    auto& l = AddLabel(*this, "Label1", i, captions[i].left, captions[i].top, 3165, 405, captions[i].text,
+                       theme::kTitleFont, theme::kNotChosen, plat::Align::Center);
     l.onClick = [this](int index) { Label1_Click(index); };
   }
   auto& frame = Add<plat::Frame>("Frame1", -1, plat::TwipsRect(510, 3120, 2295, 1455), "Difficulty");
-  frame.SetColors(kWhite, kBlack);
   const char* const names[3] = {"Easy", "Normal", "Hard"};
   const int tops[3] = {240, 630, 1050};
   for (int i = 0; i < 3; ++i) {
     auto& o = Add<plat::OptionButton>("optDifficulty", i, plat::TwipsRect(120, tops[i], 2085, 285), names[i]);
     o.SetParent(&frame);
-    o.SetColors(kWhite, kBlack);
     o.onClick = [this](int index) { optDifficulty_Click(index); };
   }
-  // Between the difficulty and the button, a small button of our own that
-  // opens the keys and pad buttons of play.
-  const plat::Rect controlsAt{48, 308, 121, 22};
-  auto& controlsFace = Add<plat::Plate>("imgFace", -1, controlsAt);
-  auto& controls = Add<plat::Label>("lblControls", -1, plat::Rect{controlsAt.x, controlsAt.y + 2, controlsAt.w, 18},
-                                    "Controls");
-  controls.SetFont(plat::FontSpec{10.5, true, false});
-  controls.SetForeColor(kWhite);
-  controls.SetAlign(plat::Align::Center);
+  // Between the difficulty and the close button, the way to the keys and
+  // pad buttons of play.
+  auto& controls = Add<plat::CommandButton>("lblControls", -1, plat::Rect{48, 308, 121, 22}, "Controls");
   controls.onClick = [](int) {
     ButtonSound();
     plat::App::Get().Load<frmControls>().ShowModal();
   };
-  auto& button = AddButton(*this, pictures, 5, 480, 5010, "btn_close.bmp");
+  auto& button = AddButton(*this, 5, 480, 5010, "Close");
   button.onClick = [this](int index) { imgButton_Click(index); };
   // Below each on/off pair, the loudness of what it switches.
   VolumeLine* lines[2];
@@ -68,7 +73,6 @@ void frmOptions::OnLoad() {
       quarrow::MuSol().ApplyVolumes();
     };
   }
-  pictures.Report();
 
   // Without a mouse: each pair is one place, switched by Left, Right, Enter
   // or Space as a click on the caption not lit would; the volume lines go by
@@ -92,11 +96,7 @@ void frmOptions::OnLoad() {
   pair(2, 3, MuSolVar::SoundOn);
   volume(lines[1]);
   for (int i = 0; i < 3; ++i) Order().Add(*Find("optDifficulty", i));
-  {
-    plat::FocusOrder::Stop stop;
-    stop.controls = {&controls, &controlsFace};
-    Order().Add(std::move(stop));
-  }
+  Order().Add(controls);
   Order().Add(button);
   Order().onEscape = [this] { imgButton_Click(5); };
 
@@ -126,8 +126,8 @@ void frmOptions::OnActivate() {
 }
 
 void frmOptions::ColourPair(int on, int off, bool isOn) {
-  if (auto* l = dynamic_cast<plat::Label*>(Find("Label1", on))) l->SetForeColor(isOn ? kWhite : kGrey);
-  if (auto* l = dynamic_cast<plat::Label*>(Find("Label1", off))) l->SetForeColor(isOn ? kGrey : kWhite);
+  if (auto* l = dynamic_cast<plat::Label*>(Find("Label1", on))) l->SetForeColor(isOn ? theme::kChosen : theme::kNotChosen);
+  if (auto* l = dynamic_cast<plat::Label*>(Find("Label1", off))) l->SetForeColor(isOn ? theme::kNotChosen : theme::kChosen);
 }
 
 void frmOptions::Label1_Click(int index) {

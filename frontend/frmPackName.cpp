@@ -1,6 +1,5 @@
 // The pack name box: a heading, maybe a note, the name under the rule the
-// box states, the author, and OK and Cancel on faces of buttons like every
-// small window of ours.
+// box states, the author, and OK and Cancel.
 #include "frontend/frmPackName.h"
 
 #include <utility>
@@ -14,8 +13,6 @@
 namespace frontend {
 
 namespace {
-using palette::kFrost;
-using palette::kGold;
 constexpr int kW = 360;
 // The rows below the heading start lower where a note stands under it.
 int Top(const PackNameQuestion& q) { return q.note.empty() ? 40 : 74; }
@@ -25,31 +22,31 @@ int Height(const PackNameQuestion& q) { return Top(q) + 124; }
 frmPackName::frmPackName(PackNameQuestion question)
     : plat::Form("frmPackName", kW, Height(question)), question_(std::move(question)) {
   SetTitleBar(false);
-  SetBackColor(plat::theme::kNight);
+  SetBackColor(theme::kGround);
   SetCaption(question_.title);
 }
 
 void frmPackName::OnLoad() {
   namespace packs = quarrow::packs;
   const int top = Top(question_);
-  SetPicture(plat::theme::Panel(kW, Height(question_)));
+  StandOnPanel(*this);
   auto label = [this](const std::string& name, plat::Rect r, const std::string& text, plat::Color color,
-                      plat::FontSpec font = plat::FontSpec{8.25, false, false}) -> plat::Label& {
+                      plat::FontSpec font = theme::kTextFont) -> plat::Label& {
     auto& l = Add<plat::Label>(name, -1, r, text);
     l.SetFont(font);
     l.SetForeColor(color);
     return l;
   };
-  label("lblTitle", plat::Rect{0, 10, kW, 22}, question_.title, kGold, plat::FontSpec{9.75, true, false})
+  label("lblTitle", plat::Rect{0, 10, kW, 22}, question_.title, theme::kHeading, theme::kHeadingFont)
       .SetAlign(plat::Align::Center);
-  if (!question_.note.empty()) label("lblNote", plat::Rect{12, 36, 336, 32}, question_.note, kFrost);
-  label("Label3", plat::Rect{12, top + 4, 80, 16}, question_.nameCaption, kGold);
+  if (!question_.note.empty()) label("lblNote", plat::Rect{12, 36, 336, 32}, question_.note, theme::kText);
+  label("Label3", plat::Rect{12, top + 4, 80, 16}, question_.nameCaption, theme::kHeading);
   auto& name = Add<plat::TextBox>("txtPack", -1, plat::Rect{96, top, 250, 22}, question_.name);
   name.SetMaxLength(packs::kMaxNewNameChars);
   // The rule a new pack's name follows, where the name is typed.
-  label("Label5", plat::Rect{96, top + 24, 252, 26}, question_.ruleIntro + packs::kNewPackNameRule, kFrost,
-        plat::FontSpec{7.5, false, false});
-  label("Label4", plat::Rect{12, top + 56, 80, 16}, "Author", kGold);
+  label("Label5", plat::Rect{96, top + 24, 252, 26}, question_.ruleIntro + packs::kNewPackNameRule, theme::kQuiet,
+        theme::kNoteFont);
+  label("Label4", plat::Rect{12, top + 56, 80, 16}, "Author", theme::kHeading);
   auto& author = Add<plat::TextBox>("txtAuthor", -1, plat::Rect{96, top + 52, 250, 22}, question_.author);
   author.SetMaxLength(40);
   auto keys = [this](plat::Key k) {
@@ -60,24 +57,14 @@ void frmPackName::OnLoad() {
   author.onKeyDown = keys;
   const std::string captions[2] = {question_.okCaption, "Cancel"};
   for (int i = 0; i < 2; ++i) {
-    const plat::Rect at{i == 0 ? 246 : 140, top + 88, 100, 26};
-    Add<plat::Plate>("imgFace", i, at);
-    auto& b = Add<plat::Label>("Label1", i, plat::Rect{at.x, at.y + 4, at.w, at.h - 4}, captions[i]);
-    b.SetFont(plat::FontSpec{9.75, true, false});
-    b.SetForeColor(kFrost);
-    b.SetAlign(plat::Align::Center);
+    auto& b = Add<plat::CommandButton>("Label1", i, plat::Rect{i == 0 ? 246 : 140, top + 88, 100, 26}, captions[i]);
     b.onClick = [this](int index) { Label1_Click(index); };
   }
   // The name, the author, then Cancel and OK as they stand: Tab, Down and
   // Up go round them; Enter in a box accepts, Esc anywhere cancels.
-  // The frame of the focus goes round each whole button, face and word.
   Order().Add(name);
   Order().Add(author);
-  for (int i : {1, 0}) {
-    plat::FocusOrder::Stop button;
-    button.controls = {Find("Label1", i), Find("imgFace", i)};
-    Order().Add(button);
-  }
+  for (int i : {1, 0}) Order().Add(*Find("Label1", i));
   Order().onEscape = [this] { Label1_Click(1); };
   SetFocus(&name);
 }

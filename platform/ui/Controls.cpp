@@ -313,21 +313,41 @@ void CommandButton::SetEnabled(bool on) {
   Invalidate();
 }
 
-Color CommandButton::CaptionColor() const { return enabled_ ? theme::kFrost : theme::kMist; }
+Color CommandButton::CaptionColor() const {
+  if (!enabled_) return theme::kQuiet;
+  // Gold where the focus frame is drawn: not on a screen below a modal one.
+  const Form* f = OwnerForm();
+  return f && f->Focus() == this && App::Get().TakesInput(*f) ? theme::kHeading : theme::kText;
+}
 
 void CommandButton::Press() {
   if (enabled_) Control::Press();
 }
 
+void CommandButton::MouseDown(int, int) {
+  if (!TakesClicks()) return;
+  pressed_ = true;
+  Invalidate();
+}
+
+void CommandButton::MouseUp(int, int, bool) {
+  if (!pressed_) return;
+  pressed_ = false;
+  Invalidate();
+}
+
 void CommandButton::Paint(Surface& canvas, const Rect& at) {
   const int k = Scale();
-  theme::Face(canvas, at, k);
-  Surface text = RenderText(caption_, ScaledFont(font_, k), CaptionColor(), 0, Align::Left);
+  theme::Face(canvas, at, k, pressed_);
+  Surface text = RenderText(caption_, ScaledFont(Font(), k), CaptionColor(), 0, Align::Left);
   if (text.Empty()) return;
-  // In the middle of the face, by the height the text really has.
+  // In the middle of the face, by the height the text really has; pressed,
+  // a pixel lower and to the right, with the face.
+  const int sink = pressed_ ? k : 0;
   const Rect room{at.x + theme::kFaceRim * k, at.y + theme::kFaceRim * k, at.w - 2 * theme::kFaceRim * k,
                   at.h - 2 * theme::kFaceRim * k};
-  BlitClipped(canvas, text, room.x + (room.w - text.Width()) / 2, room.y + (room.h - text.Height()) / 2, room);
+  BlitClipped(canvas, text, room.x + (room.w - text.Width()) / 2 + sink, room.y + (room.h - text.Height()) / 2 + sink,
+              room);
 }
 
 // Plate
@@ -413,13 +433,13 @@ void TextBox::Paint(Surface& canvas, const Rect& at) {
   theme::Recess(canvas, at, k);
   const bool focused = OwnerForm() && OwnerForm()->Focus() == this;
   const bool selected = selectAll_ && focused;
-  Surface text = RenderText(text_, font, selected ? theme::kWhite : theme::kFrost, 0, Align::Left);
+  Surface text = RenderText(text_, font, selected ? theme::kSelectedText : theme::kText, 0, Align::Left);
   const int tx = at.x + 4 * k;
   const int lh = LineHeight(font);
   const int ty = at.y + (at.h - lh) / 2;
-  if (selected && !text.Empty()) canvas.FillRect(Rect{tx, ty, text.Width(), text.Height()}, theme::kIndigo);
+  if (selected && !text.Empty()) canvas.FillRect(Rect{tx, ty, text.Width(), text.Height()}, theme::kSelectedRow);
   BlitClipped(canvas, text, tx, ty, Inset(at, 2 * k));
-  if (focused && !selectAll_) canvas.FillRect(Rect{tx + text.Width() + k, ty + 2 * k, k, lh - 4 * k}, theme::kGold);
+  if (focused && !selectAll_) canvas.FillRect(Rect{tx + text.Width() + k, ty + 2 * k, k, lh - 4 * k}, theme::kHeading);
 }
 
 // Grid
@@ -540,24 +560,24 @@ void Grid::Paint(Surface& canvas, const Rect& at) {
   const int textW = inner.w - (scrolls ? 17 * k : 0);
   const int rh = RowHeight() * k;
   if (rows_.empty() && !empty_.empty()) {
-    Surface t = RenderText(empty_, ScaledFont(font_, k), theme::kMist, 0, Align::Left);
+    Surface t = RenderText(empty_, ScaledFont(font_, k), theme::kQuiet, 0, Align::Left);
     BlitClipped(canvas, t, inner.x + (inner.w - t.Width()) / 2, inner.y + (inner.h - t.Height()) / 2, inner);
   }
   for (int i = 0; i < VisibleRows() + 1; ++i) {
     const size_t row = static_cast<size_t>(top_ + i);
     if (row >= rows_.size()) break;
     const Rect cell{inner.x, inner.y + i * rh, textW, rh};
-    if (static_cast<int>(row) == selected_) canvas.FillRect(cell, theme::kIndigo);
+    if (static_cast<int>(row) == selected_) canvas.FillRect(cell, theme::kSelectedRow);
     if (marks_[row]) {
       // A small arrow pointing right: this row can be played again.
       const int size = std::max(4, rh / 3);
       const int cx = cell.x + 4 * k, cy = cell.y + rh / 2;
       for (int dx = 0; dx < size; ++dx) {
         const int half = size - dx;
-        canvas.FillRect(Rect{cx + dx, cy - half, 1, 2 * half}, theme::kGrass);
+        canvas.FillRect(Rect{cx + dx, cy - half, 1, 2 * half}, theme::kAllWell);
       }
     }
-    if (cache_[row].Empty()) cache_[row] = RenderText(rows_[row], ScaledFont(font_, k), theme::kFrost, 0, Align::Left);
+    if (cache_[row].Empty()) cache_[row] = RenderText(rows_[row], ScaledFont(font_, k), theme::kText, 0, Align::Left);
     const Surface& t = cache_[row];
     BlitClipped(canvas, t, cell.x + (cell.w - t.Width()) / 2, cell.y + (rh - t.Height()) / 2,
                 Rect{inner.x, inner.y, textW, inner.h});

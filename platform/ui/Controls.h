@@ -12,6 +12,7 @@
 #include "platform/Basics.h"
 #include "platform/ui/Surface.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Theme.h"
 
 namespace plat {
 
@@ -163,8 +164,8 @@ class Frame : public Control {
 
  private:
   std::string caption_;
-  Color fore_{0, 0, 0}, back_{192, 192, 192};
-  FontSpec font_{9.75, true, false};
+  Color fore_ = theme::kHeading, back_ = theme::kGround;
+  FontSpec font_ = theme::kHeadingFont;
 };
 
 // One of a group of option buttons sharing a parent; one is chosen at a time.
@@ -185,19 +186,23 @@ class OptionButton : public Control {
 
  private:
   std::string caption_;
-  Color fore_{0, 0, 0}, back_{192, 192, 192};
+  Color fore_ = theme::kText, back_ = theme::kGround;
   FontSpec font_{9.75, true, false};
   bool value_ = false;
 };
 
-// A push button drawn in the theme: a raised face with its caption in the
-// middle. One that is not enabled shows its caption quietly and takes no click.
+// The one button of every screen, drawn in the theme: a raised face with its
+// caption in the middle, in the theme's button font for its height. Focused,
+// its caption is gold; held down by the mouse, the face is pressed in. One
+// that is not enabled shows its caption quietly and takes no click.
 class CommandButton : public Control {
  public:
   CommandButton(std::string name, int index, Rect bounds, std::string caption);
   void SetCaption(const std::string& caption);
   const std::string& Caption() const { return caption_; }
   void SetFont(const FontSpec& f);
+  // The font the caption is written in.
+  FontSpec Font() const { return font_ ? *font_ : theme::ButtonFont(Bounds().h); }
   void SetEnabled(bool on);
   bool Enabled() const { return enabled_; }
   // The colour the caption is written in now.
@@ -205,12 +210,15 @@ class CommandButton : public Control {
   void Paint(Surface& canvas, const Rect& at) override;
   bool Opaque() const override { return true; }
   bool TakesClicks() const override { return enabled_ && Control::TakesClicks(); }
+  void MouseDown(int x, int y) override;
+  void MouseUp(int x, int y, bool inside) override;
   void Press() override;
 
  private:
   std::string caption_;
-  FontSpec font_{9.0, true, false};
+  std::optional<FontSpec> font_;
   bool enabled_ = true;
+  bool pressed_ = false;
 };
 
 // The face of a button under a caption that is a label of its own (the

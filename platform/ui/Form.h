@@ -90,6 +90,8 @@ class Form {
   }
   // The control of that name (and index, for control arrays), or null.
   Control* Find(const std::string& name, int index = -1) const;
+  // Every control, in the order they were added (and are painted).
+  const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
   // Gives the focus to a control that takes it, or to one of the focus order.
   void SetFocus(Control* c);
   Control* Focus() const { return focus_; }

@@ -18,17 +18,17 @@ class MessageForm : public Form {
     SetCaption(title);
     // Above everything, "Loading..." included: a message is never hidden.
     SetTopmost(true);
-    SetBackColor(theme::kNight);
+    SetBackColor(theme::kGround);
     SetPicture(theme::Panel(w, h));
     // A gold "i" on a slate face: a word to read, not an alarm.
     Add<Plate>("imgIcon", -1, Rect{14, 16, 28, 28});
     auto& icon = Add<Label>("lblIcon", -1, Rect{14, 18, 28, 26}, "i");
     icon.SetFont(FontSpec{15.0, true, false});
-    icon.SetForeColor(theme::kGold);
+    icon.SetForeColor(theme::kHeading);
     icon.SetAlign(Align::Center);
     auto& msg = Add<Label>("lblText", -1, Rect{54, 18, w - 70, textH}, text);
     msg.SetFont(kFont);
-    msg.SetForeColor(theme::kFrost);
+    msg.SetForeColor(theme::kText);
     auto& ok = Add<CommandButton>("cmdOK", -1, Rect{(w - 80) / 2, h - 40, 80, 26}, "OK");
     ok.onClick = [this](int) { Unload(); };
     Order().Add(ok);

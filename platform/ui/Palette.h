@@ -1,9 +1,9 @@
 // Every colour the program draws its screens, its controls, the editor and the
-// focus frame in, each under one name. Two families: the plain colours of the
-// screens' labels, as the screens were first laid out, and the colours taken
-// from the palette the pictures are drawn from (DawnBringer's 32), so that the
-// frames, controls and texts drawn by code sit with the pictures. The look of
-// the standard controls (platform/ui/Theme.h) is made of the second family.
+// focus frame in, each under one name: a few plain ones of the game's window
+// and pictures, and the colours taken from the palette the pictures are drawn
+// from (DawnBringer's 32), so that the frames, controls and texts drawn by
+// code sit with the pictures. The look of the screens (platform/ui/Theme.h)
+// is made of the second family, and names what each colour is for.
 #pragma once
 #include "platform/Basics.h"
 
@@ -11,16 +11,10 @@ namespace palette {
 
 using plat::Color;
 
-// The labels of the screens and the game's side panel.
+// The game's side panel and the menu's words on its picture.
 inline constexpr Color kBlack{0, 0, 0};
-inline constexpr Color kWhite{255, 255, 255};  // also text on the darkest faces
-inline constexpr Color kGrey{128, 128, 128};
-inline constexpr Color kLightGrey{192, 192, 192};
+inline constexpr Color kWhite{255, 255, 255};  // also selected text
 inline constexpr Color kPaleGrey{224, 224, 224};
-inline constexpr Color kDarkBlue{0, 0, 192};
-inline constexpr Color kDarkRed{192, 0, 0};
-inline constexpr Color kBlue{0, 0, 255};
-inline constexpr Color kPurple{128, 0, 128};
 
 // The pictures' colours. Every text colour among them is chosen for a
 // contrast of at least 4.5:1 against what it is written on.
@@ -29,8 +23,7 @@ inline constexpr Color kNight{34, 32, 52};    // the dark stone of every panel a
 inline constexpr Color kSlate{50, 60, 57};    // faces of buttons
 inline constexpr Color kGranite{89, 86, 82};  // the lit lower rim of a face; a volume step not lit
 inline constexpr Color kIron{105, 106, 106};  // the lit lower rim of a recess or a volume line's trough
-inline constexpr Color kDim{132, 126, 135};   // text that is not chosen or not open
-inline constexpr Color kMist{155, 173, 183};  // quiet text: an empty list, a button that cannot be pressed
+inline constexpr Color kMist{155, 173, 183};  // quiet text: notes, what is not chosen, a button that cannot be pressed
 inline constexpr Color kFrost{203, 219, 252};  // plain text on stone and slate
 inline constexpr Color kGold{251, 242, 54};   // headings, the focus frame, what is chosen, the caret
 inline constexpr Color kGoldDeep{223, 113, 38};  // a lit volume step

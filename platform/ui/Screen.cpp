@@ -16,7 +16,7 @@ namespace plat {
 
 namespace {
 // The frame round a screen drawn over another, in client pixels: a dark
-// line, the gold and bronze rims of the game's picture buttons, a dark line
+// line, the gold and bronze rims of the theme's buttons, a dark line
 // again; and the title strip of a screen that has a title bar.
 constexpr int kBorder = 4;
 constexpr int kTitle = 20;

@@ -27,15 +27,15 @@ double Channel(uint8_t v) {
 double Luminance(Color c) { return 0.2126 * Channel(c.r) + 0.7152 * Channel(c.g) + 0.0722 * Channel(c.b); }
 }  // namespace
 
-void Face(Surface& canvas, const Rect& at, int k) {
-  canvas.FillRect(at, kSlate);
+void Face(Surface& canvas, const Rect& at, int k, bool pressed) {
+  canvas.FillRect(at, kFaceColor);
   Ring(canvas, at, k, kNearBlack, kNearBlack);
-  Ring(canvas, Inset(at, k), k, kGold, kRust);
+  Ring(canvas, Inset(at, k), k, pressed ? kRust : kGold, pressed ? kGold : kRust);
   Ring(canvas, Inset(at, 2 * k), k, kBronze, kBronze);
 }
 
 void Recess(Surface& canvas, const Rect& at, int k) {
-  canvas.FillRect(at, kNight);
+  canvas.FillRect(at, kGround);
   Ring(canvas, at, k, kNearBlack, kIron);
 }
 
@@ -45,7 +45,7 @@ void GroupLine(Surface& canvas, const Rect& at, int k) {
 }
 
 Surface Panel(int w, int h) {
-  Surface s(w, h, kNight);
+  Surface s(w, h, kGround);
   Ring(s, Rect{0, 0, w, h}, 3, kWood, kWood);
   return s;
 }

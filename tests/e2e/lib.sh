@@ -300,11 +300,11 @@ key() {
   sleep 0.3
 }
 
-# heading_width X Y: the width in pixels of the dark red heading of the
-# initials box whose client area is at (X, Y) on the screen.
+# heading_width X Y: the width in pixels of the heading (in the theme's
+# heading gold) of the initials box whose client area is at (X, Y) on the screen.
 heading_width() {
   import -window root -crop 332x50+"$1"+"$(($2 + 10))" +repage "$work/heading.png" 2>/dev/null
-  convert "$work/heading.png" -fill white -fuzz 25% -opaque '#c00000' -fill black +opaque white -trim \
+  convert "$work/heading.png" -fill white -fuzz 25% -opaque '#fbf236' -fill black +opaque white -trim \
     -format '%w' info: 2>/dev/null
 }
 # heading_says X Y: what the heading of the initials box at (X, Y) says, as

@@ -505,7 +505,8 @@ class CavesEditorTest : public EditorWindowTest {
     for (const auto& [name, index] : std::vector<std::pair<std::string, int>>{
              {"lblTitle", -1}, {"lblNote", -1}, {"Label3", -1}, {"Label5", -1}, {"Label4", -1}, {"Label1", 0}, {"Label1", 1}}) {
       const auto* l = dynamic_cast<plat::Label*>(box->Find(name, index));
-      words.push_back(l ? l->Caption() : "<none>");
+      const auto* b = dynamic_cast<plat::CommandButton*>(box->Find(name, index));
+      words.push_back(l ? l->Caption() : b ? b->Caption() : "<none>");
     }
     return words;
   }

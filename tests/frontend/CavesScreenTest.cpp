@@ -72,6 +72,7 @@ class CavesScreenTest : public FrontEndTest {
     return rows;
   }
   std::string Caption(const std::string& form, const std::string& name, int index = -1) {
+    if (auto* b = Control<plat::CommandButton>(form, name, index)) return b->Caption();
     auto* l = Control<plat::Label>(form, name, index);
     return l ? l->Caption() : "<none>";
   }

@@ -484,8 +484,8 @@ TEST_F(KeyboardTest, FullscreenIsKeptForTheNextGame) {
   EXPECT_EQ(ReadData("options.txt"), "music-volume=100\r\nsound-volume=100\r\nfullscreen=0\r\n");
 }
 
-// The pack name box frames each whole button, face and word, as every other
-// screen does; a name the box refuses gets the focus back to be mended.
+// The pack name box frames each whole button, as every other screen does; a
+// name the box refuses gets the focus back to be mended.
 TEST_F(KeyboardTest, PackBoxFramesButtonsRefusedNameGetsFocus) {
   frontend::PackNameQuestion q;
   q.okCaption = "Make";
@@ -498,7 +498,7 @@ TEST_F(KeyboardTest, PackBoxFramesButtonsRefusedNameGetsFocus) {
   Press(Key::Tab);  // Make
   ASSERT_EQ(FocusOf("frmPackName"), "Label1(0)");
   const plat::Rect frame = box.Order().Highlight(box, box.Focus());
-  const plat::Rect face = box.Find("imgFace", 0)->Bounds();
+  const plat::Rect face = box.Find("Label1", 0)->Bounds();
   EXPECT_LE(frame.x, face.x);
   EXPECT_LE(frame.y, face.y);
   EXPECT_GE(frame.x + frame.w, face.x + face.w);

@@ -18,8 +18,9 @@
 namespace frontend_test {
 namespace {
 
-using frontend::kGrey;
-using frontend::kWhite;
+// The options write the chosen word of each pair in one colour and the
+// other in another.
+constexpr plat::Color kOn = plat::theme::kChosen, kOff = plat::theme::kNotChosen;
 
 class ScreensTest : public FrontEndTest {
  protected:
@@ -63,15 +64,6 @@ class ScreensTest : public FrontEndTest {
 
 std::vector<int16_t> Slots(std::initializer_list<int16_t> s) { return s; }
 
-// Pixels of exactly this colour on a form's last painted picture, inside r.
-int Count(const plat::Form& f, const plat::Rect& r, plat::Color c) {
-  int n = 0;
-  for (int y = r.y; y < r.y + r.h; ++y)
-    for (int x = r.x; x < r.x + r.w; ++x)
-      if (f.Canvas().Pixel(x, y) == c) ++n;
-  return n;
-}
-
 // The options, the table and the credits are smaller than the menu: the menu
 // stays as it is below each of them, as below the Caves screen, and is
 // there whole when it closes.
@@ -82,7 +74,7 @@ TEST_F(ScreensTest, TheMenuStaysWholeUnderItsScreens) {
   auto shown = [this, &screens](std::vector<std::string>& into, int screen) {
     int n = 0;
     for (int b = 0; b < 6; ++b)
-      if (auto* button = Control<plat::Image>("frmMain", "imgButton", b); button && button->Visible()) ++n;
+      if (auto* button = Control<plat::CommandButton>("frmMain", "imgButton", b); button && button->Visible()) ++n;
     into.push_back(std::string(screens[screen]) + ": " + std::to_string(n));
   };
   for (int i = 1; i <= 4; ++i) {
@@ -121,32 +113,6 @@ TEST_F(ScreensTest, AnEmptyTableSaysNoScoresYet) {
     EXPECT_EQ(light > 20, empty) << light;
     EXPECT_EQ(light == 0, !empty) << light;
   }
-}
-
-// "OK" and "Cancel" are white: each stands on the dark face of a button,
-// never on the prompt's light grey.
-TEST_F(ScreensTest, TheInitialsCaptionsStandOnFaces) {
-  auto& prompt = app().Load<frontend::frmInitials>();
-  prompt.Show();
-  prompt.Render();
-  for (int i : {0, 1}) {
-    auto* caption = Control<plat::Label>("frmInitials", "Label1", i);
-    ASSERT_NE(caption, nullptr);
-    // Round the caption's letters (their white pixels, a margin added),
-    // the face: slate, no light grey.
-    const plat::Rect r = caption->FormBounds();
-    int x0 = r.x + r.w, y0 = r.y + r.h, x1 = r.x, y1 = r.y;
-    for (int y = r.y; y < r.y + r.h; ++y)
-      for (int x = r.x; x < r.x + r.w; ++x)
-        if (prompt.Canvas().Pixel(x, y) == kWhite) {
-          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-        }
-    ASSERT_LT(x0, x1) << caption->Caption();
-    const plat::Rect letters{x0 - 3, y0 - 3, x1 - x0 + 7, y1 - y0 + 7};
-    EXPECT_EQ(Count(prompt, letters, frontend::kLightGrey), 0) << caption->Caption();
-    EXPECT_GT(Count(prompt, letters, plat::theme::kSlate), 20) << caption->Caption();
-  }
-  EXPECT_GE(plat::theme::Contrast(kWhite, plat::theme::kSlate), 4.5);
 }
 
 TEST_F(ScreensTest, StartUpPictureThreeSecondsThenMenu) {
@@ -260,10 +226,10 @@ TEST_F(ScreensTest, OptionsShowTheFileAndFollowEveryClick) {
   auto& options = app().Load<frontend::frmOptions>();
   options.Show();
   EXPECT_EQ(options.Offset().y, plat::Twips(500));  // placed lower than centred
-  EXPECT_EQ(Fore("frmOptions", "Label1", 0), kWhite);
-  EXPECT_EQ(Fore("frmOptions", "Label1", 1), kGrey);
-  EXPECT_EQ(Fore("frmOptions", "Label1", 2), kGrey);
-  EXPECT_EQ(Fore("frmOptions", "Label1", 3), kWhite);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 0), kOn);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 1), kOff);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 2), kOff);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 3), kOn);
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(Control<plat::OptionButton>("frmOptions", "optDifficulty", i)->Value(), i == 2) << i;
 
@@ -271,10 +237,10 @@ TEST_F(ScreensTest, OptionsShowTheFileAndFollowEveryClick) {
   script.Click(20, "frmOptions", "Label1", 2);
   script.Click(30, "frmOptions", "optDifficulty", 0);
   app().RunFor(40);
-  EXPECT_EQ(Fore("frmOptions", "Label1", 0), kGrey);
-  EXPECT_EQ(Fore("frmOptions", "Label1", 1), kWhite);
-  EXPECT_EQ(Fore("frmOptions", "Label1", 2), kWhite);
-  EXPECT_EQ(Fore("frmOptions", "Label1", 3), kGrey);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 0), kOff);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 1), kOn);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 2), kOn);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 3), kOff);
   EXPECT_EQ(MuSolVar::MusicOn, 0);
   EXPECT_EQ(MuSolVar::SoundOn, -1);
   EXPECT_EQ(MuSolVar::Difficulty, 0);
@@ -302,7 +268,7 @@ TEST_F(ScreensTest, ADifficultyOutsideTheRangeIsReadAsNormal) {
 TEST_F(ScreensTest, MissingSettingsMadeByOptionsButton) {
   MuSolVar::MusicOn = -1;
   app().Load<frontend::frmOptions>().Show();
-  EXPECT_EQ(Fore("frmOptions", "Label1", 0), kWhite);
+  EXPECT_EQ(Fore("frmOptions", "Label1", 0), kOn);
   script.Click(10, "frmOptions", "imgButton", 5);
   app().RunFor(20);
   EXPECT_EQ(ReadData("settings.txt"), "1,0,0\r\n");
@@ -357,9 +323,9 @@ TEST_F(ScreensTest, HelpHoldsEveryTextAtItsPlace) {
   EXPECT_EQ(rogue->Bounds(), plat::TwipsRect(8760, 1470, 3105, 3135));
   EXPECT_EQ(rogue->Caption().rfind("Rogue - Tamrek is not the only greedy creature looking for riches in Quarrow.", 0), 0u);
   EXPECT_EQ(Caption("frmHelp", "Label2", 4), "Another Bad Thing");
-  EXPECT_EQ(Fore("frmHelp", "Label2", 4), (plat::Color{0, 0, 255}));
+  EXPECT_EQ(Fore("frmHelp", "Label2", 4), plat::theme::kHeading);
   EXPECT_EQ(Caption("frmHelp", "Label3", 7), "Amethyst ");
-  EXPECT_EQ(Fore("frmHelp", "Label3", 7), (plat::Color{0xE0, 0xE0, 0xE0}));
+  EXPECT_EQ(Fore("frmHelp", "Label3", 7), plat::theme::kText);
   for (int i = 0; i <= 18; ++i) EXPECT_NE(Control<plat::Label>("frmHelp", "Label3", i), nullptr) << i;
   EXPECT_EQ(Control<plat::Image>("frmHelp", "Image5", 0)->Bounds(), plat::TwipsRect(4140, 5340, 540, 540));
   EXPECT_EQ(Control<plat::Image>("frmHelp", "Image5", 8)->Bounds(), plat::TwipsRect(8160, 5280, 480, 480));
@@ -398,7 +364,7 @@ TEST_F(ScreensTest, CreditsNameTheGameAndFitTheirTunes) {
 }
 
 // Texts keep off the edges of what they are written on: the credits' last
-// lines off the parchment's torn edge, the menu's "Made by" line off its box's.
+// lines off the panel's wooden edge, the menu's "Made by" line off its box's.
 TEST_F(ScreensTest, TextsKeepOffTheEdgesTheyStandOn) {
   auto& credits = app().Load<frontend::frmCredits>();
   credits.Show();

@@ -84,7 +84,7 @@ TEST(WindowToClient, MapsThroughScaleAndBarsAndRefusesTheBars) {
 
 // ---- forms at a scale -----------------------------------------------------
 
-// The main menu's shape: a column of six picture buttons on a 794 by 575 form.
+// The main menu's shape: a column of six buttons on a 794 by 575 form.
 struct Menu : Form {
   Menu() : Form("frmMenu", Twips(11910), Twips(8625)) {
     SetBackColor(Color{0, 0, 0});

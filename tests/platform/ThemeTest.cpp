@@ -41,16 +41,18 @@ TEST(Contrast, EveryTextOfTheThemeReadsWell) {
     const char* what;
     Color text, ground;
   } pairs[] = {
-      {"list row", theme::kFrost, theme::kNight},
-      {"chosen list row", theme::kFrost, theme::kIndigo},
-      {"empty list", theme::kMist, theme::kNight},
-      {"text box", theme::kFrost, theme::kNight},
-      {"selected text", theme::kWhite, theme::kIndigo},
-      {"button caption", theme::kFrost, theme::kSlate},
-      {"button that cannot be pressed", theme::kMist, theme::kSlate},
-      {"white caption on a face", theme::kWhite, theme::kSlate},
-      {"heading on stone", theme::kGold, theme::kNight},
-      {"message on stone", theme::kFrost, theme::kNight},
+      {"title or heading", theme::kHeading, theme::kGround},
+      {"text", theme::kText, theme::kGround},
+      {"quiet text", theme::kQuiet, theme::kGround},
+      {"chosen word", theme::kChosen, theme::kGround},
+      {"word not chosen", theme::kNotChosen, theme::kGround},
+      {"alarm", theme::kAlarm, theme::kGround},
+      {"all well", theme::kAllWell, theme::kGround},
+      {"chosen list row", theme::kText, theme::kSelectedRow},
+      {"selected text", theme::kSelectedText, theme::kSelectedRow},
+      {"button caption", theme::kText, theme::kFaceColor},
+      {"focused button caption", theme::kHeading, theme::kFaceColor},
+      {"button that cannot be pressed", theme::kQuiet, theme::kFaceColor},
   };
   for (const auto& p : pairs) EXPECT_GE(theme::Contrast(p.text, p.ground), 4.5) << p.what;
 }
@@ -66,6 +68,28 @@ struct Buttons : Form {
   }
   int pressed = 0;
 };
+
+// A button as it is, focused, and held down: the caption turns gold with the
+// focus; held, the rim's light turns round (gold below, not above).
+TEST_F(ThemeTest, AButtonShowsFocusAndPress) {
+  auto& f = app().Load<Buttons>();
+  f.Order().Add(*f.Find("cmdGo"));
+  f.Show();
+  auto* go = dynamic_cast<CommandButton*>(f.Find("cmdGo"));
+  f.SetFocus(go);
+  f.Render();
+  EXPECT_EQ(go->CaptionColor(), theme::kHeading);
+  EXPECT_GT(Count(f.Canvas(), Rect{14, 14, 72, 32}, theme::kHeading), 10);
+  EXPECT_EQ(f.Canvas().Pixel(40, 11), theme::kGold);  // lit above
+  EXPECT_EQ(f.Canvas().Pixel(40, 48), theme::kRust);
+  go->MouseDown(5, 5);
+  f.Render();
+  EXPECT_EQ(f.Canvas().Pixel(40, 11), theme::kRust);  // pressed in
+  EXPECT_EQ(f.Canvas().Pixel(40, 48), theme::kGold);
+  go->MouseUp(5, 5, true);
+  f.Render();
+  EXPECT_EQ(f.Canvas().Pixel(40, 11), theme::kGold);
+}
 
 // The caption stands in the middle of its face, at every scale.
 TEST_F(ThemeTest, ACaptionStandsInTheMiddleOfItsButton) {

@@ -1,5 +1,5 @@
-// Small pictures of the screens: the gold-rimmed picture buttons, the arrow
-// key caps of the help screen and the window icon.
+// Small pictures of the screens: the arrow key caps of the help screen and
+// the window icon.
 #include <algorithm>
 #include <cmath>
 
@@ -7,34 +7,6 @@
 #include "tools/assetgen/screen_parts.h"
 
 namespace assetgen {
-
-Image ButtonPicture(const std::string& caption) {
-  constexpr int W = 160, H = 30;
-  Image img(W, H, kNearBlack);
-  // slate plate, a little lighter towards the top like a lit stone
-  const Ramp slate{{1, 14, 25, 24}};
-  for (int y = 3; y < H - 3; ++y)
-    for (int x = 3; x < W - 3; ++x) {
-      const double n = Fbm(x, y, 16, 3, 800);
-      img.Set(x, y, slate.Ordered(1.45 - y * 0.04 + (n - 0.5) * 0.8, x, y));
-    }
-  // gold rim: raised, dark outline outside
-  Outline(img, 0, 0, W, H, kNearBlack);
-  Bevel(img, 1, 1, W - 2, H - 2, Pal(8), Pal(3), 1);
-  Bevel(img, 2, 2, W - 4, H - 4, Pal(31), Pal(31), 1);
-  Bevel(img, 3, 3, W - 6, H - 6, Pal(1), Pal(25), 1);  // the plate sits below the rim
-  // studs at the ends
-  for (int cx : {9, W - 10}) {
-    FillEllipse(img, cx + 0.5, H / 2.0, 3.2, 3.2, Pal(3));
-    FillEllipse(img, cx + 0.5, H / 2.0, 2.3, 2.3, Pal(31));
-    img.Set(cx - 1, H / 2 - 2, Pal(8));
-    img.Set(cx, H / 2 - 2, Pal(8));
-    img.Set(cx - 1, H / 2 - 1, Pal(6));
-  }
-  const TextPaint t = ButtonText();
-  PaintTextCentred(img, W / 2, 7, caption, t);
-  return img;
-}
 
 Image ArrowKeyPicture(Arrow a) {
   constexpr int N = 32;

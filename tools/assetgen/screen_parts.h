@@ -10,9 +10,6 @@ Image PanelPicture();    // side panel of the game window, 220x600
 Image EditorPanelPicture();  // side panel of the cave editor, 216x582
 Image SplashPicture();   // start-up picture, 798x598
 Image MenuPicture();     // main menu background, 794x575
-Image OptionsPicture();  // options screen background, 217x381
-Image CreditsPicture();  // credits background, 348x339
-Image ButtonPicture(const std::string& caption);  // 160x30 picture button
 enum class Arrow { kUp, kDown, kLeft, kRight };
 Image ArrowKeyPicture(Arrow a);  // 32x32 key cap on black, for the help screen
 Image IconPicture(int size);     // window icon, 32 or 64

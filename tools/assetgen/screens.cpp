@@ -1,4 +1,6 @@
-// The screens' pictures (title, menu, panels, buttons, dialogs), written into gfx/.
+// The screens' pictures (title, menu, panels, key caps, icons), written into gfx/.
+// The other screens, their buttons included, are drawn by the game in its
+// theme (platform/ui/Theme.h).
 #include "tools/assetgen/parts.h"
 #include "tools/assetgen/screen_parts.h"
 
@@ -9,19 +11,6 @@ void MakeScreens(AssetWriter& out) {
   out.Picture("gfx/editpanel.bmp", EditorPanelPicture());
   out.Picture("gfx/splash.bmp", SplashPicture());
   out.Picture("gfx/menu.bmp", MenuPicture());
-  out.Picture("gfx/options.bmp", OptionsPicture());
-  out.Picture("gfx/credits.bmp", CreditsPicture());
-  const struct {
-    const char* file;
-    const char* caption;
-  } buttons[] = {
-      {"btn_start", "Start Game"}, {"btn_options", "Options"}, {"btn_highscores", "High Scores"},
-      {"btn_help", "Help"},        {"btn_credits", "Credits"}, {"btn_exit", "Exit"},
-      {"btn_close", "Close"},
-      {"btn_play", "Play"},        {"btn_newpack", "New Pack"}, {"btn_edit", "Edit"},
-      {"btn_folder", "Open Folder"},
-  };
-  for (const auto& b : buttons) out.Picture(std::string("gfx/") + b.file + ".bmp", ButtonPicture(b.caption));
   out.Picture("gfx/key_up.bmp", ArrowKeyPicture(Arrow::kUp));
   out.Picture("gfx/key_down.bmp", ArrowKeyPicture(Arrow::kDown));
   out.Picture("gfx/key_left.bmp", ArrowKeyPicture(Arrow::kLeft));
