@@ -22,6 +22,13 @@ namespace {
 const char* const kButtonCaptions[5] = {"Play", "New Pack", "Edit", "Open Folder", "Close"};
 // Where the buttons stand, in twips: three in the first row, two below.
 const int kButtonAt[5][2] = {{300, 3900}, {2850, 3900}, {5400, 3900}, {1575, 4470}, {4125, 4470}};
+#ifdef __EMSCRIPTEN__
+// A web page has no file manager to show a folder in: no "Open Folder", and
+// "Close" stands alone under the middle button.
+constexpr bool kOpenFolder = false;
+#else
+constexpr bool kOpenFolder = true;
+#endif
 
 // "New Pack": the name of the pack's folder, under the rule the box states,
 // and its author. "Make" hands both over in `made` for the Caves screen to
@@ -154,7 +161,9 @@ void frmCaves::OnLoad() {
   grid.SetFont(kRowFont);
   AddLabel(*this, "lblDetail", -1, 120, 3360, 7860, 480, "", theme::kTextFont, theme::kText, plat::Align::Center);
   for (int i = 0; i < 5; ++i) {
-    auto& b = AddButton(*this, i, kButtonAt[i][0], kButtonAt[i][1], kButtonCaptions[i]);
+    if (i == 3 && !kOpenFolder) continue;
+    const int x = i == 4 && !kOpenFolder ? kButtonAt[1][0] : kButtonAt[i][0];
+    auto& b = AddButton(*this, i, x, kButtonAt[i][1], kButtonCaptions[i]);
     b.onClick = [this](int index) { imgButton_Click(index); };
   }
 
@@ -177,7 +186,8 @@ void frmCaves::OnLoad() {
 
   // The list first, then the buttons in reading order; Esc closes.
   Order().Add(grid).press = [this, &grid] { Choose(grid.Selected()); };
-  for (int i = 0; i < 5; ++i) Order().Add(*Find("imgButton", i));
+  for (int i = 0; i < 5; ++i)
+    if (plat::Control* b = Find("imgButton", i)) Order().Add(*b);
   Order().onEscape = [this] { imgButton_Click(4); };
   SetFocus(&grid);
 }
