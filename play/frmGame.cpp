@@ -74,9 +74,12 @@ std::string HelpHint(const plat::Rect& line, const FontSpec& font) {
 }
 
 // The panel's line about leaving: the window's close box while there is one
-// and Esc is the way out; the player's leave key in fullscreen, where there
-// is no close box, and wherever the leave key is another.
+// and Esc is the way out; the player's leave key in fullscreen and in a web
+// page, where there is no close box, and wherever the leave key is another.
 std::string LeaveHint(bool fullscreen) {
+#ifdef __EMSCRIPTEN__
+  fullscreen = true;
+#endif
   const KeyChord key = Bindings().Key(PlayAction::Leave);
   if (!fullscreen && key == DefaultBindings().Key(PlayAction::Leave))
     return "Click 'X' (upper right hand corner) to Exit Game";
