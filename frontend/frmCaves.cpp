@@ -206,7 +206,13 @@ void frmCaves::ShowDetail(int row) {
     detail->SetCaption("This pack cannot be played. " + e.Problem + ".");
   } else if (e.Id.empty()) {
     detail->SetForeColor(theme::kText);
+#ifdef __EMSCRIPTEN__
+    // The page's folder is the browser's own: packs come through the page.
+    std::string text = "The fifty caves that come with the game. Add your own packs with the page's \"Open...\" button, "
+                       "or drop a pack's folder on the page.";
+#else
     std::string text = "The fifty caves that come with the game. Your own packs go in " + files::CavesFolder() + "/";
+#endif
     if (unlisted_ > 0)
       text += " Only the first " + std::to_string(kMaxListedPacks) + " of the " +
               std::to_string(entries_.size() - 1 + unlisted_) + " packs there are listed.";
