@@ -14,6 +14,7 @@
 #include "frontend/DesktopFiles.h"
 #include "frontend/EditorDoor.h"
 #include "frontend/Forms.h"
+#include "frontend/Leftovers.h"
 #include "frontend/Options.h"
 #include "frontend/Settings.h"
 #include "game/packs/CavePack.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
                                                stdout, stderr);
   }
   plat::web::KeepSaves();
+  // What copies of the game that were killed left half-made goes first.
+  frontend::RemoveLeftovers();
   std::string error;
   if (!plat::Init(&error)) {
     std::fprintf(stderr, "Quarrow cannot start: %s\n", error.c_str());

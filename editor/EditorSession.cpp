@@ -1,6 +1,9 @@
 // What the editor keeps while its window comes and goes, and opening the editor.
 #include "editor/EditorSession.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 
 #include "editor/frmEditor.h"
@@ -104,14 +107,17 @@ bool OpenEditor(const std::string& file, std::string& error) {
   EditorSession& s = Session();
   s = EditorSession{};
   if (!file.empty()) {
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
+    // Only where there is no file (nor anything a link leads to) is the cave
+    // new; whatever else cannot be read (a loop of links, a folder, no
+    // permission) is said, and the file is left alone.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 && errno == ENOENT) {
+      s.Status = "A new cave, to be saved as " + file;
+    } else {
       LevelData level;
       if (!ReadLevelFile(file, level, error)) return false;
       s.Model = CaveModel(level);
       s.Status = "Opened " + file;
-    } else {
-      s.Status = "A new cave, to be saved as " + file;
     }
     s.Path = file;
   } else {

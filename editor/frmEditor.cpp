@@ -2,8 +2,8 @@
 #include "editor/frmEditor.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include <unistd.h>
 
@@ -12,7 +12,9 @@
 #include "display/ModDirectDraw.h"
 #include "editor/EditorSession.h"
 #include "editor/model/CaveFiles.h"
+#include "files/FileIo.h"
 #include "files/Folders.h"
+#include "files/Leftovers.h"
 #include "frontend/EditorDoor.h"
 #include "frontend/frmPackName.h"
 #include "game/packs/CavePack.h"
@@ -436,13 +438,24 @@ void frmEditor::TryIt() {
     return;
   }
   // The game reads the cave from a file of its own, so what it plays is
-  // exactly what Save would write; the cave being edited is not touched.
+  // exactly what Save would write; the cave being edited is not touched. The
+  // folder is made new, ours alone, under a name nobody can have prepared
+  // (the temporary folder is everyone's); it carries this process's id, so
+  // that one left by a copy that was killed goes at the next start.
   std::error_code ec;
-  const fs::path folder = fs::temp_directory_path(ec) / ("quarrow-try-" + std::to_string(::getpid()));
-  fs::create_directories(folder, ec);
-  std::ofstream(folder / "m1.lvl", std::ios::binary | std::ios::trunc) << text;
-  if (ec || !fs::is_regular_file(folder / "m1.lvl", ec)) {
-    plat::App::Get().MessageBox("The cave cannot be tried: " + folder.string() + " cannot be written.", kTitle);
+  std::string folderName = (fs::temp_directory_path(ec) / (files::TryFolderPrefix() + "XXXXXX")).string();
+  if (ec || ::mkdtemp(folderName.data()) == nullptr) {
+    plat::App::Get().MessageBox("The cave cannot be tried: no folder can be made in the temporary folder " +
+                                    fs::temp_directory_path(ec).string() + ".",
+                                kTitle);
+    return;
+  }
+  const fs::path folder = folderName;
+  if (!files::ReplaceFile((folder / "m1.lvl").string(), text, &why)) {
+    fs::remove_all(folder, ec);
+    plat::App::Get().MessageBox("The cave cannot be tried: " + (folder / "m1.lvl").string() + " cannot be written: " +
+                                    why + ".",
+                                kTitle);
     return;
   }
   s.Trying = true;

@@ -2,7 +2,6 @@
 #include "files/FileRead.h"
 
 #include <atomic>
-#include <cstdint>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -97,44 +96,52 @@ std::atomic<std::uint64_t> filesRead{0};
 std::uint64_t FilesRead() { return filesRead; }
 
 namespace {
-struct Closer {
-  int fd = -1;
-  ~Closer() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-// Opens a regular file of at most maxBytes for reading into closer.fd; the
-// status when it is not one (then no file is open).
-FileBytes OpenRegular(const std::string& path, std::size_t maxBytes, const char* what, struct stat& st, Closer& closer) {
-  ++filesRead;
+// The file at path, opened for reading under the rule; or -1, with *refused
+// saying why not. *st is what was opened.
+int OpenUnderRule(const std::string& path, std::size_t maxBytes, const char* what, struct stat* st, FileBytes* refused) {
   // Looked at before it is opened: opening a device can do things of its own.
-  if (::stat(path.c_str(), &st) != 0) return FromErrno(errno);
-  if (!S_ISREG(st.st_mode)) return NotAFile(st.st_mode);
-  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return Oversized(st.st_size, maxBytes, what, false);
-
-  // Without blocking, and judged again by what was opened: the path may have
-  // been replaced by a named pipe in between.
-  closer.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (closer.fd < 0) return FromErrno(errno);
-  if (::fstat(closer.fd, &st) != 0) return FromErrno(errno);
-  if (!S_ISREG(st.st_mode)) return NotAFile(st.st_mode);
-  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return Oversized(st.st_size, maxBytes, what, false);
-  FileBytes ok;
-  ok.status = FileStatus::Ok;
-  return ok;
+  if (::stat(path.c_str(), st) != 0) {
+    *refused = FromErrno(errno);
+  } else if (!S_ISREG(st->st_mode)) {
+    *refused = NotAFile(st->st_mode);
+  } else if (static_cast<std::uint64_t>(st->st_size) > maxBytes) {
+    *refused = Oversized(st->st_size, maxBytes, what, false);
+  } else {
+    // Without blocking, and judged again by what was opened: the path may
+    // have been replaced by a named pipe in between.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      *refused = FromErrno(errno);
+      return -1;
+    }
+    if (::fstat(fd, st) != 0) *refused = FromErrno(errno);
+    else if (!S_ISREG(st->st_mode)) *refused = NotAFile(st->st_mode);
+    else if (static_cast<std::uint64_t>(st->st_size) > maxBytes) *refused = Oversized(st->st_size, maxBytes, what, false);
+    else return fd;
+    ::close(fd);
+  }
+  return -1;
 }
+
+struct Closer {
+  int fd;
+  ~Closer() { ::close(fd); }
+};
 }  // namespace
 
-FileBytes ReadFileStart(const std::string& path, std::size_t most) {
+FileBytes ReadFileStart(const std::string& path, FileKind kind, std::size_t headBytes, bool* whole) {
+  ++filesRead;
+  *whole = false;
   struct stat st {};
-  Closer closer;
-  FileBytes out = OpenRegular(path, SIZE_MAX, "a file", st, closer);
-  if (!out.Ok()) return out;
-  out.bytes.resize(most);
+  FileBytes out;
+  const int fd = OpenUnderRule(path, MaxFileBytes(kind), FileKindName(kind), &st, &out);
+  if (fd < 0) return out;
+  const Closer closer{fd};
+  // One byte more than asked, to know whether there is more.
+  out.bytes.resize(headBytes + 1);
   std::size_t got = 0;
-  while (got < most) {
-    const ssize_t n = ::read(closer.fd, out.bytes.data() + got, most - got);
+  while (got < out.bytes.size()) {
+    const ssize_t n = ::read(fd, out.bytes.data() + got, out.bytes.size() - got);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -142,15 +149,19 @@ FileBytes ReadFileStart(const std::string& path, std::size_t most) {
     }
     got += static_cast<std::size_t>(n);
   }
-  out.bytes.resize(got);
+  *whole = got <= headBytes;
+  out.bytes.resize(std::min(got, headBytes));
+  out.status = FileStatus::Ok;
   return out;
 }
 
 FileBytes ReadFileBounded(const std::string& path, std::size_t maxBytes, const char* what) {
+  ++filesRead;
   struct stat st {};
-  Closer closer;
-  if (FileBytes opened = OpenRegular(path, maxBytes, what, st, closer); !opened.Ok()) return opened;
-  const int fd = closer.fd;
+  FileBytes refused;
+  const int fd = OpenUnderRule(path, maxBytes, what, &st, &refused);
+  if (fd < 0) return refused;
+  const Closer closer{fd};
 
   // The size on record is only a hint (a file may grow while it is read, and
   // some report 0): read straight into place, at most one byte past the cap

@@ -56,9 +56,11 @@ FileBytes ReadFileBounded(const std::string& path, FileKind kind);
 // what names the file in the message about the cap ("a picture").
 FileBytes ReadFileBounded(const std::string& path, std::size_t maxBytes, const char* what);
 
-// The first `most` bytes of a regular file of any size (all of a shorter one):
-// a header, without the rest of a large file.
-FileBytes ReadFileStart(const std::string& path, std::size_t most);
+// The first bytes of the file at path, at most headBytes of them, under the
+// same rule (only a regular file within the cap of its kind, and nothing
+// waited on): a look at a file's first lines without reading it all. *whole
+// says whether they are the whole file.
+FileBytes ReadFileStart(const std::string& path, FileKind kind, std::size_t headBytes, bool* whole);
 
 // How many files the rule was asked to read so far (measurements: a level
 // change reads only what differs from the level before).

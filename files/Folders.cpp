@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "files/FileIo.h"
+#include "files/FileRead.h"
+
 #ifndef QUARROW_INSTALLED_FILES
 #define QUARROW_INSTALLED_FILES "../share/games/quarrow"
 #endif
@@ -126,7 +129,9 @@ std::string PlayerFile(const std::string& name) {
   const std::string own = folder + "/" + name;
   if (!Installed()) return own;
   std::error_code ec;
-  if (fs::exists(own, ec)) return own;
+  // Whatever is there (a link too) is the player's: read through the reading
+  // rule, replaced whole by the next save.
+  if (fs::exists(fs::symlink_status(own, ec))) return own;
   fs::create_directories(folder, ec);
   // The first start of an installed game: the player's files from the folder
   // earlier versions kept them in, else the installed defaults.
@@ -134,7 +139,11 @@ std::string PlayerFile(const std::string& name) {
   const std::string base = DataHome(std::getenv("XDG_DATA_HOME"), HomeOfUser());
   const std::string earlier = base + "/Quarrow/quarrow/" + name;
   if (!base.empty() && fs::is_regular_file(earlier, ec)) from = earlier;
-  if (fs::is_regular_file(from, ec)) fs::copy_file(from, own, ec);
+  const FileKind kind = name == "settings.txt" ? FileKind::Settings
+                        : name == "options.txt" ? FileKind::Options
+                                                : FileKind::HighScores;
+  const FileBytes copy = ReadFileBounded(from, kind);
+  if (copy.Ok()) ReplaceFile(own, copy.bytes, nullptr, IsPlayerFileName);
   return own;
 }
 

@@ -7,6 +7,8 @@
 #include "files/FileIo.h"
 #include "files/Folders.h"
 #include "frontend/HighScores.h"
+#include "game/LevelFile.h"
+#include "game/audit/LevelAudit.h"
 #include "game/packs/CavePack.h"
 #include "platform/Basics.h"
 
@@ -23,22 +25,58 @@ constexpr const char* kShippedAuthor = "the Quarrow team";
 std::optional<int32_t> BestIn(const std::string& scoreFile) {
   std::string bytes;
   if (files::ReadWholeFile(scoreFile, files::FileKind::HighScores, &bytes, nullptr) != files::ReadResult::Ok) return std::nullopt;
-  std::optional<int32_t> best;
-  for (const HighScoreRecord& r : ParseHighScores(bytes))
-    if (!best || r.score > *best) best = r.score;
-  return best;
+  return BestHighScore(bytes);
 }
 
-}  // namespace
+// How much of a cave the list reads: far more than the head of any cave
+// the game writes (its title is at most 100 characters).
+constexpr size_t kHeadBytes = 4096;
 
-CaveEntry PackEntry(const std::string& id) {
+// The pack's caves as far as their first lines tell: each is a file the game
+// may read, its head reads, and the music and pictures it names are there.
+bool CheckHeads(const Pack& pack, const std::string& assetDir, AssetsSeen& seen, Problem& problem) {
+  for (int n = 1; n <= pack.Caves; ++n) {
+    const std::string file = quarrow::LevelFileName(n) + ".lvl";
+    bool whole = false;
+    const files::FileBytes head =
+        files::ReadFileStart((fs::path(pack.Folder) / file).string(), files::FileKind::Level, kHeadBytes, &whole);
+    if (!head.Ok()) {
+      // As the level reader says it.
+      problem = {file, head.status == files::FileStatus::Missing ? head.why : "cannot be read: " + head.why};
+      return false;
+    }
+    quarrow::LevelData level;
+    std::string error;
+    const quarrow::HeadResult read = quarrow::ParseLevelHead(head.bytes, whole, level, error);
+    if (read == quarrow::HeadResult::Refused) {
+      problem = {file, error};
+      return false;
+    }
+    if (read == quarrow::HeadResult::Unknown) continue;
+    const auto key = std::make_pair(level.MusicFile, static_cast<int>(level.CaveStyle));
+    auto found = seen.missing.find(key);
+    if (found == seen.missing.end()) {
+      const std::vector<std::string> missing = quarrow::audit::AuditAssets(level, assetDir);
+      found = seen.missing.emplace(key, missing.empty() ? std::string() : missing.front()).first;
+    }
+    if (!found->second.empty()) {
+      problem = {file, found->second};
+      return false;
+    }
+  }
+  return true;
+}
+
+// The entry of the pack, its caves looked at by check.
+template <class Check>
+CaveEntry EntryOf(const std::string& id, Check check) {
   CaveEntry e;
   e.Id = id;
   e.Name = id;
   Pack pack;
   Problem problem;
   const std::string root = files::CavesFolder();
-  if (!OpenPack(root, id, pack, problem) || !CheckPack(pack, files::BasePath(), problem)) {
+  if (!OpenPack(root, id, pack, problem) || !check(pack, problem)) {
     e.Broken = true;
     e.Problem = problem.File + ": " + problem.What;
     e.Message = PackMessage(id, problem);
@@ -56,15 +94,30 @@ CaveEntry PackEntry(const std::string& id) {
   return e;
 }
 
-std::vector<CaveEntry> ListCaves(size_t* unlisted) {
-  std::vector<CaveEntry> list;
+}  // namespace
+
+CaveEntry PackEntry(const std::string& id, AssetsSeen* seen) {
+  AssetsSeen own;
+  AssetsSeen& assets = seen ? *seen : own;
+  return EntryOf(id, [&](const Pack& pack, Problem& problem) {
+    return CheckHeads(pack, files::BasePath(), assets, problem);
+  });
+}
+
+CaveEntry CheckedPackEntry(const std::string& id) {
+  return EntryOf(id, [](const Pack& pack, Problem& problem) { return CheckPack(pack, files::BasePath(), problem); });
+}
+
+CaveEntry ShippedEntry() {
   CaveEntry shipped;
   shipped.Name = kShippedName;
   shipped.Author = kShippedAuthor;
   shipped.Caves = kMaxCaves;
   shipped.Best = BestIn(files::PlayerFile(kScoreFile));
-  list.push_back(shipped);
+  return shipped;
+}
 
+std::vector<std::string> ListedPackIds(size_t* unlisted) {
   const std::string root = files::CavesFolder();
   std::vector<std::string> ids;
   std::error_code ec;
@@ -88,7 +141,13 @@ std::vector<CaveEntry> ListCaves(size_t* unlisted) {
     if (keep) ids.push_back(inUse);
   }
   if (unlisted) *unlisted = found - ids.size();
-  for (const std::string& id : ids) list.push_back(PackEntry(id));
+  return ids;
+}
+
+std::vector<CaveEntry> ListCaves(size_t* unlisted) {
+  std::vector<CaveEntry> list{ShippedEntry()};
+  AssetsSeen seen;
+  for (const std::string& id : ListedPackIds(unlisted)) list.push_back(PackEntry(id, &seen));
   return list;
 }
 

@@ -9,6 +9,7 @@
 #include "files/FileIo.h"
 #include "files/FileRead.h"
 #include "files/Folders.h"
+#include "files/Leftovers.h"
 #include "frontend/CaveList.h"
 #include "frontend/Forms.h"
 #include "game/LevelFile.h"
@@ -98,7 +99,7 @@ bool LookAtPack(const std::string& path, PackToAdd& add, std::string& error) {
   const std::string base = PlainId(name);
   for (int n = 1; n <= 99; ++n) {
     const std::string id = n == 1 ? base : base + "-" + std::to_string(n);
-    if (!fs::exists(fs::path(root) / id, ec)) {
+    if (!fs::exists(fs::symlink_status(fs::path(root) / id, ec))) {
       add.id = id;
       return true;
     }
@@ -110,14 +111,15 @@ bool LookAtPack(const std::string& path, PackToAdd& add, std::string& error) {
 bool AddPack(const PackToAdd& add, std::string& error) {
   const fs::path root = files::CavesFolder();
   const fs::path target = root / add.id;
-  // Made whole beside the others under a hidden name, then given its own:
-  // the list never sees half a pack.
-  const fs::path temp = root / (".adding-" + std::to_string(::getpid()) + "-" + add.id);
+  // Made whole beside the others under a hidden name that carries this
+  // process's id, then given its own: the list never sees half a pack, and
+  // one left by a copy that was killed is removed at the next start.
+  const fs::path temp = root / files::AddingFolderName(add.id);
   std::error_code ec;
-  fs::remove_all(temp, ec);
-  fs::create_directories(temp, ec);
-  if (ec) {
-    error = "The folder " + temp.string() + " could not be made: " + ec.message() + ".";
+  fs::create_directories(root, ec);
+  fs::remove_all(temp, ec);  // a link of that name goes, not what it leads to
+  if (!fs::create_directory(temp, ec) || ec) {
+    error = "The folder " + temp.string() + " could not be made: " + (ec ? ec.message() : "it is there already") + ".";
     return false;
   }
   auto fail = [&](const std::string& why) {
@@ -126,16 +128,22 @@ bool AddPack(const PackToAdd& add, std::string& error) {
     fs::remove_all(temp, ignored);
     return false;
   };
+  // Asked to end (SIGTERM, the session closing) while copying: what was
+  // copied goes, and the program ends as it would have.
+  const std::string stopped = "the program was asked to end";
   for (int n = 1; n <= add.source.Caves; ++n) {
+    if (plat::StopRequested()) return fail(stopped);
     const std::string file = quarrow::LevelFileName(n) + ".lvl";
     const files::FileBytes bytes = files::ReadFileBounded((fs::path(add.source.Folder) / file).string(), files::FileKind::Level);
     if (!bytes.Ok()) return fail(file + ": " + bytes.why);
+    if (plat::StopRequested()) return fail(stopped);
     std::string why;
     if (!files::ReplaceFile((temp / file).string(), bytes.bytes, &why)) return fail(file + ": " + why);
   }
   std::string why;
   if (!files::ReplaceFile((temp / kInfoFile).string(), PackInfoText(add.source.Name, add.source.Author), &why))
     return fail(std::string(kInfoFile) + ": " + why);
+  if (plat::StopRequested()) return fail(stopped);
   fs::rename(temp, target, ec);
   if (ec) return fail(target.string() + ": " + ec.message());
   return true;
@@ -155,6 +163,8 @@ Offered OfferPack(const std::string& path, std::string* id) {
   app.Load<frmAddPack>(add, yes).ShowModal();
   if (!*yes || app.Ended()) return Offered::Declined;
   if (!AddPack(add, error)) {
+    // Asked to end meanwhile: the program ends as asked, with nothing added.
+    if (plat::StopRequested()) return Offered::Declined;
     app.MessageBox(error, "Quarrow");
     return Offered::Failed;
   }

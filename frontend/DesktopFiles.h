@@ -31,12 +31,14 @@ struct PackToAdd {
 // pack that can be played. False with the message for the player otherwise.
 bool LookAtPack(const std::string& path, PackToAdd& add, std::string& error);
 // Copies its caves and pack.txt (nothing else) into the caves folder under
-// add.id, whole or not at all.
+// add.id, whole or not at all: asked to end meanwhile (plat::StopRequested),
+// it stops and removes what it copied.
 bool AddPack(const PackToAdd& add, std::string& error);
 
 // `quarrow FOLDER`: asks whether to add the pack and adds it. Added (or it
 // was there already): the menu is to follow, with the Caves screen open on
-// the pack *id. Failed: the player has been told why.
+// the pack *id. Declined: nothing was added (the player said no, or the
+// program was asked to end meanwhile). Failed: the player has been told why.
 enum class Offered { Added, Declined, Failed };
 Offered OfferPack(const std::string& path, std::string* id);
 

@@ -85,6 +85,13 @@ class frmCaves : public plat::Form {
   void Choose(int row);
   int Selected() const;
   const std::vector<CaveEntry>& Entries() const { return entries_; }
+  // Whether every row has been read (the list is filled in as it is read).
+  bool Filled() const { return next_ >= entries_.size(); }
+  // How long the screen reads packs at a time, on the loop's clock, before it
+  // lets the loop paint and take input: at least one pack each time.
+  static inline int fillStepMs = 30;
+  // How soon after a step the next one comes (0: at the loop's next turn).
+  static inline int fillTickMs = 0;
 
  protected:
   void OnLoad() override;
@@ -92,10 +99,16 @@ class frmCaves : public plat::Form {
  private:
   void ShowDetail(int row);
   void Close(CavesOutcome::What what, const std::string& id, const std::string& author = {});
+  // Reads the packs not read yet for a step's time, and shows them.
+  void FillSome();
+  void ShowRows();
   std::shared_ptr<CavesOutcome> outcome_;
   std::string select_;
   std::vector<CaveEntry> entries_;
   size_t unlisted_ = 0;  // packs of the folder left out of the list
+  size_t next_ = 0;      // the first row not read yet
+  AssetsSeen assets_;
+  std::unique_ptr<plat::Timer> filler_;
 };
 
 // "Loading..." while a level is prepared; above every other window.

@@ -110,6 +110,24 @@ std::vector<HighScoreRecord> ParseHighScores(std::string_view bytes) {
   return out;
 }
 
+std::optional<int32_t> BestHighScore(std::string_view bytes) {
+  std::optional<int32_t> best;
+  while (!bytes.empty()) {
+    const size_t nl = bytes.find('\n');
+    std::string_view line = bytes.substr(0, nl);
+    bytes.remove_prefix(nl == std::string_view::npos ? bytes.size() : nl + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // As ParseHighScoreLine reads the number.
+    const std::string_view trimmed = Trim(line);
+    const size_t comma = trimmed.find(',');
+    if (comma == std::string_view::npos) continue;
+    const auto score = files::WholeNumber<int32_t>(Trim(trimmed.substr(0, comma)));
+    if (!score || (best && *score <= *best)) continue;
+    if (ParseHighScoreLine(line)) best = *score;
+  }
+  return best;
+}
+
 std::vector<HighScoreRecord> ReadHighScores(std::string* problem) {
   std::string bytes, why;
   const files::ReadResult result = files::ReadWholeFile(HighScorePath(), files::FileKind::HighScores, &bytes, &why);

@@ -45,6 +45,9 @@ std::string HighScoreRow(const HighScoreRecord& r);
 std::vector<HighScoreRecord> ReadHighScores(std::string* problem = nullptr);
 // The same for the bytes of a high-score file.
 std::vector<HighScoreRecord> ParseHighScores(std::string_view bytes);
+// The best score of those records, found without making them: only a line
+// whose number beats the best so far is read whole.
+std::optional<int32_t> BestHighScore(std::string_view bytes);
 
 // Appends the record. Every line already in the file stays byte for byte as
 // it is; the file is replaced in one step, so a failure at any point leaves

@@ -9,6 +9,7 @@
 #include "files/FileIo.h"
 #include "files/Folders.h"
 #include "files/TextFields.h"
+#include "game/packs/CavePack.h"
 
 namespace frontend {
 
@@ -68,8 +69,6 @@ bool Split(std::string_view name, Parts* out) {
   return true;
 }
 
-// What the program saves in the replay folder: the replays and the links.
-bool IsReplayFolderName(std::string_view name) { return name == kLinks || Split(name, nullptr); }
 
 // Removes every replay the rule does not keep: the newest kKeepNewest and
 // the best kKeepBest by score (the newer first among equal scores).
@@ -117,14 +116,35 @@ std::string ReplayName(int32_t score, int16_t level, std::time_t when, int suffi
 
 bool IsReplayName(std::string_view name) { return Split(name, nullptr); }
 
+bool IsReplayFolderName(std::string_view name) { return name == kLinks || Split(name, nullptr); }
+
+namespace {
+// The replay folder, made where it is missing. A pack's comes with the pack,
+// from whoever made it: a link there, wherever it leads, is replaced by a
+// folder of the pack's own, so that no save follows it out of the pack.
+bool MakeReplayFolder(const std::string& folder, std::string* error) {
+  auto isLink = [&folder] {
+    std::error_code look;
+    return fs::is_symlink(fs::symlink_status(folder, look));
+  };
+  std::error_code ec;
+  if (!quarrow::packs::ActiveCaves().ScoreFile.empty() && isLink()) {
+    fs::remove(folder, ec);
+    if (!ec && isLink()) ec = std::make_error_code(std::errc::file_exists);
+  }
+  if (!ec) fs::create_directories(folder, ec);
+  if (ec) {
+    if (error) *error = folder + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 std::string SaveReplay(const Replay& r, std::time_t when, std::string* error) {
   const std::string folder = ReplayFolder();
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) {
-    if (error) *error = folder + ": " + ec.message();
-    return {};
-  }
+  if (!MakeReplayFolder(folder, error)) return {};
   for (int suffix = 1; suffix <= 999; ++suffix) {
     const std::string name = ReplayName(r.result.score, r.result.level, when, suffix);
     const std::string path = folder + "/" + name;
@@ -147,6 +167,7 @@ std::string& LastReplay() {
 
 bool LinkReplay(size_t record, int32_t score, const std::string& file, std::string* error) {
   if (!IsReplayName(file)) return false;
+  if (!MakeReplayFolder(ReplayFolder(), error)) return false;
   const std::string path = ReplayFolder() + "/" + kLinks;
   std::string bytes;
   if (files::ReadWholeFile(path, files::FileKind::HighScores, &bytes, error) == files::ReadResult::Failed) return false;

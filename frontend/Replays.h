@@ -24,6 +24,8 @@ std::string ReplayFolder();
 // linked or removed in the folder.
 std::string ReplayName(int32_t score, int16_t level, std::time_t when, int suffix = 1);
 bool IsReplayName(std::string_view name);
+// What the program saves in the replay folder: the replays and the file of links.
+bool IsReplayFolderName(std::string_view name);
 
 // Writes the replay (atomically), then removes what the rule above does not
 // keep. Returns the file name, or empty with *error set.

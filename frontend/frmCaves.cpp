@@ -73,10 +73,26 @@ const plat::FontSpec kRowFont{8.25, false, false};
 constexpr int kColumnGap = 18;
 const std::string kHairSpace = "\xE2\x80\x8A";  // U+200A
 
+// text followed by as many of pad as fit in width: counted from the widths
+// first, then checked against the text's own (a text's width need not be
+// the sum of its parts'), so that it is the most that fit, as adding one at
+// a time would find, with a few measures rather than one a pad.
+std::string PadWith(std::string text, const std::string& pad, int width) {
+  const int padW = plat::TextWidth(pad, kRowFont);
+  if (padW <= 0) return text;
+  auto with = [&](int n) {
+    std::string out = text;
+    for (int i = 0; i < n; ++i) out += pad;
+    return out;
+  };
+  int n = std::max(0, (width - plat::TextWidth(text, kRowFont)) / padW);
+  while (plat::TextWidth(with(n + 1), kRowFont) <= width) ++n;
+  while (n > 0 && plat::TextWidth(with(n), kRowFont) > width) --n;
+  return with(n);
+}
+
 std::string PaddedTo(std::string text, int width) {
-  while (plat::TextWidth(text + " ", kRowFont) <= width) text += " ";
-  while (plat::TextWidth(text + kHairSpace, kRowFont) <= width) text += kHairSpace;
-  return text;
+  return PadWith(PadWith(std::move(text), " ", width), kHairSpace, width);
 }
 
 // Cut to the width, ending in "...", where it is longer.
@@ -99,7 +115,7 @@ std::vector<std::string> CaveRows(const std::vector<CaveEntry>& entries, int roo
   for (const CaveEntry& e : entries) {
     Fields f;
     f.what = e.Author.empty() ? e.Name : e.Name + " by " + e.Author;
-    if (!e.Broken) {
+    if (!e.Broken && !e.Pending) {
       f.count = std::to_string(e.Caves) + (e.Caves == 1 ? " cave" : " caves");
       f.best = e.Best ? "best " + std::to_string(*e.Best) : std::string("no score yet");
       countW = std::max(countW, plat::TextWidth(f.count, kRowFont));
@@ -123,6 +139,8 @@ std::vector<std::string> CaveRows(const std::vector<CaveEntry>& entries, int roo
     std::string row = PaddedTo(CutTo(f.what, whatW), whatW + kColumnGap);
     if (entries[i].Broken) {
       row += CutTo("cannot be played: " + entries[i].Problem, restW);
+    } else if (entries[i].Pending) {
+      row += PaddedTo("...", restW);
     } else {
       row += PaddedTo(f.count, countW + kColumnGap) + PaddedTo(f.best, bestW);
     }
@@ -167,22 +185,38 @@ void frmCaves::OnLoad() {
     b.onClick = [this](int index) { imgButton_Click(index); };
   }
 
-  entries_ = ListCaves(&unlisted_);
+  // Every pack is listed at once by its folder's name, and read (its
+  // pack.txt, the first lines of its caves, its scores) row by row: what
+  // is read within a moment is shown with the screen, the rest as it comes.
+  entries_ = {ShippedEntry()};
+  for (const std::string& id : ListedPackIds(&unlisted_)) {
+    CaveEntry e;
+    e.Id = id;
+    e.Name = id;
+    e.Pending = true;
+    entries_.push_back(std::move(e));
+  }
+  next_ = 1;
   const std::string inUse = CavesInUse();
   const std::string& wanted = select_.empty() ? inUse : select_;
   int chosen = 0;
-  // The list's room for a row: its inside, less a scroll bar and the arrow's place at each side.
-  const std::vector<std::string> rows = CaveRows(entries_, grid.Bounds().w - 4 - 17 - 2 * 16);
   for (size_t i = 0; i < entries_.size(); ++i) {
-    grid.AddRow(rows[i]);
+    grid.AddRow({});
     // The arrow marks the caves "Start Game" plays.
     if (entries_[i].Id == inUse) grid.SetMark(i, true);
     if (entries_[i].Id == wanted) chosen = static_cast<int>(i);
   }
   grid.onActivate = [this](int row) { Choose(row); };
   grid.onSelect = [this](int row) { ShowDetail(row); };
+  FillSome();
   grid.Select(chosen);
   ShowDetail(chosen);
+  if (!Filled()) {
+    filler_ = std::make_unique<plat::Timer>(this, fillTickMs, true, [this] {
+      FillSome();
+      if (Filled()) filler_->SetEnabled(false);
+    });
+  }
 
   // The list first, then the buttons in reading order; Esc closes.
   Order().Add(grid).press = [this, &grid] { Choose(grid.Selected()); };
@@ -190,6 +224,27 @@ void frmCaves::OnLoad() {
     if (plat::Control* b = Find("imgButton", i)) Order().Add(*b);
   Order().onEscape = [this] { imgButton_Click(4); };
   SetFocus(&grid);
+}
+
+void frmCaves::FillSome() {
+  if (Filled()) return;
+  plat::Clock& clock = plat::App::Get().GetClock();
+  const int64_t until = clock.NowUs() + int64_t{fillStepMs} * 1000;
+  do {
+    // (A row played meanwhile has been read whole already.)
+    if (entries_[next_].Pending) entries_[next_] = PackEntry(entries_[next_].Id, &assets_);
+    ++next_;
+  } while (!Filled() && clock.NowUs() < until);
+  ShowRows();
+  ShowDetail(Selected());
+}
+
+void frmCaves::ShowRows() {
+  auto* grid = dynamic_cast<plat::Grid*>(Find("Grid"));
+  if (!grid) return;
+  // The list's room for a row: its inside, less a scroll bar and the arrow's place at each side.
+  const std::vector<std::string> rows = CaveRows(entries_, grid->Bounds().w - 4 - 17 - 2 * 16);
+  for (size_t i = 0; i < rows.size() && i < grid->RowCount(); ++i) grid->SetRow(i, rows[i]);
 }
 
 int frmCaves::Selected() const {
@@ -233,8 +288,15 @@ void frmCaves::Close(CavesOutcome::What what, const std::string& id, const std::
 void frmCaves::Choose(int row) {
   if (row < 0 || static_cast<size_t>(row) >= entries_.size()) return;
   plat::App& app = plat::App::Get();
-  const CaveEntry& e = entries_[static_cast<size_t>(row)];
   ButtonSound();
+  CaveEntry& e = entries_[static_cast<size_t>(row)];
+  // A pack is read whole only now that it is to be played: every cave, as
+  // the game reads it. What that finds is shown in its row too.
+  if (!e.Id.empty() && !e.Broken) {
+    e = CheckedPackEntry(e.Id);
+    ShowRows();
+    ShowDetail(row);
+  }
   std::string problem;
   if (e.Broken) {
     app.MessageBox(e.Message, "Quarrow");

@@ -394,6 +394,42 @@ bool PlainFileName(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// The head of a level: its title, number, music, style and times, each
+// checked as it is read.
+bool ReadHead(Reader& r, LevelData& d) {
+  if (!r.TextItem(Item{"title"}, d.LevelName)) return false;
+  if (files::CountChars(d.LevelName) > kMaxTitleChars) {
+    return r.Fail(Item{"title"}, "it has " + std::to_string(files::CountChars(d.LevelName)) +
+                                     " characters, more than any screen can show; a title has at most " +
+                                     std::to_string(kMaxTitleChars));
+  }
+  // Every screen would show the title only up to it.
+  if (d.LevelName.find('\0') != std::string::npos)
+    return r.Fail(Item{"title"}, "it holds a NUL character (a zero byte), where a screen's text ends");
+  if (!r.Number(Item{"level number"}, d.LevelNumber)) return false;
+  if (!r.TextItem(Item{"music file"}, d.MusicFile)) return false;
+  if (d.MusicFile.size() > kMaxFileNameBytes) {
+    return r.Fail(Item{"music file"}, Quoted(d.MusicFile) + " is longer than a file name can be");
+  }
+  if (!PlainFileName(d.MusicFile)) {
+    return r.Fail(Item{"music file"}, Quoted(d.MusicFile) +
+                                          " is not a plain file name (no '/', '\\', '..' "
+                                          "or control characters)");
+  }
+  if (!r.Number(Item{"cave style"}, d.CaveStyle)) return false;
+  if (d.CaveStyle < 1 || d.CaveStyle > kMaxCaveStyle) {
+    return r.Fail(Item{"cave style"}, std::to_string(d.CaveStyle) + " is no cave style; styles are numbered 1 to " +
+                                          std::to_string(kMaxCaveStyle));
+  }
+  if (!r.Number(Item{"level time"}, d.LevelTime)) return false;
+  if (!r.Number(Item{"starting clock"}, d.TimeLeft)) return false;
+  return true;
+}
+
+}  // namespace
+
 bool ParseLevel(std::string_view text, LevelData& out, std::string& error) {
   Reader r(text);
   if (r.Empty()) {
@@ -403,29 +439,7 @@ bool ParseLevel(std::string_view text, LevelData& out, std::string& error) {
   LevelData d;
   GridSeen grids[3] = {{"wall rows", "wall row"}, {"gem rows", "gem row"}, {"ale rows", "ale row"}};
   const bool ok = [&] {
-    if (!r.TextItem(Item{"title"}, d.LevelName)) return false;
-    if (files::CountChars(d.LevelName) > kMaxTitleChars) {
-      return r.Fail(Item{"title"}, "it has " + std::to_string(files::CountChars(d.LevelName)) +
-                                       " characters, more than any screen can show; a title has at most " +
-                                       std::to_string(kMaxTitleChars));
-    }
-    if (!r.Number(Item{"level number"}, d.LevelNumber)) return false;
-    if (!r.TextItem(Item{"music file"}, d.MusicFile)) return false;
-    if (d.MusicFile.size() > kMaxFileNameBytes) {
-      return r.Fail(Item{"music file"}, Quoted(d.MusicFile) + " is longer than a file name can be");
-    }
-    if (!PlainFileName(d.MusicFile)) {
-      return r.Fail(Item{"music file"}, Quoted(d.MusicFile) +
-                                            " is not a plain file name (no '/', '\\', '..' "
-                                            "or control characters)");
-    }
-    if (!r.Number(Item{"cave style"}, d.CaveStyle)) return false;
-    if (d.CaveStyle < 1 || d.CaveStyle > kMaxCaveStyle) {
-      return r.Fail(Item{"cave style"}, std::to_string(d.CaveStyle) + " is no cave style; styles are numbered 1 to " +
-                                            std::to_string(kMaxCaveStyle));
-    }
-    if (!r.Number(Item{"level time"}, d.LevelTime)) return false;
-    if (!r.Number(Item{"starting clock"}, d.TimeLeft)) return false;
+    if (!ReadHead(r, d)) return false;
     if (!ReadEntries(r, "troll count", "troll", d.Trolls)) return false;
     if (!ReadEntries(r, "rogue count", "rogue", d.Rogues)) return false;
     if (!ReadEntries(r, "third-list count", "third-list entry", d.Extras)) return false;
@@ -454,6 +468,35 @@ bool ParseLevel(std::string_view text, LevelData& out, std::string& error) {
   }
   out = std::move(d);
   return true;
+}
+
+HeadResult ParseLevelHead(std::string_view text, bool whole, LevelData& out, std::string& error) {
+  if (!whole) {
+    // Whole lines only: an item never runs past a line break, so each one
+    // read here reads as it does in the whole file.
+    const size_t end = text.find_last_of("\r\n");
+    text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  }
+  Reader r(text);
+  if (r.Empty()) {
+    if (!whole) return HeadResult::Unknown;
+    error = "line 1: title: the file is empty";
+    return HeadResult::Refused;
+  }
+  LevelData d;
+  if (!ReadHead(r, d)) {
+    // Where the text read ran out, the rest of the file decides.
+    if (!whole && r.Error().find("ends early") == 0) return HeadResult::Unknown;
+    error = r.Error();
+    return HeadResult::Refused;
+  }
+  out.LevelName = std::move(d.LevelName);
+  out.LevelNumber = d.LevelNumber;
+  out.MusicFile = std::move(d.MusicFile);
+  out.CaveStyle = d.CaveStyle;
+  out.LevelTime = d.LevelTime;
+  out.TimeLeft = d.TimeLeft;
+  return HeadResult::Read;
 }
 
 bool ReadLevelFile(const std::string& path, LevelData& out, std::string& error) {

@@ -45,6 +45,14 @@ inline constexpr int16_t kMaxCaveStyle = 99;
 // error to a one-line description naming the item and the line.
 bool ParseLevel(std::string_view text, LevelData& out, std::string& error);
 
+// Reads only the head of a level (title, number, music, style and times)
+// from the text of a file's first lines: what a list of caves needs, cheap to
+// read. With whole false the text is the start of a longer file, and what the
+// rest would decide is Unknown. Refused, with ParseLevel's error, only where
+// ParseLevel refuses the whole file with that error too.
+enum class HeadResult { Read, Refused, Unknown };
+HeadResult ParseLevelHead(std::string_view text, bool whole, LevelData& out, std::string& error);
+
 // Reads and parses a file through the bounded reading rule; the error names
 // the file.
 bool ReadLevelFile(const std::string& path, LevelData& out, std::string& error);

@@ -116,8 +116,10 @@ bool Init(std::string* error);
 void Quit();
 // Whether the program was asked from outside to end (SIGTERM, SIGINT,
 // SIGHUP). The message loop then ends it as a quit from the desktop (see
-// App::Quit); should that take longer than a second, the process ends
-// anyway (the files it writes are replaced whole, never cut).
+// App::Quit); should it be stuck instead (a second of the main thread's own
+// processor time spent without ending, or a second of waiting on nothing),
+// the process ends anyway (the files it writes are replaced whole, never
+// cut). A second signal ends it at once.
 bool StopRequested();
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "files/FileIo.h"
+#include "files/Leftovers.h"
 #include "game/packs/CavePack.h"
 
 namespace quarrow::editor {
@@ -35,9 +36,11 @@ bool WriteCave(const std::string& path, const LevelData& level, files::OwnNames 
 }
 
 // Where a new pack is put together before it gets its name: beside the
-// packs, under a name no pack can have (it holds "..").
+// packs, under a name no pack can have (it holds ".."), with this process's
+// id in it, so that one left by a copy that was killed is removed at the next
+// start and two copies saving at once keep apart.
 fs::path StagingFolder(const std::string& cavesRoot, const std::string& pack) {
-  return fs::path(cavesRoot) / ("." + pack + "..new");
+  return fs::path(cavesRoot) / files::StagingFolderName(pack);
 }
 }  // namespace
 
@@ -84,15 +87,19 @@ bool SaveCaveToPack(const std::string& cavesRoot, const std::string& pack, const
   }
   const fs::path folder = fs::path(cavesRoot) / pack;
   const fs::path info = folder / packs::kInfoFile;
-  // What a save killed half-way through a new pack left behind.
+  // What a save of ours that failed half-way left behind (a link of that
+  // name goes, not what it leads to).
   const fs::path staging = StagingFolder(cavesRoot, pack);
   fs::remove_all(staging, ec);
+  // And what earlier versions left under a name without their id.
+  fs::remove_all(fs::path(cavesRoot) / ("." + pack + "..new"), ec);
 
   // A new pack is made whole (its pack.txt and its cave) in a folder of its
   // own and then takes its name in one step: stopped at any moment, the save
   // leaves either no pack or a pack with its cave.
   if (!fs::exists(fs::symlink_status(folder, ec))) {
-    fs::create_directories(staging, ec);
+    fs::create_directories(cavesRoot, ec);
+    if (!fs::create_directory(staging, ec) && !ec) ec = std::make_error_code(std::errc::file_exists);
     if (ec) {
       error = "The pack folder " + folder.string() + " could not be made: " + ec.message() + ".";
       return false;

@@ -327,7 +327,8 @@ Music Music::StreamOggFile(const std::string& path, std::string* error) {
 }
 
 bool Music::ReadHead(const std::string& path, size_t most, std::vector<uint8_t>& bytes) {
-  const files::FileBytes file = files::ReadFileStart(path, most);
+  bool whole = false;
+  const files::FileBytes file = files::ReadFileStart(path, files::FileKind::Music, most, &whole);
   bytes.assign(file.bytes.begin(), file.bytes.end());
   return file.Ok();
 }

@@ -3,6 +3,9 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -27,25 +30,73 @@ volatile std::sig_atomic_t stopSignal = 0;
 // its sleep being interrupted.
 int stopPipe[2] = {-1, -1};
 
-// A second signal, or a loop that does not come round within a second, ends
-// the process at once.
-void OnAlarm(int) { _exit(128 + stopSignal); }
+// A second signal ends the process at once. So does a loop that does not
+// come round to end the program after the first: one that has spent a second
+// of its own processor time since without ending (it is stuck in a loop), or
+// that has waited for a whole second without using any (it is stuck in a
+// call that never returns). Counted on the main thread's own clock, not the
+// wall's, so that a program that is merely slow, on a machine busy with other
+// work, ends as it should, with its files saved.
+clockid_t mainCpu{};
+bool haveMainCpu = false;
+bool watchByCpu = false;
+int64_t stopCpuNs = 0, lastCpuNs = 0;
+int idleTicks = 0;
+constexpr long kWatchTickUs = 250000;
+constexpr int64_t kBusyNs = 1000000000;  // a second of the main thread's processor time
+constexpr int64_t kIdleNs = 1000000;     // less than this in a tick: the main thread waits
+constexpr int kIdleTicks = 4;            // a second of waiting in a row
+
+int64_t MainCpuNs() {
+  timespec t{};
+  if (clock_gettime(mainCpu, &t) != 0) return -1;
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+void OnAlarm(int) {
+  if (!watchByCpu) _exit(128 + stopSignal);
+  const int64_t now = MainCpuNs();
+  if (now < 0 || now - stopCpuNs >= kBusyNs) _exit(128 + stopSignal);
+  idleTicks = now - lastCpuNs < kIdleNs ? idleTicks + 1 : 0;
+  lastCpuNs = now;
+  if (idleTicks >= kIdleTicks) _exit(128 + stopSignal);
+}
+
+void StartWatch() {
+  if (haveMainCpu && (stopCpuNs = lastCpuNs = MainCpuNs()) >= 0) {
+    itimerval tick{};
+    tick.it_interval.tv_usec = kWatchTickUs;
+    tick.it_value.tv_usec = kWatchTickUs;
+    watchByCpu = true;
+    if (setitimer(ITIMER_REAL, &tick, nullptr) == 0) return;
+    watchByCpu = false;
+  }
+  alarm(1);  // no clock of the main thread's own: a second on the wall's
+}
+
 void OnStopSignal(int sig) {
   if (stopSignal) _exit(128 + sig);
   stopSignal = sig;
   if (stopPipe[1] >= 0) (void)!write(stopPipe[1], "s", 1);
-  alarm(1);
+  StartWatch();
 }
 
 void HandleStopSignals() {
   if (stopPipe[0] < 0 && pipe2(stopPipe, O_NONBLOCK | O_CLOEXEC) != 0) stopPipe[0] = stopPipe[1] = -1;
+#ifndef __EMSCRIPTEN__
+  // Init runs on the main thread, whose clock the watch reads.
+  haveMainCpu = pthread_getcpuclockid(pthread_self(), &mainCpu) == 0;
+#endif
   struct sigaction a {};
   a.sa_handler = OnStopSignal;
   sigemptyset(&a.sa_mask);
   sigaction(SIGTERM, &a, nullptr);
   sigaction(SIGINT, &a, nullptr);
   sigaction(SIGHUP, &a, nullptr);
+  // The watch's ticks interrupt nothing the program is doing meanwhile
+  // (writing its files as it ends, say).
   a.sa_handler = OnAlarm;
+  a.sa_flags = SA_RESTART;
   sigaction(SIGALRM, &a, nullptr);
 }
 }  // namespace
@@ -137,6 +188,11 @@ void Quit() {
   QuitText();
   x11::Stop();
   SDL_Quit();
+  // Ended as asked: what is left is the C library's own end.
+  if (stopSignal) {
+    itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
+  }
 }
 
 SystemClock::SystemClock() : start_(SDL_GetPerformanceCounter()), freq_(SDL_GetPerformanceFrequency()) {}

@@ -457,6 +457,13 @@ void Grid::AddRow(const std::string& text) {
   Invalidate();
 }
 
+void Grid::SetRow(size_t row, const std::string& text) {
+  if (row >= rows_.size() || rows_[row] == text) return;
+  rows_[row] = text;
+  cache_[row] = Surface();
+  Invalidate();
+}
+
 void Grid::SetEmptyText(const std::string& text) {
   empty_ = text;
   Invalidate();

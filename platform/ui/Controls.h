@@ -268,6 +268,8 @@ class Grid : public Control {
   void SetEmptyText(const std::string& text);
   const std::string& EmptyText() const { return empty_; }
   void AddRow(const std::string& text);
+  // Gives a row new text (a list filled in as what it shows is read).
+  void SetRow(size_t row, const std::string& text);
   void Clear();
   size_t RowCount() const { return rows_.size(); }
   const std::string& Row(size_t i) const { return rows_[i]; }

@@ -316,6 +316,29 @@ TEST_F(EditorWindowTest, AFileTheReaderRefusesIsNotOpened) {
   EXPECT_EQ(ReadAll(file), "Broken\n1\n");
 }
 
+// A file that cannot be read is said to be so, not taken for a new cave: a
+// loop of links, a folder. Where nothing is (a link that leads nowhere
+// too), the cave is new, and its save makes a file there, not through a link.
+TEST_F(EditorWindowTest, WhatCannotBeReadIsSaidNotANewCave) {
+  const fs::path loop = root / "loop.lvl";
+  fs::create_symlink(loop, loop);
+  fs::create_directory(root / "folder.lvl");
+  for (const fs::path& p : {loop, root / "folder.lvl"}) {
+    std::string error;
+    EXPECT_FALSE(OpenEditor(p.string(), error)) << p;
+    EXPECT_NE(error.find(p.string() + ": cannot be read"), std::string::npos) << error;
+    EXPECT_EQ(Editor(), nullptr);
+  }
+  const fs::path dangling = root / "new.lvl";
+  fs::create_symlink(root / "elsewhere.lvl", dangling);
+  std::string error;
+  ASSERT_TRUE(OpenEditor(dangling.string(), error)) << error;
+  script.Click(10, "frmEditor", "cmdSave");
+  app().RunFor(50);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dangling)));
+  EXPECT_FALSE(fs::exists(root / "elsewhere.lvl"));
+}
+
 TEST_F(EditorWindowTest, SaveAsPackAsksNameSavesByNumber) {
   Open();
   script.Click(10, "frmEditor", "cmdMoreNumber");  // cave 2

@@ -85,6 +85,45 @@ TEST(ReadingRule, OnlyRegularFilesWithinTheirCapAreRead) {
   }
 }
 
+// A file's first bytes, under the same rule: what a list reads of each cave.
+TEST(ReadingRule, TheStartOfAFileUnderTheSameRule) {
+  TempFolder dir;
+  const size_t cap = files::MaxFileBytes(FileKind::Level);
+  Write(dir / "short", "Cave\n1\n");
+  Write(dir / "long", std::string(5000, 'x'));
+  Write(dir / "exact", std::string(4096, 'y'));
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  {
+    std::ofstream big(dir / "big", std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(cap));
+    big << 'z';
+  }
+  bool whole = false;
+  files::FileBytes got = files::ReadFileStart((dir / "short").string(), FileKind::Level, 4096, &whole);
+  EXPECT_TRUE(got.Ok());
+  EXPECT_TRUE(whole);
+  EXPECT_EQ(got.bytes, "Cave\n1\n");
+  got = files::ReadFileStart((dir / "long").string(), FileKind::Level, 4096, &whole);
+  EXPECT_TRUE(got.Ok());
+  EXPECT_FALSE(whole);
+  EXPECT_EQ(got.bytes, std::string(4096, 'x'));
+  got = files::ReadFileStart((dir / "exact").string(), FileKind::Level, 4096, &whole);
+  EXPECT_TRUE(whole);
+  EXPECT_EQ(got.bytes.size(), 4096u);
+  for (const char* name : {"pipe", "folder", "big", "none"}) {
+    SCOPED_TRACE(name);
+    const std::string path = (dir / name).string();
+    got = files::ReadFileStart(path, FileKind::Level, 4096, &whole);
+    const files::FileBytes all = files::ReadFileBounded(path, FileKind::Level);
+    EXPECT_FALSE(got.Ok());
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(got.status, all.status);
+    EXPECT_EQ(got.why, all.why);
+    EXPECT_TRUE(got.bytes.empty());
+  }
+}
+
 TEST(ReadingRule, EachKindHasItsCap) {
   TempFolder dir;
   // A file far over the cap is refused by its size, without being read: a

@@ -166,6 +166,85 @@ TEST_F(CavesScreenTest, AFolderOfTooManyPacksIsCutAndSaysSo) {
   EXPECT_NE(detail.find("Only the first 200 of the 203 packs there are listed."), std::string::npos) << detail;
 }
 
+// The screen is there at once: each pack is listed by its folder's name and
+// read row by row (what is read within a moment comes with the screen, the
+// rest as the loop goes round), while the keys work.
+TEST_F(CavesScreenTest, RowsAreFilledInAsTheyAreRead) {
+  TwoPacks();
+  Write(caves / "gamma/m1.lvl", FixtureLevel("Gamma One", 300, 300));
+  const int step = frontend::frmCaves::fillStepMs, tick = frontend::frmCaves::fillTickMs;
+  frontend::frmCaves::fillStepMs = 0;  // one pack a step
+  frontend::frmCaves::fillTickMs = 5;
+  Menu();
+  std::vector<std::string> first, second, last;
+  bool filledFirst = true, filledLast = false;
+  std::string detail;
+  Key(10, plat::Key::C);
+  At(12, [&] {
+    first = Rows();
+    if (auto* screen = app().Find<frontend::frmCaves>("frmCaves")) filledFirst = screen->Filled();
+  });
+  Key(13, plat::Key::End);  // the keys work meanwhile
+  At(17, [&] { second = Rows(); });
+  At(40, [&] {
+    last = Rows();
+    detail = Caption("frmCaves", "lblDetail");
+    if (auto* screen = app().Find<frontend::frmCaves>("frmCaves")) filledLast = screen->Filled();
+  });
+  Key(50, plat::Key::Escape);
+  app().RunFor(80);
+  frontend::frmCaves::fillStepMs = step;
+  frontend::frmCaves::fillTickMs = tick;
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_FALSE(filledFirst);
+  EXPECT_NE(first[1].find("Deep Delving by Ann"), std::string::npos) << first[1];
+  EXPECT_NE(first[1].find("best 300"), std::string::npos) << first[1];
+  EXPECT_EQ(first[2].substr(0, 4), "beta");
+  EXPECT_NE(first[2].find("..."), std::string::npos) << first[2];
+  EXPECT_EQ(first[3].substr(0, 5), "gamma");
+  EXPECT_NE(second[2].find("cannot be played: m2.lvl: the file is missing"), std::string::npos) << second[2];
+  EXPECT_NE(second[3].find("..."), std::string::npos) << second[3];
+  EXPECT_TRUE(filledLast);
+  EXPECT_NE(last[3].find("1 cave"), std::string::npos) << last[3];
+  EXPECT_EQ(detail, "Pack folder: " + caves.string() + "/gamma/");
+}
+
+// The list reads the first lines of each cave: a title no screen can show
+// lists the pack as one that cannot be played. A fault only the whole cave
+// shows is found when the pack is played: the screen says why, stays, and
+// the row says it from then on.
+TEST_F(CavesScreenTest, HeadsListedCavesReadWholeWhenPlayed) {
+  Write(caves / "nul/m1.lvl", FixtureLevel(std::string("Bad\0Title", 9), 300, 300));
+  std::string body = FixtureLevel("Good Head", 300, 300);
+  body.replace(body.find("Ale\r\n0,"), 6, "Ale\r\nx,");
+  Write(caves / "tail/m1.lvl", body);
+  Menu();
+  std::vector<std::string> before, after;
+  bool stillOpen = false;
+  Key(10, plat::Key::C);
+  At(20, [&] { before = Rows(); });
+  Key(30, plat::Key::End);
+  Key(40, plat::Key::Enter);
+  At(50, [&] {
+    after = Rows();
+    stillOpen = app().Find("frmCaves") != nullptr;
+  });
+  Key(60, plat::Key::Escape);
+  app().RunFor(100);
+  ASSERT_EQ(before.size(), 3u);
+  EXPECT_NE(before[1].find("cannot be played: m1.lvl: line 1: title: it holds a NU"), std::string::npos)
+      << before[1];
+  EXPECT_NE(before[2].find("1 cave"), std::string::npos) << before[2];
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "The cave pack \"tail\" cannot be played.\nm1.lvl: line 49: ale row 1 column 1: 'x' is "
+                              "not a number.");
+  EXPECT_TRUE(stillOpen);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_NE(after[2].find("cannot be played: m1.lvl: line 49"), std::string::npos) << after[2];
+  EXPECT_EQ(app().Find("frmGame"), nullptr);
+  EXPECT_TRUE(quarrow::packs::ActiveCaves().Folder.empty());
+}
+
 // Enter on a row plays it as --caves does; the menu plays it from then on,
 // also after the next start, and says so on its plate.
 TEST_F(CavesScreenTest, EnterPlaysARowAndTheChoiceIsKept) {

@@ -4,10 +4,15 @@
 // it needs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
+#include "files/Leftovers.h"
 #include "frontend/CaveList.h"
 #include "frontend/DesktopFiles.h"
 #include "game/packs/CavePack.h"
@@ -101,6 +106,53 @@ TEST_F(DesktopFilesTest, AnAddedPackHoldsItsCavesAndPackTxtOnly) {
   ASSERT_TRUE(frontend::LookAtPack((caves / "far-caves-").string(), own, error)) << error;
   EXPECT_TRUE(own.already);
   EXPECT_EQ(own.id, "far-caves-");
+}
+
+// A pack that holds links (to the player's own files, at the names the
+// copy writes, where its caves should be) is copied without writing through
+// any of them: what lands in the caves folder are files of the pack's own.
+TEST_F(DesktopFilesTest, ALinkInASentPackIsNeverWrittenThrough) {
+  const fs::path p = SentPack("far");
+  const fs::path victim = Base() / "victim.txt";
+  Write(victim, "the player's own\n");
+  fs::create_symlink(victim, p / "m1.lvl.tmp");
+  fs::create_symlink(victim, p / "pack.txt.tmp");
+  fs::remove(p / "1.sco");
+  fs::create_symlink(victim, p / "1.sco");
+  fs::remove_all(p / "replays");
+  fs::create_symlink(Base() / "home", p / "replays");
+  frontend::PackToAdd add;
+  std::string error;
+  ASSERT_TRUE(frontend::LookAtPack(p.string(), add, error)) << error;
+  // Someone made the folder the copy is put together in a link beforehand.
+  fs::create_directories(caves);
+  fs::create_symlink(Base() / "home", caves / files::AddingFolderName(add.id));
+  ASSERT_TRUE(frontend::AddPack(add, error)) << error;
+  EXPECT_EQ(Files(caves / "far"), (std::vector<std::string>{"m1.lvl", "m2.lvl", "pack.txt"}));
+  for (const char* f : {"m1.lvl", "m2.lvl", "pack.txt"})
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(caves / "far" / f))) << f;
+  EXPECT_EQ(Read(victim), "the player's own\n");
+  EXPECT_EQ(Files(caves), (std::vector<std::string>{"far"}));
+  EXPECT_TRUE(fs::is_directory(Base() / "home"));
+}
+
+// Asked to end while it copies (SIGTERM, the session closing), an import
+// stops and leaves nothing: neither the pack nor its half.
+TEST_F(DesktopFilesTest, AnImportAskedToEndLeavesNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const fs::path p = SentPack("far");
+  EXPECT_EXIT(
+      {
+        frontend::PackToAdd add;
+        std::string error;
+        if (!frontend::LookAtPack(p.string(), add, error)) std::_Exit(2);
+        std::raise(SIGTERM);  // the program's own handler: the stop is asked for
+        const bool added = frontend::AddPack(add, error);
+        ::alarm(0);
+        const bool nothing = !fs::exists(caves / add.id) && Files(caves).empty();
+        std::_Exit(!added && nothing && error.find("asked to end") != std::string::npos ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DesktopFilesTest, ABrokenPackIsNotAdded) {

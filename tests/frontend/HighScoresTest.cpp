@@ -2,6 +2,8 @@
 // what was stored before.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -145,15 +147,33 @@ TEST_F(HighScoresTest, SaveCutBeforeSwapLeavesOldFileWhole) {
 }
 
 TEST_F(HighScoresTest, AFullDiskLeavesTheOldFileWhole) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   const std::string before = "100,\"1 - A\",\"XY\"\r\n";
   WriteData("1.sco", before);
-  // Every write to the temporary file fails as on a full disk.
+  // A link at the old temporary name leads to a device that is always full:
+  // the save writes no file but its own, never through a link...
   std::filesystem::create_symlink("/dev/full", Base() / "data" / "1.sco.tmp");
+  // ...and every write past a few bytes fails, as on a full disk.
+  struct sigaction ignore {}, was {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &was);
+  rlimit limit{}, old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  limit = old;
+  limit.rlim_cur = 8;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
   std::string error;
-  EXPECT_FALSE(Append({3, "2 - B", "C"}, &error));
-  EXPECT_NE(error.find("space"), std::string::npos) << error;
+  const bool saved = Append({3, "2 - B", "C"}, &error);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::sigaction(SIGXFSZ, &was, nullptr);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(error.empty());
   EXPECT_EQ(ReadData("1.sco"), before);
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(Base() / "data" / "1.sco.tmp")));
+  // Only the file, the link and nothing of the save's own.
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Base() / "data"))
+    entries += entry.path().filename().string()[0] == '.' ? 1 : 0;
+  EXPECT_EQ(entries, 0);
 }
 
 TEST_F(HighScoresTest, AFileThatCannotBeReadIsNotReplaced) {

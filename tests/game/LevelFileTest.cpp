@@ -285,6 +285,8 @@ TEST(LevelFile, BadFilesGiveOneLineNamingItemAndLine) {
        "line 4: cave style: 32767 is no cave style; styles are numbered 1 to 99"},
       {"a title no screen can show", WithReplaced(good, "Deep Hall", std::string(kMaxTitleChars + 1, 'W')),
        "line 1: title: it has 101 characters, more than any screen can show; a title has at most 100"},
+      {"a title with a NUL", WithReplaced(good, "Deep Hall", std::string("Deep\0Hall", 9)),
+       "line 1: title: it holds a NUL character (a zero byte), where a screen's text ends"},
       {"a music name no file can have", WithReplaced(good, "deep.mid", std::string(300, 'm') + ".mid"),
        "line 3: music file: 'mmmmmmmmmmmmmmmmmmmmmmmm...' is longer than a file name can be"},
       // A grid is 324 values however they are laid out; one that holds more or
@@ -386,6 +388,75 @@ TEST(LevelFile, NoBytesCrashTheReader) {
       ASSERT_EQ(error.find_first_of("\r\n"), std::string::npos) << error;
     }
   }
+}
+
+// The head read from a file's first lines (what a list of caves reads)
+// agrees with the whole file: what it reads the whole reader reads, what it
+// refuses the whole reader refuses in the same words, and what the rest of
+// the file decides it leaves undecided; a whole file it always decides.
+TEST(LevelFile, TheHeadAgreesWithTheWholeFile) {
+  std::vector<std::string> texts;
+  for (const char* eol : {"\n", "\r\n", "\r"}) texts.push_back(Render(SampleLevel(), eol));
+  const std::string good = texts[0];
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"Deep Hall", std::string("Deep\0Hall", 9)},
+           {"Deep Hall", std::string(kMaxTitleChars + 1, 'W')},
+           {"Deep Hall", "\"Deep, Hall"},
+           {"Deep Hall", ""},
+           {"Deep Hall\n", "\n\n\n\n"},
+           {"deep.mid", "../deep.mid"},
+           {"\n7\n", "\nseven\n"},
+           {"\n3\n250", "\n0\n250"},
+           {"\n250\n", "\n\n\n\n250\n"},
+           {"\n240\n", "\n99999999999\n"},
+           {"Gems\n0,0", "Gems\n0,x"},
+       })
+    texts.push_back(WithReplaced(good, from, to));
+  texts.push_back("T\n1\nm.mid\n1\n300");  // a head without its end
+  std::mt19937 rng(777);
+  const std::string alphabet = ",\r\n \t\"-0123456789/.\xff\x00a";
+  for (int round = 0; round < 400; ++round) {
+    std::string text = good;
+    for (int e = 0; e < 1 + static_cast<int>(rng() % 3); ++e) {
+      const size_t at = rng() % 60;
+      const char ch = alphabet[rng() % alphabet.size()];
+      if (rng() % 2) text[at] = ch;
+      else text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), ch);
+    }
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    LevelData whole;
+    std::string wholeError;
+    const bool ok = ParseLevel(text, whole, wholeError);
+    for (size_t cut = 0; cut <= text.size(); cut = cut < 120 ? cut + 1 : cut == text.size() ? cut + 1 : text.size()) {
+      const bool isWhole = cut == text.size();
+      LevelData head;
+      std::string error;
+      const HeadResult read = ParseLevelHead(std::string_view(text).substr(0, cut), isWhole, head, error);
+      SCOPED_TRACE(testing::Message() << "cut " << cut << " of " << testing::PrintToString(text.substr(0, 80)));
+      if (read == HeadResult::Refused) {
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error, wholeError);
+      } else if (read == HeadResult::Read && ok) {
+        EXPECT_EQ(head.LevelName, whole.LevelName);
+        EXPECT_EQ(head.LevelNumber, whole.LevelNumber);
+        EXPECT_EQ(head.MusicFile, whole.MusicFile);
+        EXPECT_EQ(head.CaveStyle, whole.CaveStyle);
+        EXPECT_EQ(head.LevelTime, whole.LevelTime);
+        EXPECT_EQ(head.TimeLeft, whole.TimeLeft);
+      }
+      if (isWhole) {
+        EXPECT_NE(read, HeadResult::Unknown);
+      }
+    }
+  }
+  // Where the head is whole in the lines read, it is read.
+  LevelData head;
+  std::string error;
+  EXPECT_EQ(ParseLevelHead(good.substr(0, 40), false, head, error), HeadResult::Read) << error;
+  EXPECT_EQ(head.LevelName, "Deep Hall");
+  EXPECT_EQ(head.TimeLeft, 240);
 }
 
 TEST(LevelFile, ReadLevelFileNamesTheFile) {

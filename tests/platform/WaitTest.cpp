@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/Basics.h"
@@ -60,6 +63,51 @@ TEST_F(LoopSleep, StopSignalFromAnyThreadEndsIt) {
         std::_Exit(stopped ? 0 : 3);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// After a stop signal the program is ended anyway when it is stuck, and only
+// then: the watch counts the main thread's own time, not the wall's, so a
+// program that merely gets no processor for a while (a loaded machine; here
+// it is stopped outright for two seconds) still ends as asked, its files
+// saved. A loop that spins, or waits on what never comes, is ended.
+TEST_F(LoopSleep, AStarvedProgramEndsAsAskedAStuckOneIsEnded) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::raise(SIGTERM);
+        const pid_t self = ::getpid();
+        const pid_t helper = ::fork();
+        if (helper == 0) {
+          ::kill(self, SIGSTOP);
+          ::usleep(2000000);
+          ::kill(self, SIGCONT);
+          ::_exit(0);
+        }
+        // A little work, as the end of the program does (the stop comes
+        // in the middle of it), then the end.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2300);
+        while (std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::_Exit(plat::StopRequested() ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  // Waiting on nothing: ended a second or so after the signal.
+  EXPECT_EXIT(
+      {
+        std::raise(SIGTERM);
+        for (int i = 0; i < 1000; ++i) ::pause();  // each signal ends one; nothing else comes
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "");
+  // Spinning: ended after a second of its own time.
+  EXPECT_EXIT(
+      {
+        std::raise(SIGTERM);
+        volatile uint64_t n = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < until) n = n + 1;
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "");
 }
 
 }  // namespace

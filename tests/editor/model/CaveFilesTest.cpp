@@ -149,6 +149,38 @@ TEST(CaveFiles, SaveAsNewPackIsOneStep) {
   EXPECT_EQ(std::distance(fs::directory_iterator(caves.Path()), fs::directory_iterator()), 1);  // only the pack
 }
 
+// A pack someone sent, unpacked into the caves folder, holding links where
+// the editor's saves write: at the old temporary names, at the caves and
+// pack.txt themselves. A save writes the pack's own files and nothing a link
+// leads to: a link at a cave's name becomes the cave.
+TEST(CaveFiles, APackHoldingLinksIsSavedIntoNeverThrough) {
+  TempFolder caves, home;
+  const std::string victim = (home / "victim.txt").string();
+  WriteAll(victim, "the player's own\n");
+  WriteAll((caves / "sent/m1.lvl").string(), FormatLevel(SmallCave()));
+  fs::create_symlink(victim, caves / "sent/m1.lvl.tmp");
+  fs::create_symlink(victim, caves / "sent/m2.lvl");
+  fs::create_symlink(victim, caves / "sent/pack.txt.tmp");
+  fs::create_symlink(home / "nothing", caves / "sent/pack.txt");
+  LevelData cave = SmallCave();
+  std::string path, error;
+  for (int16_t n : {1, 2}) {
+    cave.LevelNumber = n;
+    ASSERT_TRUE(SaveCaveToPack(caves.Path(), "sent", "Ann", cave, caves.Path() + "/sent/m" + std::to_string(n) + ".lvl",
+                               path, error))
+        << error;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << path;
+    EXPECT_EQ(ReadAll(path), FormatLevel(cave));
+  }
+  EXPECT_EQ(ReadAll(victim), "the player's own\n");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(home / "nothing")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(caves / "sent/m1.lvl.tmp")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(caves / "sent/pack.txt.tmp")));
+  // Saved as a cave file of its own, too.
+  ASSERT_TRUE(SaveCave(caves.Path() + "/sent/m1.lvl.tmp", cave, error)) << error;
+  EXPECT_EQ(ReadAll(victim), "the player's own\n");
+}
+
 // A save that fails half-way through a new pack leaves nothing behind.
 TEST(CaveFiles, NewPackThatFailsLeavesNothing) {
   TempFolder caves;
